@@ -1,0 +1,131 @@
+#include "settings.h"
+
+namespace {
+const char kLanguage[] = "Language";
+const char kAutoRun[] = "Auto Run At Startup";
+const char kAutoStartWatch[] = "Auto Start Watch When Run";
+const char kMinimized[] = "Minimized TrayIcon";
+const char kDeleteSource[] = "Delete Source File After Conversion";
+const char kCreateLog[] = "Create Log File";
+const char kManualFormat[] = "Manual Destination File Format";
+const char kTextDelimited[] = "Text File Delimited Format";
+const char kRightPopup[] = "Add to Right Popup Menu";
+const char kCheckUpdate[] = "Auto Check Update Information";
+const char kProgramTimeout[] = "Program Timeout Seconds";
+const char kOfficeTimeout[] = "Office Timeout Seconds";
+} // namespace
+
+const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
+
+Settings::Settings(const QString &filePath)
+    : m_file(filePath)
+{
+}
+
+bool Settings::LoadSettings()
+{
+    m_file.Reload();
+    if (!m_file.HasSection(kSection)) {
+        WriteDefaults();
+        return false;
+    }
+    m_language = m_file.ReadString(kSection, kLanguage, m_language);
+    m_autoRunAtStartup = m_file.ReadBool(kSection, kAutoRun, m_autoRunAtStartup);
+    m_autoStartWatch = m_file.ReadBool(kSection, kAutoStartWatch, m_autoStartWatch);
+    m_minimizedTrayIcon = m_file.ReadBool(kSection, kMinimized, m_minimizedTrayIcon);
+    m_deleteSource = m_file.ReadBool(kSection, kDeleteSource, m_deleteSource);
+    m_createLogFile = m_file.ReadBool(kSection, kCreateLog, m_createLogFile);
+    m_manualDestinationFormat = m_file.ReadString(kSection, kManualFormat, m_manualDestinationFormat);
+    m_textDelimitedFormat = m_file.ReadInteger(kSection, kTextDelimited, m_textDelimitedFormat);
+    m_addToRightPopupMenu = m_file.ReadBool(kSection, kRightPopup, m_addToRightPopupMenu);
+    m_autoCheckUpdate = m_file.ReadBool(kSection, kCheckUpdate, m_autoCheckUpdate);
+    // Bounds below one second would fail every conversion: keep the default then.
+    const int programTimeout = m_file.ReadInteger(kSection, kProgramTimeout, m_programTimeoutSeconds);
+    const int officeTimeout = m_file.ReadInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
+    if (programTimeout > 0)
+        m_programTimeoutSeconds = programTimeout;
+    if (officeTimeout > 0)
+        m_officeTimeoutSeconds = officeTimeout;
+    return true;
+}
+
+void Settings::WriteDefaults()
+{
+    m_file.WriteBool(kSection, kAutoRun, m_autoRunAtStartup);
+    m_file.WriteBool(kSection, kAutoStartWatch, m_autoStartWatch);
+    m_file.WriteBool(kSection, kMinimized, m_minimizedTrayIcon);
+    m_file.WriteBool(kSection, kDeleteSource, m_deleteSource);
+    m_file.WriteBool(kSection, kCreateLog, m_createLogFile);
+    m_file.WriteInteger(kSection, kTextDelimited, m_textDelimitedFormat);
+    m_file.WriteBool(kSection, kRightPopup, m_addToRightPopupMenu);
+    m_file.WriteBool(kSection, kCheckUpdate, m_autoCheckUpdate);
+    m_file.WriteInteger(kSection, kProgramTimeout, m_programTimeoutSeconds);
+    m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
+    m_file.Save();
+}
+
+void Settings::WriteBool(const char *name, bool value)
+{
+    m_file.WriteBool(kSection, name, value);
+    m_file.Save();
+}
+
+void Settings::WriteString(const char *name, const QString &value)
+{
+    m_file.WriteString(kSection, name, value);
+    m_file.Save();
+}
+
+void Settings::SetLanguage(const QString &code)
+{
+    m_language = code;
+    WriteString(kLanguage, code);
+}
+
+void Settings::SetAutoRunAtStartup(bool on)
+{
+    m_autoRunAtStartup = on;
+    WriteBool(kAutoRun, on);
+}
+
+void Settings::SetAutoStartWatchWhenRun(bool on)
+{
+    m_autoStartWatch = on;
+    WriteBool(kAutoStartWatch, on);
+}
+
+void Settings::SetMinimizedTrayIcon(bool on)
+{
+    m_minimizedTrayIcon = on;
+    WriteBool(kMinimized, on);
+}
+
+void Settings::SetDeleteSourceAfterConversion(bool on)
+{
+    m_deleteSource = on;
+    WriteBool(kDeleteSource, on);
+}
+
+void Settings::SetCreateLogFile(bool on)
+{
+    m_createLogFile = on;
+    WriteBool(kCreateLog, on);
+}
+
+void Settings::SetManualDestinationFileFormat(const QString &formatNumber)
+{
+    m_manualDestinationFormat = formatNumber;
+    WriteString(kManualFormat, formatNumber);
+}
+
+void Settings::SetTextFileDelimitedFormat(int index)
+{
+    m_textDelimitedFormat = index;
+    m_file.WriteInteger(kSection, kTextDelimited, index);
+    m_file.Save();
+}
+
+void Settings::Flush()
+{
+    m_file.Save();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "inifile.h"
+
+#include <QString>
+
+// "set.ini": every value of the product's one section, with its default.
+// Every change is written at once; errors while reading or writing are
+// ignored, so the program runs on with what it has.
+class Settings
+{
+public:
+    static const QString kSection;
+
+    explicit Settings(const QString &filePath);
+
+    // Reads every value, or on a first start (no section) writes the defaults.
+    // Returns true when the section existed.
+    bool LoadSettings();
+
+    QString Language() const { return m_language; }
+    bool AutoRunAtStartup() const { return m_autoRunAtStartup; }
+    bool AutoStartWatchWhenRun() const { return m_autoStartWatch; }
+    bool MinimizedTrayIcon() const { return m_minimizedTrayIcon; }
+    bool DeleteSourceAfterConversion() const { return m_deleteSource; }
+    bool CreateLogFile() const { return m_createLogFile; }
+    QString ManualDestinationFileFormat() const { return m_manualDestinationFormat; }
+    int TextFileDelimitedFormat() const { return m_textDelimitedFormat; }
+    bool AddToRightPopupMenu() const { return m_addToRightPopupMenu; }
+    bool AutoCheckUpdateInformation() const { return m_autoCheckUpdate; }
+    // Bounds on waits for other programs, in seconds.
+    int ProgramTimeoutSeconds() const { return m_programTimeoutSeconds; }
+    int OfficeTimeoutSeconds() const { return m_officeTimeoutSeconds; }
+
+    void SetLanguage(const QString &code);
+    void SetAutoRunAtStartup(bool on);
+    void SetAutoStartWatchWhenRun(bool on);
+    void SetMinimizedTrayIcon(bool on);
+    void SetDeleteSourceAfterConversion(bool on);
+    void SetCreateLogFile(bool on);
+    void SetManualDestinationFileFormat(const QString &formatNumber);
+    void SetTextFileDelimitedFormat(int index);
+
+    // Writes the file again (at the end of the program).
+    void Flush();
+
+private:
+    void WriteBool(const char *name, bool value);
+    void WriteString(const char *name, const QString &value);
+    void WriteDefaults();
+
+    IniFile m_file;
+    QString m_language;
+    bool m_autoRunAtStartup = false;
+    bool m_autoStartWatch = true;
+    bool m_minimizedTrayIcon = false;
+    bool m_deleteSource = false;
+    bool m_createLogFile = true;
+    QString m_manualDestinationFormat;
+    int m_textDelimitedFormat = -1;
+    bool m_addToRightPopupMenu = true;
+    bool m_autoCheckUpdate = false;
+    int m_programTimeoutSeconds = 600;
+    int m_officeTimeoutSeconds = 120;
+};

@@ -1,0 +1,78 @@
+#include "conversionoptions.h"
+
+#include "translation.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+const char *const kTextDelimitedItems[] = {
+    TR_NOOP("No Assign Delimited Symbol"), TR_NOOP("Tab Delimited"),  TR_NOOP("Comma Delimited"),
+    TR_NOOP("Semicolon Delimited"),        TR_NOOP("Pipe Delimited"), TR_NOOP("Blank Delimited"),
+    TR_NOOP("Fix Width"),
+};
+
+void AppendPassword(QString &block, const char *key, const QString &password)
+{
+    if (!password.isEmpty())
+        block += kCrLf + QLatin1String(key) + password;
+}
+} // namespace
+
+std::span<const char *const> TextDelimitedItems()
+{
+    return kTextDelimitedItems;
+}
+
+QString BuildConversionOptions(const ConversionOptionsState &state, const QString &outputSettingsBlock)
+{
+    QString block;
+    AppendPassword(block, "openpassword=", state.openPassword);
+    AppendPassword(block, "workbookprotectpassword=", state.workbookProtectPassword);
+    AppendPassword(block, "worksheetprotectpassword=", state.worksheetProtectPassword);
+    block += kCrLf + (state.runPluginMacro ? QStringLiteral("runplugin") : QString());
+    block += kCrLf + (state.pluginSave ? QStringLiteral("runpluginsave") : QString());
+    block += kCrLf + QStringLiteral("textdelimit=") + QString::number(state.textDelimitedIndex);
+    block += kCrLf + outputSettingsBlock;
+    if (state.appointedSheet)
+        block += kCrLf + QStringLiteral("sheetrangedelimit=") + QString::number(state.appointedSheetNumber);
+    if (state.pagesFromTo) {
+        if (state.pageFrom > 0)
+            block += kCrLf + QStringLiteral("pagerangefromdelimit=") + QString::number(state.pageFrom);
+        if (state.pageTo > 0)
+            block += kCrLf + QStringLiteral("pagerangetodelimit=") + QString::number(state.pageTo);
+    }
+    block += kCrLf;
+    return block;
+}
+
+QString ReadOptionValue(const QString &block, const QString &key)
+{
+    const QString marker = kCrLf + key + '=';
+    const qsizetype start = block.indexOf(marker);
+    if (start < 0)
+        return QString();
+    const qsizetype valueStart = start + marker.size();
+    const qsizetype end = block.indexOf(kCrLf, valueStart);
+    if (end < 0)
+        return QString();
+    return block.mid(valueStart, end - valueStart);
+}
+
+bool HasOptionFlag(const QString &block, const QString &flag)
+{
+    return block.contains(kCrLf + flag);
+}
+
+QString ReadOptionLine(const QString &block, const QString &keyWithEquals)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = block.split(lineBreak);
+    for (const QString &line : lines) {
+        if (line.startsWith(keyWithEquals))
+            return QString(line).remove(keyWithEquals);
+    }
+    return QString();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "choicelist.h"
+#include "outputdevice.h"
+
+#include <QMap>
+#include <QString>
+
+// A raster device page: colour type (the Ghostscript device), resolution and
+// the page-file pattern that replaces the output file's extension.
+struct RasterPageSettings
+{
+    ChoiceList colorType;
+    QString resolution;
+    QString pattern;
+};
+
+struct PdfSettings
+{
+    ChoiceList optimize;
+    ChoiceList compatibility;
+    ChoiceList autoRotation;
+    int resolution = 720;
+    bool embedAllFonts = true;
+
+    bool useSecurity = false;
+    bool key128 = false;
+    bool openPasswordEnabled = false;
+    QString openPassword;
+    bool changePasswordEnabled = true;
+    QString changePassword;
+    // "Disallow User to": a ticked box withdraws the right.
+    bool noPrint = false;
+    bool noModify = true;
+    bool noCopy = true;
+    bool noModifyComments = false;
+    // "Enhanced Permissions (128 Bit only)".
+    bool allowFill = false;
+    bool allowScreenReaders = false;
+    bool allowAssembly = false;
+    bool allowLowResPrint = false;
+};
+
+struct WatermarkSettings
+{
+    QString text;
+    ChoiceList fontName;
+    QString fontSize;
+    int fontColor = 255; // red in the low byte, green, then blue
+};
+
+// The per-device Ghostscript settings and the watermark: the values the
+// settings dialog edits, and the argument texts derived from them by Apply().
+// Derived texts change only on Apply(), so an edit takes effect on OK.
+class OutputFormatSettings
+{
+public:
+    // Every default action, then Apply(): the state at program start.
+    OutputFormatSettings();
+
+    RasterPageSettings png, tiff, fax, jpeg, bmp, pcx, pnm, psd;
+    ChoiceList pngBackground;
+    int jpegQuality = 75;
+    PdfSettings pdf;
+    ChoiceList psLanguageLevel;
+    ChoiceList epsLanguageLevel;
+    ChoiceList pxlDevice;
+    ChoiceList pxlCompress;
+    QString imageWordResolution;
+    WatermarkSettings watermark;
+
+    // Default actions: each resets the values of its page only.
+    void SetAllDefault();
+    void SetPNGDefault();
+    void SetTIFFDefault();
+    void SetFAXDefault();
+    void SetJPEGDefault();
+    void SetBMPDefault();
+    void SetPCXDefault();
+    void SetPNMDefault();
+    void SetPSDDefault();
+    void SetPSDefault();
+    void SetPS2Default() {}
+    void SetEPSDefault();
+    void SetPXLDefault();
+    void SetPDFDefault();
+    void SetPDFGeneralDefault();
+    void SetPDFSecurityDefault();
+    void SetWatermarkDefault();
+    void SetImageWordDefault();
+
+    // Visibility rules the dialog shows.
+    bool PngBackgroundVisible() const { return png.colorType.Index() == 0; }
+    bool Key128Available() const;
+    // Choosing compatibility 1.2 or 1.3 forces 40-bit keys.
+    void ApplyCompatibilityRule();
+
+    // Recomputes every device's arguments and the watermark lines (the OK action).
+    void Apply();
+
+    QString DeviceArguments(OutputDevice device) const { return m_deviceArguments.value(device); }
+    QString WatermarkLines() const { return m_watermarkLines; }
+    // The option lines of a destination format; empty for a save format.
+    QString OutputSettingsBlock(int formatNumber) const;
+
+    int PdfPermissions() const;
+
+private:
+    QString PdfArguments() const;
+    QString RasterArguments(const RasterPageSettings &page, const QString &extraPiece, bool extraReplacesResolution) const;
+
+    QMap<OutputDevice, QString> m_deviceArguments;
+    QString m_watermarkLines;
+};

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Tests that need the
+# office, Ghostscript or a display start and stop them themselves; this script
+# provides a private D-Bus session bus and a virtual display for the whole run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build --output-on-failure -j2 "$@"
