@@ -1,0 +1,32 @@
+#include "startkind.h"
+
+#include <gtest/gtest.h>
+
+TEST(StartKind, DecidedFromTheArguments)
+{
+    struct Case
+    {
+        QStringList arguments;
+        StartKind kind;
+        int commandArgumentCount;
+    };
+    const Case cases[] = {
+        {{}, StartKind::Window, 0},
+        {{"/min"}, StartKind::Minimized, 0},
+        {{"/MIN"}, StartKind::CommandLine, 1}, // compared with case
+        {{"-Embedding"}, StartKind::Automation, 0},
+        {{"-Embedding", "/min"}, StartKind::Automation, 0},
+        {{"/f:-1", "/home/a"}, StartKind::CommandLine, 2},
+        {{"/min", "/home/a"}, StartKind::CommandLine, 1},
+        {{"-Embedding", "/home/a"}, StartKind::Automation, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(DecideStartKind(c.arguments), c.kind);
+        EXPECT_EQ(CommandArgumentCount(c.arguments), c.commandArgumentCount);
+    }
+    EXPECT_TRUE(NeedsDisplay(StartKind::Window));
+    EXPECT_TRUE(NeedsDisplay(StartKind::Minimized));
+    EXPECT_FALSE(NeedsDisplay(StartKind::CommandLine));
+    EXPECT_FALSE(NeedsDisplay(StartKind::Automation));
+}
