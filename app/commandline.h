@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the arguments of a command-line run ask for. Switches that set an
+// option control are kept as values to apply; the source argument is split
+// into its folder and mask.
+struct CommandLineRequest
+{
+    QString sourceFolder;
+    QString mask;
+    QString destination = QStringLiteral("Same File Path");
+    QString destinationFileName;
+    QString excludeWords;
+    QString excludeWordsFile;
+    bool includeSubFolders = false;
+    bool helpWanted = false;
+    bool versionWanted = false;
+
+    QStringList formatNumbers; // every /f: value, in order
+    std::optional<int> textDelimitedIndex;
+    bool runPlugin = false;
+    bool pluginSave = false;
+    std::optional<QString> openPassword;
+    std::optional<int> appointedSheet;
+    std::optional<int> pageFrom;
+    std::optional<int> pageTo;
+
+    // Set when an argument makes the run end without converting.
+    QString errorLine;
+};
+
+// Reads the arguments from first to last; currentDir makes a relative source
+// absolute.
+CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString &currentDir);
+
+// The destination of /dfn:: its folder part, "[Specified File]" and the file
+// name in double quotes, so that a date pattern takes it literally.
+QString DestinationForFileName(const QString &destinationFileName);
