@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// The encoding that a file's byte-order mark announces.
+enum class TextEncoding { Ansi = 0, Unicode = 1, UnicodeBigEndian = 2, Utf8 = 3 };
+
+struct TextFileContent
+{
+    bool ok = false;
+    TextEncoding encoding = TextEncoding::Ansi;
+    QByteArray bytes; // everything after the byte-order mark, unconverted
+    QString error;    // worded reason when ok is false
+};
+
+// Copies source over destination. While another process still has the source
+// open for writing, waits a second and tries again, until stopRequested
+// answers true (then false is returned).
+bool CopyFileWithRetry(const QString &source, const QString &destination,
+                       const std::function<bool()> &stopRequested);
+
+// True when the file exists and some process has it open for writing.
+bool FileInUse(const QString &path);
+
+// Size in bytes; 0 when the file cannot be opened.
+qint64 FileSizeOf(const QString &path);
+
+// The desktop's description of the file's type (for example "PDF document").
+QString ShellTypeName(const QString &path);
+
+// Reads a whole file and splits off its byte-order mark.
+TextFileContent ReadTextFile(const QString &path);
+
+// The system's temporary folder, ending in "/".
+QString TempFolder();

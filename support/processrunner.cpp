@@ -1,0 +1,124 @@
+#include "processrunner.h"
+
+#include "commandwords.h"
+#include "translation.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <chrono>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+// One pass waits this long for the end, then lets the application's events run.
+constexpr int kPassMilliseconds = 10;
+// Starting is a fork and an exec; far below this unless the machine is stuck.
+constexpr int kStartMilliseconds = 30000;
+constexpr int kReapMilliseconds = 5000;
+
+// The child leads a process group of its own (setsid), so the whole group,
+// helpers the program started included, goes down with one signal.
+void KillProcessGroup(QProcess &process)
+{
+    const qint64 pid = process.processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+    process.waitForFinished(kReapMilliseconds);
+}
+
+QString WithCrLfLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace('\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+QString ProgramFolder(const QString &program)
+{
+    return program.contains('/') ? QFileInfo(program).absolutePath() : QString();
+}
+} // namespace
+
+QString CommandLineText(const QString &program, const QStringList &arguments)
+{
+    QStringList words;
+    for (const QString &word : QStringList{program} + arguments) {
+        const bool plain = !word.isEmpty() && !word.contains(' ') && !word.contains('"') && !word.contains('\\');
+        words << (plain ? word : QuoteWord(word));
+    }
+    return words.join(' ');
+}
+
+qint64 RunProgram(const QString &program, const QStringList &arguments)
+{
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, arguments, ProgramFolder(program), &pid))
+        return 0;
+    return pid;
+}
+
+CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, int timeoutSeconds,
+                          const std::function<bool()> &stopRequested)
+{
+    CapturedRun run;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.start();
+    if (!process.waitForStarted(kStartMilliseconds)) {
+        run.text = "can not run \"" + CommandLineText(program, arguments) + "\", " + process.errorString();
+        run.failure = run.text;
+        KillProcessGroup(process);
+        return run;
+    }
+
+    const QDeadlineTimer deadline{std::chrono::seconds(timeoutSeconds)};
+    QByteArray output;
+    for (;;) {
+        process.waitForFinished(kPassMilliseconds);
+        output += process.readAllStandardOutput();
+        if (process.state() == QProcess::NotRunning) {
+            run.outcome = process.exitStatus() == QProcess::NormalExit ? CapturedRun::Outcome::Finished
+                                                                         : CapturedRun::Outcome::Crashed;
+            break;
+        }
+        if (deadline.hasExpired()) {
+            run.outcome = CapturedRun::Outcome::TimedOut;
+            break;
+        }
+        if (stopRequested && stopRequested()) {
+            run.outcome = CapturedRun::Outcome::Stopped;
+            break;
+        }
+        QCoreApplication::processEvents();
+    }
+    if (run.outcome == CapturedRun::Outcome::TimedOut || run.outcome == CapturedRun::Outcome::Stopped)
+        KillProcessGroup(process);
+    // Whatever the program wrote before it ended is still waiting in the pipe.
+    output += process.readAllStandardOutput();
+    run.text = WithCrLfLineEnds(QString::fromUtf8(output));
+
+    switch (run.outcome) {
+    case CapturedRun::Outcome::Finished:
+        run.exitCode = process.exitCode();
+        break;
+    case CapturedRun::Outcome::Crashed:
+        run.failure = Tr("\"%1\" ended abnormally").arg(program);
+        break;
+    case CapturedRun::Outcome::TimedOut:
+        run.failure = Tr("\"%1\" did not end within %2 seconds and was stopped").arg(program).arg(timeoutSeconds);
+        break;
+    case CapturedRun::Outcome::Stopped:
+        run.failure = Tr("\"%1\" was stopped").arg(program);
+        break;
+    case CapturedRun::Outcome::NotStarted:
+        break;
+    }
+    return run;
+}

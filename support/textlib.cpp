@@ -1,0 +1,46 @@
+#include "textlib.h"
+
+#include "translation.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+QString TextBetween(const QString &text, const QString &startMarker, const QString &endMarker, bool strict)
+{
+    QString rest = text;
+    const qsizetype start = startMarker.isEmpty() ? -1 : text.indexOf(startMarker);
+    if (start >= 0)
+        rest = text.mid(start + startMarker.size());
+    else if (strict)
+        return QString();
+    const qsizetype end = endMarker.isEmpty() ? -1 : rest.indexOf(endMarker);
+    if (end >= 0)
+        return rest.left(end);
+    return strict ? QString() : rest;
+}
+
+QString HexEncode(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toHex().toUpper());
+}
+
+QString ReplaceBrackets(const QString &path)
+{
+    QString result = path;
+    result.replace('[', '(').replace(']', ')');
+    return result;
+}
+
+int FirstNumberIn(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    const QRegularExpressionMatch match = digits.match(text);
+    if (!match.hasMatch())
+        return -1;
+    bool ok = false;
+    const int value = match.captured().toInt(&ok);
+    if (!ok)
+        throw std::out_of_range(Tr("'%1' is not a valid integer value").arg(match.captured()).toStdString());
+    return value;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The text between the first start marker and the first end marker after it.
+// An empty start marker never occurs. When a marker is missing, strict mode
+// gives an empty text and lenient mode takes the whole text (or rest).
+QString TextBetween(const QString &text, const QString &startMarker, const QString &endMarker, bool strict);
+
+// Each UTF-8 byte of the text as two upper-case hexadecimal digits.
+QString HexEncode(const QString &text);
+
+// The path with every "[" replaced by "(" and every "]" by ")".
+QString ReplaceBrackets(const QString &path);
+
+// The value of the first run of decimal digits; -1 when there is none.
+// Throws std::out_of_range with a worded message when the run does not fit an int.
+int FirstNumberIn(const QString &text);

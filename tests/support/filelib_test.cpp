@@ -1,0 +1,126 @@
+#include "filelib.h"
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+TEST(FileInUse, OnlyAFileOpenForWritingIsInUse)
+{
+    class TempFolder folder;
+    const QString path = folder.Write("data.bin", "content");
+    EXPECT_FALSE(FileInUse(folder.Path() + "missing.bin"));
+    EXPECT_FALSE(FileInUse(path));
+    {
+        QFile reader(path);
+        ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(FileInUse(path));
+    }
+    for (const QIODevice::OpenMode mode : {QIODevice::OpenMode(QIODevice::Append), QIODevice::OpenMode(QIODevice::ReadWrite)}) {
+        QFile writer(path);
+        ASSERT_TRUE(writer.open(mode));
+        EXPECT_TRUE(FileInUse(path));
+        writer.close();
+        EXPECT_FALSE(FileInUse(path));
+    }
+}
+
+TEST(CopyFileWithRetry, OverwritesTheDestination)
+{
+    class TempFolder folder;
+    const QString source = folder.Write("source.txt", "new content");
+    const QString destination = folder.Write("destination.txt", "old and longer content");
+    EXPECT_TRUE(CopyFileWithRetry(source, destination, {}));
+    EXPECT_EQ(folder.Read("destination.txt"), "new content");
+    EXPECT_FALSE(CopyFileWithRetry(folder.Path() + "missing.txt", destination, {}));
+}
+
+TEST(CopyFileWithRetry, WaitsUntilTheWriterIsDone)
+{
+    class TempFolder folder;
+    const QString source = folder.Path() + "growing.txt";
+    QFile writer(source);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    writer.write("first half");
+    writer.flush();
+    int asked = 0;
+    // The writer finishes while the copy waits for it.
+    const bool copied = CopyFileWithRetry(source, folder.Path() + "copy.txt", [&] {
+        ++asked;
+        writer.write(", second half");
+        writer.close();
+        return false;
+    });
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(folder.Read("copy.txt"), "first half, second half");
+}
+
+TEST(CopyFileWithRetry, StopsWithFalseWhenAskedToStop)
+{
+    class TempFolder folder;
+    const QString source = folder.Write("locked.txt", "x");
+    QFile writer(source);
+    ASSERT_TRUE(writer.open(QIODevice::Append));
+    EXPECT_FALSE(CopyFileWithRetry(source, folder.Path() + "copy.txt", [] { return true; }));
+    EXPECT_FALSE(folder.Exists("copy.txt"));
+}
+
+TEST(FileLib, FileSizeOf)
+{
+    class TempFolder folder;
+    EXPECT_EQ(FileSizeOf(folder.Write("five.bin", "12345")), 5);
+    EXPECT_EQ(FileSizeOf(folder.Path() + "missing.bin"), 0);
+    EXPECT_EQ(FileSizeOf(folder.Path()), 0);
+}
+
+TEST(FileLib, ShellTypeNameDescribesTheContent)
+{
+    class TempFolder folder;
+    EXPECT_TRUE(ShellTypeName(folder.Write("a.pdf", "%PDF-1.4\n")).contains("PDF"));
+    EXPECT_NE(ShellTypeName(folder.Write("a.txt", "plain")), ShellTypeName(folder.Path() + "a.pdf"));
+}
+
+TEST(ReadTextFile, DetectsTheByteOrderMark)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        TextEncoding encoding;
+        QByteArray rest;
+    };
+    const Case cases[] = {
+        {QByteArray("\xFF\xFE" "a\0", 4), TextEncoding::Unicode, QByteArray("a\0", 2)},
+        {QByteArray("\xFE\xFF\0a", 4), TextEncoding::UnicodeBigEndian, QByteArray("\0a", 2)},
+        {"\xEF\xBB\xBFtext", TextEncoding::Utf8, "text"},
+        {"\xEF\xBBX", TextEncoding::Ansi, "\xEF\xBBX"},
+        {"plain", TextEncoding::Ansi, "plain"},
+        {"\xFF", TextEncoding::Ansi, "\xFF"},
+        {"", TextEncoding::Ansi, ""},
+    };
+    class TempFolder folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const TextFileContent content = ReadTextFile(folder.Write("file.txt", c.bytes));
+        EXPECT_TRUE(content.ok);
+        EXPECT_EQ(content.encoding, c.encoding);
+        EXPECT_EQ(content.bytes, c.rest);
+    }
+}
+
+TEST(ReadTextFile, MissingFileGivesTheReason)
+{
+    class TempFolder folder;
+    const TextFileContent content = ReadTextFile(folder.Path() + "missing.txt");
+    EXPECT_FALSE(content.ok);
+    EXPECT_FALSE(content.error.isEmpty());
+}
+
+TEST(FileLib, TempFolderEndsInSlash)
+{
+    const QString folder = TempFolder();
+    EXPECT_TRUE(folder.endsWith('/'));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}

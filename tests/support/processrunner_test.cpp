@@ -1,0 +1,145 @@
+#include "processrunner.h"
+#include "tempfolder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+const QString kChild = QStringLiteral(QARVO_CHILD_PROGRAM);
+
+CapturedRun RunChild(const QStringList &arguments, int timeoutSeconds = 20,
+                     const std::function<bool()> &stop = {})
+{
+    return RunAndCapture(kChild, arguments, timeoutSeconds, stop);
+}
+
+// Gone, or a zombie waiting for a parent that will never reap it.
+bool ProcessGone(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+bool BecomesGone(qint64 pid)
+{
+    for (int i = 0; i < 100 && !ProcessGone(pid); ++i)
+        QThread::msleep(20);
+    return ProcessGone(pid);
+}
+} // namespace
+
+TEST(ProcessRunner, ExitCodesAreReported)
+{
+    for (const int code : {0, 3, 42}) {
+        SCOPED_TRACE(code);
+        const CapturedRun run = RunChild({"exit", QString::number(code)});
+        EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
+        EXPECT_EQ(run.exitCode, code);
+        EXPECT_TRUE(run.failure.isEmpty());
+    }
+}
+
+TEST(ProcessRunner, ReturnsEveryByteWithCrLfLineEnds)
+{
+    const CapturedRun run = RunChild({"bytes", "10000"});
+    QString expected;
+    for (int i = 0; i < 100; ++i)
+        expected += QString(99, 'x') + "\r\n";
+    EXPECT_EQ(run.text.size(), 10100);
+    EXPECT_EQ(run.text, expected);
+}
+
+TEST(ProcessRunner, MergesErrorAndOutputInWrittenOrder)
+{
+    EXPECT_EQ(RunChild({"lines"}).text, "out1\r\nerr1\r\nout2\r\n");
+}
+
+TEST(ProcessRunner, NormalisesMixedLineEnds)
+{
+    EXPECT_EQ(RunChild({"crlf"}).text, "a\r\nb\r\nc");
+}
+
+TEST(ProcessRunner, ProgramThatCannotStartGivesCanNotRunText)
+{
+    TempFolder folder;
+    const QString notExecutable = folder.Write("plain.txt", "not a program");
+    const QString missing = folder.Path() + "missing program";
+    for (const QString &program : {missing, notExecutable}) {
+        SCOPED_TRACE(program.toStdString());
+        const CapturedRun run = RunAndCapture(program, {"an argument"});
+        EXPECT_EQ(run.outcome, CapturedRun::Outcome::NotStarted);
+        EXPECT_TRUE(run.text.startsWith("can not run \"")) << run.text.toStdString();
+        EXPECT_TRUE(run.text.contains(program));
+        EXPECT_TRUE(run.text.contains("\"an argument\""));
+        // The system's reason follows the command line.
+        EXPECT_GT(run.text.size(), run.text.lastIndexOf("\", ") + 3);
+        EXPECT_EQ(run.failure, run.text);
+    }
+}
+
+TEST(ProcessRunner, TimeoutKillsTheProgramAndItsChildren)
+{
+    const CapturedRun run = RunChild({"hangchild"}, 1);
+    EXPECT_EQ(run.outcome, CapturedRun::Outcome::TimedOut);
+    EXPECT_TRUE(run.failure.contains("did not end within 1 seconds")) << run.failure.toStdString();
+    bool ok = false;
+    const qint64 child = run.text.trimmed().toLongLong(&ok);
+    ASSERT_TRUE(ok) << run.text.toStdString();
+    EXPECT_TRUE(BecomesGone(child));
+}
+
+TEST(ProcessRunner, StopRequestEndsTheWaitAndKillsTheProgram)
+{
+    int asked = 0;
+    const CapturedRun run = RunChild({"hang"}, 30, [&asked] { return ++asked >= 5; });
+    EXPECT_EQ(run.outcome, CapturedRun::Outcome::Stopped);
+    EXPECT_FALSE(run.failure.isEmpty());
+    bool ok = false;
+    const qint64 pid = run.text.trimmed().toLongLong(&ok);
+    ASSERT_TRUE(ok) << run.text.toStdString();
+    EXPECT_TRUE(BecomesGone(pid));
+}
+
+TEST(ProcessRunner, ApplicationEventsRunWhileWaiting)
+{
+    bool timerFired = false;
+    QTimer::singleShot(20, [&timerFired] { timerFired = true; });
+    const CapturedRun run = RunChild({"sleep", "500"});
+    EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
+    EXPECT_TRUE(timerFired);
+}
+
+TEST(ProcessRunner, RunProgramStartsInTheProgramFolderWithoutWaiting)
+{
+    TempFolder folder;
+    const QString report = folder.Path() + "cwd.txt";
+    const qint64 pid = RunProgram(kChild, {"cwd", report});
+    EXPECT_GT(pid, 0);
+    for (int i = 0; i < 250 && folder.Read("cwd.txt").isEmpty(); ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(QString::fromUtf8(folder.Read("cwd.txt")), QFileInfo(kChild).absolutePath());
+}
+
+TEST(ProcessRunner, RunProgramGivesZeroWhenItCannotStart)
+{
+    EXPECT_EQ(RunProgram("/nonexistent/folder/program", {}), 0);
+}
+
+TEST(ProcessRunner, CommandLineTextQuotesWordsThatNeedIt)
+{
+    EXPECT_EQ(CommandLineText("/usr/bin/gs", {"-q", "a b", "", "say \"hi\""}),
+              R"(/usr/bin/gs -q "a b" "" "say \"hi\"")");
+}
