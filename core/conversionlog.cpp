@@ -1,0 +1,131 @@
+#include "conversionlog.h"
+
+#include "translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+const QRegularExpression &LineBreak()
+{
+    static const QRegularExpression pattern(QStringLiteral("\r\n|\r|\n"));
+    return pattern;
+}
+
+// One line per entry, every line ending in CR LF; a line break inside an
+// entry gets the same line end, so the file reads back consistently.
+QByteArray FileText(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += QString(line).replace(LineBreak(), kCrLf) + kCrLf;
+    return text.toUtf8();
+}
+
+QStringList LinesOf(const QByteArray &content)
+{
+    QStringList lines = QString::fromUtf8(content).split(LineBreak());
+    // The last line end closes the last line; it does not begin another.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+} // namespace
+
+ConversionLog::ConversionLog(const QString &folder, bool createLogFile, Clock clock, QObject *parent)
+    : QObject(parent), m_folder(folder), m_createLogFile(createLogFile), m_clock(std::move(clock))
+{
+}
+
+QString ConversionLog::ErrorLinesText() const
+{
+    QString text;
+    for (const QString &line : m_errorLines)
+        text += line + kCrLf;
+    return text;
+}
+
+QDateTime ConversionLog::Now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+QString ConversionLog::TimeText() const
+{
+    return Now().time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString ConversionLog::DayLogPath() const
+{
+    return QDir(m_folder).filePath(QString::asprintf("%02d.log", Now().date().day()));
+}
+
+QString ConversionLog::ErrorLogPath() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("error.log"));
+}
+
+void ConversionLog::LoadDayLog()
+{
+    const QString path = DayLogPath();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    const QDate written = info.lastModified().date();
+    const QDate today = Now().date();
+    // A day log of an earlier month (or year) is that day's old log.
+    if (written.year() != today.year() || written.month() != today.month()) {
+        QFile::remove(path);
+        return;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        m_lines += LinesOf(file.readAll());
+}
+
+void ConversionLog::AppendLine(const QString &line, LineKind kind)
+{
+    m_lines.append(line);
+    Q_EMIT LineAdded(line, kind);
+}
+
+void ConversionLog::AddLogLine(const QString &text)
+{
+    AppendLine(text, LineKind::Info);
+}
+
+void ConversionLog::AddSuccessLine(const QString &source, const QString &destination)
+{
+    AddLogLine(Tr("%1        successfully convert %2 to %3").arg(TimeText(), source, destination));
+}
+
+void ConversionLog::AddErrorLine(const QString &message)
+{
+    m_errorLines.append(message);
+    AppendLine(TimeText() + QStringLiteral("   ") + message, LineKind::Error);
+    SaveLogFiles();
+}
+
+void ConversionLog::SaveLogFiles()
+{
+    if (!m_createLogFile)
+        return;
+    if (!m_errorLines.isEmpty())
+        WriteFile(ErrorLogPath(), m_errorLines);
+    WriteFile(DayLogPath(), m_lines);
+}
+
+void ConversionLog::WriteFile(const QString &path, const QStringList &lines)
+{
+    // Written aside and renamed, so a failed write leaves the old file whole.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(FileText(lines)) >= 0 && file.commit())
+        return;
+    const QString reason = Tr("Can't write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    Q_EMIT SaveFailed(Tr("Error, reason is %1").arg(reason));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// What the "Report Conversion Errors" mail tells the product's support.
+struct ErrorReportContent
+{
+    QString mailAddress;
+    QString productName;   // the main window's caption
+    QString systemText;    // the running system, parts separated by LF
+    QString officeVersion; // the office session's version; empty without one
+    QString errorLinesText; // each error line ending in CR LF
+};
+
+// Encodes the UTF-8 bytes of a text for a "mailto:" link: a blank becomes
+// "%20"; letters, digits, "-", "." and "_" stay; every other byte becomes "%"
+// and two upper-case hexadecimal digits.
+QString MailtoEncode(const QString &text);
+
+// The "mailto:" link that opens a new message with the report's subject and body.
+QString ErrorReportLink(const ErrorReportContent &content);

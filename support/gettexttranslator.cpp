@@ -1,0 +1,13 @@
+#include "gettexttranslator.h"
+
+#include "translation.h"
+
+QString GettextTranslator::translate(const char *, const char *sourceText, const char *, int) const
+{
+    return Tr(sourceText);
+}
+
+bool GettextTranslator::isEmpty() const
+{
+    return false;
+}
