@@ -6,10 +6,10 @@
 struct ErrorReportContent
 {
     QString mailAddress;
-    QString productName;   // the main window's caption
-    QString systemText;    // the running system, parts separated by LF
-    QString officeVersion; // the office session's version; empty without one
-    QString errorLinesText; // each error line ending in CR LF
+    QString productName;    // the main window's caption
+    QString systemText;     // OperatingSystemText(): parts separated by LF
+    QString officeVersion;  // the office session's version text; empty without one
+    QString errorLinesText; // ConversionLog::ErrorLinesText()
 };
 
 // Encodes the UTF-8 bytes of a text for a "mailto:" link: a blank becomes
