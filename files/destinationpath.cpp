@@ -1,0 +1,80 @@
+#include "destinationpath.h"
+
+#include "asciicase.h"
+#include "filenamepattern.h"
+#include "pathparts.h"
+#include "translation.h"
+
+#include <QDir>
+
+namespace {
+
+const QLatin1String kSameFilePath("Same File Path");
+const QLatin1String kWithSameFileTree("[With Same File Tree]");
+const QLatin1String kSpecifiedFile("[Specified File]");
+
+QString CurrentFolder()
+{
+    return WithTrailingSlash(QDir::currentPath());
+}
+
+// Creates every missing level; a failure shows when the file is written.
+void CreateFolderOf(const QString &path)
+{
+    const QString folder = PathFolder(path);
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+}
+
+} // namespace
+
+DestinationPath BuildBaseDestination(const QString &sourcePath, bool sameFilePath, const QString &folderText,
+                                     const QString &destinationExtension, const QString &baseFolder)
+{
+    if (sameFilePath)
+        return {ChangePathExtension(sourcePath, destinationExtension), {}};
+    if (folderText.isEmpty())
+        return {};
+    QString folder = WithTrailingSlash(folderText.startsWith(u'/') ? folderText : CurrentFolder() + folderText);
+    if (!baseFolder.isEmpty()) {
+        // The source must lie below the base folder (ASCII letters compared
+        // without regard to case); its path below it keeps the source's case.
+        const QString base = WithTrailingSlash(baseFolder);
+        const QString sourceFolder = PathFolder(sourcePath);
+        if (!AsciiLower(sourceFolder).startsWith(AsciiLower(base)))
+            return {{}, Tr("Error, Can't get same file tree!")};
+        folder += sourceFolder.mid(base.size());
+    }
+    const QString path = folder + ChangePathExtension(PathName(sourcePath), destinationExtension);
+    CreateFolderOf(path);
+    return {path, {}};
+}
+
+DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &destinationSpec,
+                                     const QString &destinationExtension, const QString &baseFolder,
+                                     const QDateTime &now, const QLocale &locale)
+{
+    QString folderPart = destinationSpec;
+    QString pattern;
+    const qsizetype patternMarker = destinationSpec.indexOf(kSpecifiedFile);
+    if (patternMarker >= 0) {
+        folderPart = destinationSpec.left(patternMarker);
+        pattern = destinationSpec.mid(patternMarker + kSpecifiedFile.size());
+    }
+    const qsizetype treeMarker = folderPart.indexOf(kWithSameFileTree);
+    if (treeMarker >= 0)
+        folderPart.remove(treeMarker, kWithSameFileTree.size());
+
+    const DestinationPath base = BuildBaseDestination(sourcePath, folderPart == kSameFilePath, folderPart,
+                                                      destinationExtension, baseFolder);
+    if (pattern.isEmpty() || !base.errorText.isEmpty())
+        return base;
+
+    const QString name = ExpandFileNamePattern(pattern, sourcePath, now, locale);
+    // Without a folder part the name is taken below the current folder.
+    QString path = (base.path.isEmpty() ? CurrentFolder() : PathFolder(base.path)) + name;
+    if (!SameExtension(PathExtension(name), destinationExtension))
+        path += destinationExtension;
+    CreateFolderOf(path);
+    return {path, {}};
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// A destination specification (one line, as the dialogs store it):
+//   "Same File Path"                 beside the source file
+//   folder                           in that folder; a folder that does not begin
+//                                    with "/" is taken below the current folder
+//   "[With Same File Tree]" folder   the same (the marker is only removed)
+//   any of these + "[Specified File]" + pattern
+//                                    the file name comes from the date-and-time
+//                                    pattern (see FormatDateTime, ExpandFileNamePattern);
+//                                    quoted text in it is copied literally
+// When a base folder is given, the source's sub-folder path below it is
+// reproduced below the destination folder.
+
+struct DestinationPath
+{
+    QString path;      // empty when no destination could be built
+    QString errorText; // empty on success; translated, for a message box or an error line
+};
+
+// Builds the destination file path of a source file and creates the folders
+// it needs (a folder that cannot be created is left to fail when the file is
+// written).
+//   sourcePath            the source file's full path
+//   destinationSpec       the destination specification above
+//   destinationExtension  the destination format's extension with its dot, e.g. ".pdf"
+//   baseFolder            the folder searched (folder entries and watches), or empty
+//   now, locale           the moment and the regional settings of the file-name pattern
+// Errors: a source outside the base folder gives an empty path and the error
+// text "Error, Can't get same file tree!". An empty folder part (and not
+// "Same File Path") without a pattern gives an empty path and no error text;
+// the conversion then fails on it. With a pattern, the name is taken below
+// the current folder.
+DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &destinationSpec,
+                                     const QString &destinationExtension, const QString &baseFolder = {},
+                                     const QDateTime &now = QDateTime::currentDateTime(),
+                                     const QLocale &locale = QLocale());
+
+// The destination without a file-name pattern: the source's name with the
+// destination extension, in the destination folder (below which the path of
+// the source relative to the base folder is reproduced), or beside the source
+// when sameFilePath is set. Creates the destination's folder, except beside
+// the source. An empty folder text gives an empty path.
+DestinationPath BuildBaseDestination(const QString &sourcePath, bool sameFilePath, const QString &folderText,
+                                     const QString &destinationExtension, const QString &baseFolder);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// Turns a file-name pattern into a destination name: the pattern is formatted
+// with FormatDateTime at the given moment, every "\" of the result becomes a
+// folder separator "/" (stored patterns such as "\"dir1\"\yyyy\mm\dd\*" stay
+// portable), and only then is every "*" replaced by the source's name without
+// its extension, so a source name is never read as specifiers.
+QString ExpandFileNamePattern(const QString &pattern, const QString &sourcePath, const QDateTime &now,
+                              const QLocale &locale);

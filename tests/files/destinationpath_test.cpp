@@ -1,0 +1,123 @@
+#include "destinationpath.h"
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+const QDateTime kChristmasEve(QDate(2014, 12, 24), QTime(15, 30, 5));
+
+class DestinationPathTest : public ::testing::Test
+{
+protected:
+    // "{T}" in a text stands for the test's own folder (without its last "/").
+    QString Expand(const QString &text) const { return QString(text).replace("{T}", m_folder.Path().chopped(1)); }
+    bool FolderExists(const QString &text) const { return QFileInfo(Expand(text)).isDir(); }
+
+    TempFolder m_folder;
+};
+
+// Runs the test with the current folder set to a folder of its own.
+class CurrentFolderScope
+{
+public:
+    explicit CurrentFolderScope(const QString &folder)
+        : m_previous(QDir::currentPath())
+    {
+        QDir().mkpath(folder);
+        QDir::setCurrent(folder);
+    }
+    ~CurrentFolderScope() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+TEST_F(DestinationPathTest, EdgeCases)
+{
+    struct Case
+    {
+        const char *name;
+        QString source;
+        QString spec;
+        QString baseFolder;
+        QString expected;
+        QString createdFolder; // must exist afterwards; empty: nothing to check
+        QString absentFolder;  // must not exist afterwards; empty: nothing to check
+    };
+    const Case cases[] = {
+        {"same tree", "{T}/in/sub/report.doc", "{T}/out", "{T}/in", "{T}/out/sub/report.pdf", "{T}/out/sub", ""},
+        {"same tree with marker", "{T}/in/sub/report.doc", "[With Same File Tree]{T}/out2", "{T}/in/",
+         "{T}/out2/sub/report.pdf", "{T}/out2/sub", ""},
+        {"no base folder", "{T}/in/sub/report.doc", "{T}/out3/", "", "{T}/out3/report.pdf", "{T}/out3", ""},
+        {"same file path", "{T}/ghost/sub/report.doc", "Same File Path", "{T}/ghost", "{T}/ghost/sub/report.pdf",
+         "", "{T}/ghost"},
+        {"base folder case", "{T}/In/Sub/a.doc", "{T}/out4", "{T}/in", "{T}/out4/Sub/a.pdf", "{T}/out4/Sub", ""},
+        {"same file path with pattern", "{T}/in/report.doc", "Same File Path[Specified File]*mmddyy", "",
+         "{T}/in/report122414.pdf", "", ""},
+        {"folders from the pattern", "{T}/in/report.doc",
+         "{T}/out5[Specified File]\"dir1\"\\yyyy\\mm\\dd\\*-hh-nn-ss", "",
+         "{T}/out5/dir1/2014/12/24/report-15-30-05.pdf", "{T}/out5/dir1/2014/12/24", ""},
+        {"pattern below the tree", "{T}/in/sub/report.doc", "[With Same File Tree]{T}/out6[Specified File]mmddyy*",
+         "{T}/in", "{T}/out6/sub/122414report.pdf", "{T}/out6/sub", ""},
+        {"quoted name with the extension", "{T}/in/report.doc", "{T}/out7[Specified File]'Final.PDF'", "",
+         "{T}/out7/Final.PDF", "{T}/out7", ""},
+        {"quoted name with another extension", "{T}/in/report.doc", "{T}/out7[Specified File]\"final.txt\"", "",
+         "{T}/out7/final.txt.pdf", "", ""},
+        {"name with a dot in a folder", "{T}/in/report.doc", "{T}/out8[Specified File]'v1.0\\*'", "",
+         "{T}/out8/v1.0/report.pdf", "{T}/out8/v1.0", ""},
+        {"empty spec", "{T}/in/report.doc", "", "", "", "", ""},
+        {"star pattern", "{T}/in/report.doc", "{T}/out9[Specified File]", "", "{T}/out9/report.pdf", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DestinationPath result = BuildDestinationPath(Expand(c.source), Expand(c.spec), ".pdf",
+                                                            Expand(c.baseFolder), kChristmasEve, kUnitedStates);
+        EXPECT_EQ(result.path, Expand(c.expected));
+        EXPECT_TRUE(result.errorText.isEmpty());
+        if (!c.createdFolder.isEmpty())
+            EXPECT_TRUE(FolderExists(c.createdFolder));
+        if (!c.absentFolder.isEmpty())
+            EXPECT_FALSE(FolderExists(c.absentFolder));
+    }
+}
+
+TEST_F(DestinationPathTest, SourceOutsideTheBaseFolderIsAnError)
+{
+    for (const char *source : {"{T}/other/a.doc", "{T}/input/a.doc", "{T}/x{T}/in/a.doc"}) {
+        SCOPED_TRACE(source);
+        const DestinationPath result =
+            BuildDestinationPath(Expand(source), Expand("{T}/out[Specified File]*"), ".pdf", Expand("{T}/in"));
+        EXPECT_TRUE(result.path.isEmpty());
+        EXPECT_EQ(result.errorText, "Error, Can't get same file tree!");
+        EXPECT_FALSE(FolderExists("{T}/out"));
+    }
+}
+
+TEST_F(DestinationPathTest, PatternWithoutStarNamesEveryFileAlike)
+{
+    const QString spec = Expand("{T}/out[Specified File]'merged'");
+    EXPECT_EQ(BuildDestinationPath(Expand("{T}/a.doc"), spec, ".pdf").path, Expand("{T}/out/merged.pdf"));
+    EXPECT_EQ(BuildDestinationPath(Expand("{T}/b.rtf"), spec, ".pdf").path, Expand("{T}/out/merged.pdf"));
+}
+
+TEST_F(DestinationPathTest, RelativeFoldersLieBelowTheCurrentFolder)
+{
+    const CurrentFolderScope current(Expand("{T}/work"));
+    EXPECT_EQ(BuildDestinationPath(Expand("{T}/in/report.doc"), "out", ".pdf").path, Expand("{T}/work/out/report.pdf"));
+    EXPECT_TRUE(FolderExists("{T}/work/out"));
+
+    // No folder part: the base is empty, and a pattern's name goes below the current folder.
+    const DestinationPath base = BuildBaseDestination(Expand("{T}/in/report.doc"), false, "", ".pdf", "");
+    EXPECT_TRUE(base.path.isEmpty());
+    EXPECT_TRUE(base.errorText.isEmpty());
+    EXPECT_EQ(BuildDestinationPath(Expand("{T}/in/report.doc"), "[Specified File]*mmddyy", ".pdf", "", kChristmasEve,
+                                   kUnitedStates)
+                  .path,
+              Expand("{T}/work/report122414.pdf"));
+}
+
+} // namespace
