@@ -26,8 +26,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TAttrOptions)
 // Execute(), then read FoundFiles, FileCount, DirCount and TotalSize.
 // Masks match names without regard to ASCII letter case; "*.*" (and any mask
 // ending in ".*") also matches names without a dot, as users expect of it.
-// A folder that does not exist or cannot be read yields nothing; the finder
-// reports no errors. Exceptions thrown by event handlers pass through Execute.
+// Each folder is read once, so files that handlers write into it during the
+// search (a conversion beside its source) are not found by a later mask.
+// Links to folders are not descended into. A folder that does not exist or
+// cannot be read yields nothing; the finder reports no errors. Exceptions thrown by event handlers pass through Execute.
 class ThhFindFile
 {
 public:

@@ -112,9 +112,28 @@ TEST_F(FindFileTest, MasksIgnoreAsciiCaseAndStarDotStarFindsEverything)
     EXPECT_EQ(finder.FoundFiles(), QStringList({Root() + "Makefile", Root() + "notes.txt", Root() + "REPORT.DOC"}));
     EXPECT_EQ(finder.DirCount(), 0); // "." and ".." and folders are not files of a plain search
 
+    finder.SetFilter("makefile.*;NOTES.*");
+    finder.Execute();
+    EXPECT_EQ(finder.FoundFiles(), QStringList({Root() + "Makefile", Root() + "notes.txt"}));
+
     finder.SetFilter(";"); // empty masks find nothing
     finder.Execute();
     EXPECT_EQ(finder.FileCount(), 0);
+}
+
+TEST_F(FindFileTest, FilesWrittenDuringTheSearchAreNotPickedUpByLaterMasks)
+{
+    Write("a.doc");
+    ThhFindFile finder;
+    finder.SetDirectory(Root());
+    finder.SetFilter("*.doc;*.pdf");
+    finder.SetFinding([this](ThhFindFile &, const QString &path, bool &) {
+        if (path.endsWith(".doc"))
+            Write("a.pdf"); // a conversion beside its source
+    });
+    finder.Execute();
+    EXPECT_EQ(finder.FoundFiles(), QStringList({Root() + "a.doc"}));
+    ASSERT_TRUE(m_folder.Exists("a.pdf"));
 }
 
 TEST_F(FindFileTest, SortedOrderIgnoresCaseAndKeepsNamesThatDifferOnlyInCase)
