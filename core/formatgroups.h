@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// How a destination format number is produced.
+
+// -2: a Word document saved with its changes tracked.
+inline constexpr int kTrackChangesFormat = -2;
+
+// Made by Ghostscript from the print file (or from a print-file source):
+// -1, -5 to -12 and -15 to -18.
+bool IsGhostscriptFormat(int formatNumber);
+
+// -13 and -14: a Word document whose pages are pictures of the printed pages.
+bool IsPictureDocumentFormat(int formatNumber);
+
+// Formats that need the printed document: the two groups above.
+bool IsPrintFormat(int formatNumber);
+
+// Sources that already are print files: ".ps", ".pdf", ".ps2", ".eps", ".prn".
+bool IsPrintFileSource(const QString &path);
