@@ -1,0 +1,14 @@
+#include "ghostscriptrenderer.h"
+
+#include "ghostscriptrunner.h"
+
+QString GhostscriptRenderer::LocateGhostscript()
+{
+    return ::LocateGhostscript();
+}
+
+QString GhostscriptRenderer::RunGhostscript(const QString &program, const QString &input, const QString &output,
+                                            const QString &options, GhostscriptInput inputKind)
+{
+    return ::RunGhostscript(program, input, output, options, inputKind, m_timeoutSeconds);
+}

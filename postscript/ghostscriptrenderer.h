@@ -1,0 +1,20 @@
+#pragma once
+
+#include "postscriptrenderer.h"
+#include "processrunner.h"
+
+// The Ghostscript runner behind the renderer interface of the conversion core.
+class GhostscriptRenderer : public PostScriptRenderer
+{
+public:
+    explicit GhostscriptRenderer(int timeoutSeconds = kDefaultProgramTimeoutSeconds)
+        : m_timeoutSeconds(timeoutSeconds)
+    {
+    }
+    QString LocateGhostscript() override;
+    QString RunGhostscript(const QString &program, const QString &input, const QString &output,
+                           const QString &options, GhostscriptInput inputKind) override;
+
+private:
+    int m_timeoutSeconds;
+};

@@ -1,0 +1,155 @@
+#include "ghostscriptrunner.h"
+
+#include "applicationdir.h"
+#include "commandwords.h"
+#include "conversionoptions.h"
+#include "translation.h"
+#include "watermark.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace {
+bool IsStamped(const QString &input, GhostscriptInput inputKind)
+{
+    return inputKind == GhostscriptInput::PrintFile || QFileInfo(input).suffix().toLower() == QLatin1String("ps");
+}
+
+QString LastOutputLine(const QString &capturedOutput)
+{
+    const QStringList lines = capturedOutput.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.constLast().trimmed();
+}
+
+// When Ghostscript printed no error line, the run can still have failed.
+QString UnreportedFailure(const CapturedRun &run, const QString &firstOutputFile)
+{
+    if (run.outcome != CapturedRun::Outcome::Finished)
+        return run.failure;
+    if (run.exitCode != 0)
+        return Tr("Ghostscript ended with exit code %1: %2").arg(run.exitCode).arg(LastOutputLine(run.text));
+    if (!QFileInfo::exists(firstOutputFile))
+        return Tr("Ghostscript wrote no output file %1").arg(firstOutputFile);
+    return QString();
+}
+} // namespace
+
+QString LocateGhostscript()
+{
+    const QString besideProgram = ApplicationDir() + QStringLiteral("gs/bin/gs");
+    if (QFileInfo(besideProgram).isExecutable())
+        return besideProgram;
+    return QStandardPaths::findExecutable(QStringLiteral("gs"));
+}
+
+QString GhostscriptOutputPath(const QString &output, const QString &pagePattern)
+{
+    QString path = output;
+    path.replace('%', QStringLiteral("%%"));
+    if (pagePattern.isEmpty())
+        return path;
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot > path.lastIndexOf('/'))
+        path.truncate(dot);
+    return path + pagePattern;
+}
+
+QString FirstOutputFile(const QString &ghostscriptOutputPath)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%%|%([-+ #0]*[0-9]*)d"));
+    QString file;
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator matches = placeholder.globalMatch(ghostscriptOutputPath);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        file += ghostscriptOutputPath.mid(done, match.capturedStart() - done);
+        file += match.captured() == QLatin1String("%%")
+                    ? QStringLiteral("%")
+                    : QString::asprintf(("%" + match.captured(1) + "d").toLatin1().constData(), 1);
+        done = match.capturedEnd();
+    }
+    return file + ghostscriptOutputPath.mid(done);
+}
+
+QString GhostscriptErrorText(const QString &capturedOutput)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = capturedOutput.split(lineBreak);
+    for (const QString &line : lines) {
+        const qsizetype stars = line.indexOf(QLatin1String("****"));
+        if (stars > 0)
+            return line.mid(stars + 4);
+        if (line.startsWith(QLatin1String("Error:")))
+            return line.mid(6);
+    }
+    return QString();
+}
+
+// Ghostscript reads an "@" file with rules of its own (checked against gs 10):
+// a word in double quotes keeps its blanks; a backslash before a double quote
+// makes it literal and a backslash elsewhere is itself; a backslash before a
+// line break joins the lines. So a word ending in a backslash gets one more
+// backslash and a line break before its closing quote.
+QByteArray GhostscriptArgumentFile(const QStringList &words)
+{
+    QByteArray text;
+    for (const QString &word : words) {
+        QString line = word;
+        line.replace('"', QStringLiteral("\\\""));
+        if (line.endsWith('\\'))
+            line += QStringLiteral("\\\n");
+        text += '"' + line.toUtf8() + "\"\n";
+    }
+    return text;
+}
+
+QString RunGhostscript(const QString &program, const QString &input, const QString &output, const QString &options,
+                       GhostscriptInput inputKind, int timeoutSeconds)
+{
+    if (!QFileInfo::exists(input))
+        return Tr("SourceFile=%1 does not exist").arg(input);
+    if (!QFileInfo::exists(program))
+        return Tr("GhostScriptPath=%1 does not exist").arg(program);
+
+    std::unique_ptr<QTemporaryFile> stampFile;
+    if (IsStamped(input, inputKind)) {
+        const QString error = StampWatermark(options, stampFile);
+        if (!error.isEmpty())
+            return error;
+    }
+
+    const QStringList deviceArguments = SplitCommandWords(ReadOptionLine(options, QStringLiteral("ghostscript=")));
+    const QString pagePattern = ReadOptionLine(options, QStringLiteral("filenameformat="));
+    // Ghostscript expands "%" in the output name only; input names are taken as they are.
+    const QString outputPath = GhostscriptOutputPath(QFileInfo(output).absoluteFilePath(), pagePattern);
+
+    QStringList arguments{QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER")};
+    // The device arguments may hold the PDF passwords: they go through a file
+    // that only this user can read, never onto the process list.
+    QTemporaryFile argumentFile(QDir::tempPath() + QStringLiteral("/qarvo-gs-XXXXXX.args"));
+    if (!deviceArguments.isEmpty()) {
+        const QByteArray text = GhostscriptArgumentFile(deviceArguments);
+        if (!argumentFile.open() || argumentFile.write(text) != text.size() || !argumentFile.flush())
+            return Tr("can not save %1").arg(argumentFile.fileName());
+        argumentFile.close();
+        arguments << '@' + argumentFile.fileName();
+    }
+    arguments << "-sOutputFile=" + outputPath;
+    if (stampFile)
+        arguments << stampFile->fileName();
+    // Absolute, so that no input name can pass for an option.
+    arguments << QFileInfo(input).absoluteFilePath();
+
+    const CapturedRun run = RunAndCapture(program, arguments, timeoutSeconds);
+    if (run.outcome == CapturedRun::Outcome::NotStarted)
+        return run.text;
+    const QString error = GhostscriptErrorText(run.text);
+    if (!error.isEmpty())
+        return error;
+    return UnreportedFailure(run, FirstOutputFile(outputPath));
+}

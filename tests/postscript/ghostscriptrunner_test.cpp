@@ -1,0 +1,63 @@
+#include "ghostscriptrunner.h"
+
+#include <gtest/gtest.h>
+
+TEST(GhostscriptRunner, OutputPathDoublesPercentAndTakesThePagePattern)
+{
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        {"/out/report.pdf", "", "/out/report.pdf"},
+        {"/out/report.png", "-%02d.png", "/out/report-%02d.png"},
+        {"/out/report", "-%02d.png", "/out/report-%02d.png"},
+        {"/out.d/report", "%d.png", "/out.d/report%d.png"},
+        {"/out/a.b.png", "-%d.png", "/out/a.b-%d.png"},
+        {"/50%/r%d.pdf", "", "/50%%/r%%d.pdf"},
+        {"/50%/r.png", "-%02d.png", "/50%%/r-%02d.png"},
+    };
+    for (const auto &[output, pattern, expected] : cases) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(GhostscriptOutputPath(output, pattern), QString(expected));
+    }
+}
+
+TEST(GhostscriptRunner, FirstOutputFileFillsPageOne)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/out/report.pdf", "/out/report.pdf"},
+        {"/out/report-%02d.png", "/out/report-01.png"},
+        {"/out/%d.png", "/out/1.png"},
+        {"/out/p%04d.tif", "/out/p0001.tif"},
+        {"/50%%/r-%03d.png", "/50%/r-001.png"},
+        {"/a%%d/r.pdf", "/a%d/r.pdf"},
+    };
+    for (const auto &[path, expected] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(FirstOutputFile(path), QString(expected));
+    }
+}
+
+TEST(GhostscriptRunner, ErrorTextComesFromTheFirstErrorLine)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"GPL Ghostscript 10.0.0\r\nError: /syntaxerror in }\r\nmore\r\n", " /syntaxerror in }"},
+        {"**** Warning: at the line start is no error\r\n", ""},
+        {"   **** Error: broken file\r\nError: later\r\n", " Error: broken file"},
+        {"x****y\r\n", "y"},
+        {"Note: Error: in the middle\r\n", ""},
+        {"Error:\r\n", ""},
+        {"Error: first\r\n   **** second\r\n", " first"},
+        {"Unknown device: nosuchdev\r\n", ""},
+        {"", ""},
+    };
+    for (const auto &[output, expected] : cases) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(GhostscriptErrorText(output), QString(expected));
+    }
+}
+
+TEST(GhostscriptRunner, ArgumentFileQuotesEveryWord)
+{
+    EXPECT_EQ(GhostscriptArgumentFile({"-sDEVICE=pdfwrite", "-sUserPassword=a b\"c", "-sOwnerPassword=x\\"}),
+              QByteArray("\"-sDEVICE=pdfwrite\"\n"
+                         "\"-sUserPassword=a b\\\"c\"\n"
+                         "\"-sOwnerPassword=x\\\\\n\"\n"));
+}
