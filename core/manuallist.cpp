@@ -1,0 +1,180 @@
+#include "manuallist.h"
+
+#include "filelib.h"
+#include "textlib.h"
+#include "translation.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+const char *const kColumnTitles[] = {TR_NOOP("Source File"), TR_NOOP("Convert to"), TR_NOOP("Sub-Folder"),
+                                     TR_NOOP("Type"), TR_NOOP("Size"), TR_NOOP("Modify Time")};
+
+QString ColumnText(const ManualListRow &row, int column)
+{
+    switch (column) {
+    case ManualList::SourceFile: return row.sourcePath;
+    case ManualList::ConvertTo: return row.destinationSpec;
+    case ManualList::SubFolder: return row.subFolderRule;
+    case ManualList::Type: return row.typeName;
+    case ManualList::Size: return row.size;
+    case ManualList::ModifyTime: return row.modifyTime;
+    default: return QString();
+    }
+}
+} // namespace
+
+QString ManualList::FolderRule(bool includeSubFolders, const QString &masks, const QString &excludeWords)
+{
+    QString rule = (includeSubFolders ? QStringLiteral("Convert") : QStringLiteral("No Convert")) + '(' + masks + ')';
+    if (!excludeWords.isEmpty())
+        rule += "<-" + excludeWords + "->";
+    return rule;
+}
+
+bool ManualList::RuleIncludesSubFolders(const QString &rule)
+{
+    return rule.startsWith(QStringLiteral("Convert"));
+}
+
+QString ManualList::RuleMasks(const QString &rule)
+{
+    return TextBetween(rule, "(", ")", true);
+}
+
+QString ManualList::RuleExcludeWords(const QString &rule)
+{
+    return TextBetween(rule, "<-", "->", true);
+}
+
+bool ManualList::AddSourceToList(const QString &path, bool checked, bool includeSubFolders,
+                                 const QString &excludeWords, const QString &masks, const QString &destination,
+                                 QString *errorText)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (errorText)
+            *errorText = Tr("Error, \"%1\" is not exists!").arg(path);
+        return false;
+    }
+    if (info.isFile() && info.fileName().startsWith('~'))
+        return false;
+    ManualListRow row;
+    row.sourcePath = path;
+    row.destinationSpec = destination;
+    row.checked = checked;
+    row.isFolder = info.isDir();
+    row.typeName = ShellTypeName(path);
+    if (row.isFolder) {
+        row.subFolderRule = FolderRule(includeSubFolders, masks, excludeWords);
+    } else {
+        const QLocale locale = QLocale::system();
+        const QDateTime modified = info.lastModified();
+        row.size = QString::number(FileSizeOf(path));
+        row.modifyTime = locale.toString(modified.date(), QLocale::ShortFormat) + "  " +
+                         locale.toString(modified.time(), QLocale::ShortFormat);
+    }
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
+    m_rows << row;
+    endInsertRows();
+    return true;
+}
+
+void ManualList::Clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void ManualList::SetChecked(const QList<int> &rows, bool checked)
+{
+    for (int row : rows) {
+        if (row >= 0 && row < m_rows.size()) {
+            m_rows[row].checked = checked;
+            Q_EMIT dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+        }
+    }
+}
+
+void ManualList::Remove(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row : rows) {
+        if (row >= 0 && row < m_rows.size()) {
+            beginRemoveRows(QModelIndex(), row, row);
+            m_rows.removeAt(row);
+            endRemoveRows();
+        }
+    }
+}
+
+int ManualList::CheckedCount() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const ManualListRow &row) { return row.checked; }));
+}
+
+QString ManualList::TotalsText() const
+{
+    return Tr("Total %1 files, %2 selected").arg(m_rows.size()).arg(CheckedCount());
+}
+
+int ManualList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ManualList::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ManualList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const ManualListRow &row = m_rows.at(index.row());
+    if (role == Qt::DisplayRole)
+        return ColumnText(row, index.column());
+    if (role == Qt::CheckStateRole && index.column() == SourceFile)
+        return row.checked ? Qt::Checked : Qt::Unchecked;
+    return QVariant();
+}
+
+bool ManualList::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || index.column() != SourceFile)
+        return false;
+    m_rows[index.row()].checked = value.toInt() == Qt::Checked;
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+QVariant ManualList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return QVariant();
+    return Tr(kColumnTitles[section]);
+}
+
+Qt::ItemFlags ManualList::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags itemFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == SourceFile)
+        itemFlags |= Qt::ItemIsUserCheckable;
+    return itemFlags;
+}
+
+void ManualList::sort(int column, Qt::SortOrder order)
+{
+    Q_EMIT layoutAboutToBeChanged();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [column, order](const ManualListRow &a, const ManualListRow &b) {
+        const int compared = QString::compare(ColumnText(a, column), ColumnText(b, column), Qt::CaseInsensitive);
+        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    });
+    Q_EMIT layoutChanged();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The output path Ghostscript is given: with a page pattern, the pattern
+// replaces the extension of the file name (or is appended when it has none).
+QString PatternOutputPath(const QString &output, const QString &pagePattern);
+
+// Fills a page-file name the way Ghostscript does: "%%" is a "%", and a
+// "%d" conversion (with flags and width, such as "%02d") takes the page
+// number. Anything else is copied, so no text can act as a format.
+QString FormatPageNumber(const QString &pattern, int page);
+
+// The file that proves an output was written: the output itself, or with a
+// page pattern the file of page 1.
+QString FirstOutputFile(const QString &output, const QString &pagePattern);
+
+// The first output file of a conversion, from its options block.
+QString FirstOutputFileOf(const QString &destination, const QString &options);
