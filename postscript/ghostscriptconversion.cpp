@@ -1,24 +1,9 @@
 #include "ghostscriptconversion.h"
 
 #include "conversionoptions.h"
+#include "formatgroups.h"
 #include "outputformatsettings.h"
 #include "translation.h"
-
-#include <QFileInfo>
-
-namespace {
-bool IsPrintFileSource(const QString &path)
-{
-    static const QStringList extensions{"pdf", "ps", "eps", "ps2", "prn"};
-    return extensions.contains(QFileInfo(path).suffix().toLower());
-}
-
-bool IsGhostscriptFormat(int formatNumber)
-{
-    return formatNumber == -1 || (formatNumber <= -5 && formatNumber >= -12)
-           || (formatNumber <= -15 && formatNumber >= -18);
-}
-} // namespace
 
 QString ConvertWithGhostscript(PostScriptRenderer &renderer, const QString &program, const QString &input,
                                const QString &output, int formatNumber, const OutputFormatSettings &settings,
