@@ -10,5 +10,5 @@ QString GhostscriptRenderer::LocateGhostscript()
 QString GhostscriptRenderer::RunGhostscript(const QString &program, const QString &input, const QString &output,
                                             const QString &options, GhostscriptInput inputKind)
 {
-    return ::RunGhostscript(program, input, output, options, inputKind, m_timeoutSeconds);
+    return ::RunGhostscript(program, input, output, options, inputKind, m_timeoutSeconds, m_stopRequested);
 }

@@ -3,12 +3,18 @@
 #include "postscriptrenderer.h"
 #include "processrunner.h"
 
+#include <functional>
+
 // The Ghostscript runner behind the renderer interface of the conversion core.
 class GhostscriptRenderer : public PostScriptRenderer
 {
 public:
-    explicit GhostscriptRenderer(int timeoutSeconds = kDefaultProgramTimeoutSeconds)
+    // stopRequested answers true when the application shuts down: a running
+    // Ghostscript is then stopped.
+    explicit GhostscriptRenderer(int timeoutSeconds = kDefaultProgramTimeoutSeconds,
+                                 std::function<bool()> stopRequested = {})
         : m_timeoutSeconds(timeoutSeconds)
+        , m_stopRequested(std::move(stopRequested))
     {
     }
     QString LocateGhostscript() override;
@@ -17,4 +23,5 @@ public:
 
 private:
     int m_timeoutSeconds;
+    std::function<bool()> m_stopRequested;
 };

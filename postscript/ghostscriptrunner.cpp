@@ -109,7 +109,7 @@ QByteArray GhostscriptArgumentFile(const QStringList &words)
 }
 
 QString RunGhostscript(const QString &program, const QString &input, const QString &output, const QString &options,
-                       GhostscriptInput inputKind, int timeoutSeconds)
+                       GhostscriptInput inputKind, int timeoutSeconds, const std::function<bool()> &stopRequested)
 {
     if (!QFileInfo::exists(input))
         return Tr("SourceFile=%1 does not exist").arg(input);
@@ -145,7 +145,7 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     // Absolute, so that no input name can pass for an option.
     arguments << QFileInfo(input).absoluteFilePath();
 
-    const CapturedRun run = RunAndCapture(program, arguments, timeoutSeconds);
+    const CapturedRun run = RunAndCapture(program, arguments, timeoutSeconds, stopRequested);
     if (run.outcome == CapturedRun::Outcome::NotStarted)
         return run.text;
     const QString error = GhostscriptErrorText(run.text);

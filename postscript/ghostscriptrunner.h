@@ -13,9 +13,11 @@ QString LocateGhostscript();
 
 // Converts input into output with the device arguments, page pattern and
 // watermark of the options block. Returns an error text, empty on success.
+// A run is stopped after timeoutSeconds, or when stopRequested answers true.
 QString RunGhostscript(const QString &program, const QString &input, const QString &output, const QString &options,
                        GhostscriptInput inputKind = GhostscriptInput::SourceFile,
-                       int timeoutSeconds = kDefaultProgramTimeoutSeconds);
+                       int timeoutSeconds = kDefaultProgramTimeoutSeconds,
+                       const std::function<bool()> &stopRequested = {});
 
 // The "-sOutputFile=" path: "%" doubled so Ghostscript writes it literally,
 // then the extension replaced by the page pattern (whose "%" stays single).

@@ -181,8 +181,10 @@ TEST_F(GhostscriptRuns, WatermarkIsOnEveryPageOfPostScriptAndPdf)
         GhostscriptInput kind;
         bool stamped;
     };
+    const QString upperCase = m_folder.Write("source/REPORT.PS", ThreePagePostScript());
     const Case cases[] = {
         {m_source, GhostscriptInput::SourceFile, true},
+        {upperCase, GhostscriptInput::SourceFile, true},
         {pdf, GhostscriptInput::PrintFile, true},
         // On the direct route only ".ps" sources are stamped.
         {pdf, GhostscriptInput::SourceFile, false},
@@ -260,6 +262,18 @@ TEST_F(GhostscriptRuns, HungRunIsStoppedAtTheTimeBound)
     const QString error = RunGhostscript(m_gs, endless, m_folder.Path() + "out.pdf", "\r\nghostscript= -sDEVICE=pdfwrite\r\n",
                                          GhostscriptInput::SourceFile, 1);
     EXPECT_TRUE(error.contains("did not end within 1 seconds")) << error.toStdString();
+}
+
+TEST_F(GhostscriptRuns, StopRequestEndsTheRun)
+{
+    const QString endless = m_folder.Write("source/endless.ps", "%!PS\n{} loop\n");
+    int asked = 0;
+    GhostscriptRenderer renderer(30, [&asked] { return ++asked > 20; });
+    const QString error = renderer.RunGhostscript(m_gs, endless, m_folder.Path() + "out.pdf",
+                                                  "\r\nghostscript= -sDEVICE=pdfwrite\r\n", GhostscriptInput::SourceFile);
+    EXPECT_TRUE(error.contains("was stopped")) << error.toStdString();
+    EXPECT_FALSE(error.contains("did not end")) << error.toStdString();
+    EXPECT_GT(asked, 20);
 }
 
 TEST_F(GhostscriptRuns, EncryptedPdfTakesPasswordsWithBlanksQuotesAndBackslashes)
