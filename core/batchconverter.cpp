@@ -181,20 +181,21 @@ void BatchConverter::ConvertFolderEntry(const QString &folder, const QString &ru
     finder.SetRecurse(ManualList::RuleIncludesSubFolders(rule));
     finder.SetExcludeWords(excludeWords);
     finder.SetProcessPendingEvents([] { QCoreApplication::processEvents(); });
-    // The files are listed before the first is converted, so outputs written
-    // into the searched folders are never taken for sources.
-    QStringList files;
-    finder.SetFinding([&](ThhFindFile &, const QString &file, bool &) {
-        QString ignored;
-        if (IsTemporaryFile(file) ||
-            (!excludeWords.isEmpty() && MatchesWordList(file.toLower(), excludeWords.toLower(), ignored)))
-            return;
-        files << file;
-    });
     finder.Execute();
     if (finder.FileCount() == 0) {
         m_log.AddErrorLine(CantConvert(folder + masks, Tr("\"Can't find files\"")));
         return;
+    }
+    // The files are listed before the first is converted, so outputs written
+    // into the searched folders are never taken for sources; they are
+    // converted in the finder's sorted order.
+    QStringList files;
+    for (const QString &file : finder.FoundFiles()) {
+        QString ignored;
+        if (IsTemporaryFile(file) ||
+            (!excludeWords.isEmpty() && MatchesWordList(file.toLower(), excludeWords.toLower(), ignored)))
+            continue;
+        files << file;
     }
     int foundFileCount = 0;
     for (const QString &file : std::as_const(files)) {
