@@ -7,7 +7,7 @@ packages=(
   libreoffice-writer libreoffice-calc libreoffice-dev
   ghostscript poppler-utils file
   fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-noto-cjk
-  libsimpleini-dev gettext
+  libsimpleini-dev libarchive-dev gettext
   googletest libgtest-dev
   xvfb xauth dbus
 )

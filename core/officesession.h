@@ -1,0 +1,56 @@
+#pragma once
+
+#include "wordapplication.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// What the session needs from outside the office: the print service, the
+// Ghostscript program and the desktop. The program wires them at start-up.
+struct OfficeSessionServices
+{
+    // Makes sure the virtual printer exists; reason stays empty when it does.
+    std::function<void(const QString &printer, const QString &programDir, QString &reason)> installVirtualPrinter;
+    // Full path of the Ghostscript program, empty when there is none.
+    std::function<QString()> locateGhostscript;
+    // Opens an address with the desktop's default handler.
+    std::function<void(const QString &address)> openAddress;
+    QString programDir;
+    QString ghostscriptDownloadAddress;
+};
+
+// The one hidden word processor of the process: created on first need,
+// checked for life before each use, re-created when it died, quit at the end.
+// Main thread only.
+class OfficeSession
+{
+public:
+    OfficeSession(WordApplicationFactory &factory, OfficeSessionServices services);
+    OfficeSession(const OfficeSession &) = delete;
+    OfficeSession &operator=(const OfficeSession &) = delete;
+    ~OfficeSession();
+
+    // True when the session is ready; otherwise errorText says why.
+    bool StartOfficeSession(QString &errorText);
+    void EndOfficeSession();
+    // Major version of the running word processor; -1 without one.
+    int OfficeVersion();
+
+    // The application of a started session; null before.
+    WordApplication *Application() const { return m_application.get(); }
+    QString GhostscriptProgramPath() const { return m_ghostscriptProgramPath; }
+    QString PrinterName() const { return m_printerName; }
+    bool SessionUsed() const { return m_sessionUsed; }
+
+private:
+    QString MakeSureOfVirtualPrinter();
+    bool CreateApplication(QString &errorText);
+
+    WordApplicationFactory &m_factory;
+    OfficeSessionServices m_services;
+    std::unique_ptr<WordApplication> m_application;
+    bool m_sessionUsed = false;
+    QString m_printerName;
+    QString m_ghostscriptProgramPath;
+};

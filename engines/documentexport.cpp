@@ -1,0 +1,112 @@
+#include "documentexport.h"
+
+#include "fileconverters.h"
+#include "saveformattable.h"
+#include "textlines.h"
+#include "textfilewriter.h"
+#include "translation.h"
+#include "unohelpers.h"
+#include "webarchivewriter.h"
+#include "zippackage.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace css;
+
+namespace {
+
+void Store(const uno::Reference<frame::XModel> &model, const QString &path, const QString &filterName,
+           const QString &filterOptions, const uno::Sequence<beans::PropertyValue> &filterData = {})
+{
+    uno::Reference<frame::XStorable> storable(model, uno::UNO_QUERY_THROW);
+    std::vector<beans::PropertyValue> arguments{
+        beans::PropertyValue("FilterName", 0, uno::Any(ToOUString(filterName)), beans::PropertyState_DIRECT_VALUE),
+        beans::PropertyValue("Overwrite", 0, uno::Any(true), beans::PropertyState_DIRECT_VALUE),
+    };
+    if (!filterOptions.isEmpty())
+        arguments.emplace_back("FilterOptions", 0, uno::Any(ToOUString(filterOptions)),
+                               beans::PropertyState_DIRECT_VALUE);
+    if (filterData.hasElements())
+        arguments.emplace_back("FilterData", 0, uno::Any(filterData), beans::PropertyState_DIRECT_VALUE);
+    storable->storeToURL(ToFileUrl(path), uno::Sequence<beans::PropertyValue>(
+                                               arguments.data(), static_cast<sal_Int32>(arguments.size())));
+}
+
+// The HTML export writes its pictures beside the page; the archive takes both.
+QString ExportWebArchive(const uno::Reference<frame::XModel> &model, const QString &path,
+                         const QString &filterName)
+{
+    QTemporaryDir work(QDir::tempPath() + "/qarvo-mht-XXXXXX");
+    if (!work.isValid())
+        return Tr("Can't create a temporary folder in %1").arg(QDir::tempPath());
+    const QString page = work.filePath(QFileInfo(path).completeBaseName() + ".htm");
+    Store(model, page, filterName, {});
+    return WriteWebArchive(page, path);
+}
+
+QString ExportLaidOutText(const uno::Reference<frame::XModel> &model, const QString &path,
+                          const QString &filterOptions)
+{
+    QStringList lines;
+    const QString error = LaidOutLines(model, lines);
+    return error.isEmpty() ? WriteTextFile(path, lines, filterOptions) : error;
+}
+
+} // namespace
+
+QString ExportDocument(const uno::Reference<frame::XModel> &model, const QString &path, int saveFormat,
+                       WordTextVariant textVariant)
+{
+    SaveFormatSpec spec;
+    if (const auto wordFormat = WordSaveFormatSpec(saveFormat, textVariant))
+        spec = *wordFormat;
+    else
+        spec.filterName = ConverterFilterName(saveFormat);
+    if (spec.filterName.isEmpty())
+        return Tr("The save format %1 is unknown").arg(saveFormat);
+
+    switch (spec.finish) {
+    case SaveFormatSpec::Finish::None:
+        Store(model, path, spec.filterName, spec.filterOptions);
+        return {};
+    case SaveFormatSpec::Finish::PackageType:
+        Store(model, path, spec.filterName, spec.filterOptions);
+        return SetPackageMainPartType(path, spec.mainPartType);
+    case SaveFormatSpec::Finish::WebArchive:
+        return ExportWebArchive(model, path, spec.filterName);
+    case SaveFormatSpec::Finish::TextLineBreaks:
+        return ExportLaidOutText(model, path, spec.filterOptions);
+    }
+    return {};
+}
+
+int LayoutPageCount(const uno::Reference<frame::XModel> &model)
+{
+    sal_Int32 pages = 0;
+    uno::Reference<beans::XPropertySet> view(model->getCurrentController(), uno::UNO_QUERY_THROW);
+    view->getPropertyValue("PageCount") >>= pages;
+    return pages;
+}
+
+QString PrintToPdf(const uno::Reference<frame::XModel> &model, const QString &path, const WordPageRange &range)
+{
+    uno::Sequence<beans::PropertyValue> filterData;
+    if (range.from || range.to) {
+        const int pages = LayoutPageCount(model);
+        const int from = range.from.value_or(1);
+        const int to = std::min(range.to.value_or(pages), pages);
+        if (from < 1 || from > to)
+            return Tr("The page range %1 to %2 does not fit the document's %3 pages")
+                .arg(range.from ? QString::number(*range.from) : QString())
+                .arg(range.to ? QString::number(*range.to) : QString())
+                .arg(pages);
+        filterData = Properties({{"PageRange", uno::Any(ToOUString(QStringLiteral("%1-%2").arg(from).arg(to)))}});
+    }
+    Store(model, path, "writer_pdf_Export", {}, filterData);
+    return {};
+}

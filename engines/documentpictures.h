@@ -1,0 +1,19 @@
+#pragma once
+
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QString>
+
+// The document's pictures as Word's inline shapes; items count from 1. Each
+// may throw UNO exceptions and returns an error text.
+QString CountPictures(const css::uno::Reference<css::frame::XModel> &model, int &count);
+QString PictureType(const css::uno::Reference<css::frame::XModel> &model, int item, int &type);
+// Loads a linked picture into the document and drops its link.
+QString EmbedLinkedPicture(const css::uno::Reference<css::uno::XComponentContext> &context,
+                           const css::uno::Reference<css::frame::XModel> &model, int item);
+// Inserts a picture, embedded and anchored as a character, at the start of the
+// document; a zero size keeps the picture's own (hundredths of a millimetre).
+QString InsertPictureAtStart(const css::uno::Reference<css::uno::XComponentContext> &context,
+                             const css::uno::Reference<css::frame::XModel> &model, const QString &path,
+                             sal_Int32 width, sal_Int32 height);

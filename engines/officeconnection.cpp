@@ -1,0 +1,207 @@
+#include "officeconnection.h"
+
+#include "officeinstallation.h"
+#include "translation.h"
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QThread>
+#include <atomic>
+#include <mutex>
+#include <unistd.h>
+
+using namespace css;
+
+namespace {
+
+constexpr int kConnectPollMilliseconds = 50;
+constexpr int kStartBoundMilliseconds = 60000;
+constexpr int kRestartExitCode = 81; // a new profile asks for one restart
+constexpr int kMaxRestarts = 2;
+constexpr auto kTerminateBound = std::chrono::seconds(10);
+constexpr int kEndWaitMilliseconds = 5000;
+
+// The client side of the bridge: the URE of the installed office, set up once
+// per process. It must learn the office's fundamentalrc before it is created,
+// or the first office call crashes. Never destroyed: the URE cannot be torn
+// down safely at process exit.
+struct LocalUno
+{
+    uno::Reference<uno::XComponentContext> context;
+    QString error;
+};
+
+const LocalUno &LocalContext()
+{
+    static const LocalUno *local = [] {
+        auto *result = new LocalUno;
+        try {
+            rtl::Bootstrap::setIniFilename(ToFileUrl(InstalledOffice().programDir + "/fundamentalrc"));
+            result->context = cppu::defaultBootstrap_InitialComponentContext();
+        } catch (const uno::Exception &) {
+            result->error = Tr("Can't set up the office bridge: %1").arg(DescribeCaughtException());
+        }
+        return result;
+    }();
+    return *local;
+}
+
+QString UniquePipeName()
+{
+    static std::atomic<int> counter = 0;
+    return QStringLiteral("qarvo-%1-%2-%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(++counter)
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+}
+
+} // namespace
+
+OfficeConnection::OfficeConnection(std::chrono::seconds callBound)
+    : m_bound(callBound)
+    , m_watchdog([this] { m_process.KillGroup(); })
+    , m_pipeName(UniquePipeName())
+{
+}
+
+OfficeConnection::~OfficeConnection()
+{
+    Shutdown();
+}
+
+WordResult<std::shared_ptr<OfficeConnection>> OfficeConnection::Start(std::chrono::seconds callBound)
+{
+    std::shared_ptr<OfficeConnection> connection(new OfficeConnection(callBound));
+    QString error = connection->Launch();
+    if (error.isEmpty())
+        error = connection->Connect();
+    if (!error.isEmpty()) {
+        connection->Shutdown();
+        return WordResult<std::shared_ptr<OfficeConnection>>::Failure(error);
+    }
+    return {connection, {}};
+}
+
+QString OfficeConnection::Launch()
+{
+    const OfficeInstallation &office = InstalledOffice();
+    if (!office.Exists())
+        return Tr("LibreOffice is not installed: %1 is missing").arg(office.OfficeBinary());
+    if (!LocalContext().error.isEmpty())
+        return LocalContext().error;
+    if (!m_profile) {
+        m_profile = std::make_unique<OfficeProfile>(office.setupVersion);
+        if (!m_profile->Error().isEmpty())
+            return m_profile->Error();
+    }
+    const QStringList arguments{
+        "--headless",
+        "--invisible",
+        "--norestore",
+        "--nologo",
+        "--nodefault",
+        "--nolockcheck",
+        "-env:UserInstallation=" + m_profile->Url(),
+        "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext",
+    };
+    return m_process.Start(office.OfficeBinary(), arguments, m_profile->Path() + "/office.log");
+}
+
+QString OfficeConnection::Connect()
+{
+    const OUString url = ToOUString("uno:pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext");
+    int restarts = 0;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        const auto resolver = bridge::UnoUrlResolver::create(LocalContext().context);
+        while (!m_context.is()) {
+            try {
+                m_context.set(resolver->resolve(url), uno::UNO_QUERY_THROW);
+            } catch (const connection::NoConnectException &) {
+                if (m_process.HasEnded()) {
+                    const int code = m_process.ExitCode();
+                    if (code != kRestartExitCode || ++restarts > kMaxRestarts)
+                        return Tr("The office ended while starting (exit code %1)").arg(code);
+                    const QString error = Launch();
+                    if (!error.isEmpty())
+                        return error;
+                }
+                if (timer.elapsed() > kStartBoundMilliseconds)
+                    return Tr("The office did not start within %1 seconds").arg(kStartBoundMilliseconds / 1000);
+                QThread::msleep(kConnectPollMilliseconds);
+            }
+        }
+        m_running = true;
+        m_endReason = Tr("the office process has ended");
+        return Call([this] {
+            m_desktop = frame::Desktop::create(m_context);
+            return QString();
+        });
+    } catch (const uno::Exception &) {
+        return Tr("Can't connect to the office: %1").arg(DescribeCaughtException());
+    }
+}
+
+QString OfficeConnection::DiedOrTimedOut(bool timedOut)
+{
+    m_process.KillGroup();
+    if (m_running) {
+        m_running = false;
+        m_endReason = timedOut ? Tr("The office did not answer within %1 seconds and was ended")
+                                     .arg(m_bound.count())
+                               : Tr("The office process has ended unexpectedly");
+    }
+    return m_endReason;
+}
+
+bool OfficeConnection::IsAlive()
+{
+    return m_running && !m_process.HasEnded() && Call([this] {
+        return m_desktop->getFrames().is() ? QString() : Tr("the office has no frames");
+    }).isEmpty();
+}
+
+uno::Reference<uno::XInterface> OfficeConnection::CreateService(const char *name)
+{
+    return m_context->getServiceManager()->createInstanceWithContext(OUString::createFromAscii(name),
+                                                                      m_context);
+}
+
+void OfficeConnection::Release()
+{
+    // Releasing references of a dead bridge is harmless; of a live one, cheap.
+    m_desktop.clear();
+    m_context.clear();
+}
+
+void OfficeConnection::Shutdown()
+{
+    if (m_running && !m_process.HasEnded()) {
+        const auto bound = m_bound;
+        m_bound = std::min(m_bound, kTerminateBound);
+        Call([this] {
+            m_desktop->terminate();
+            return QString();
+        });
+        m_bound = bound;
+    }
+    m_running = false;
+    Release();
+    if (!m_process.WaitForEnd(kEndWaitMilliseconds)) {
+        m_process.KillGroup();
+        m_process.WaitForEnd(kEndWaitMilliseconds);
+    }
+    // A killed office leaves its pipe's socket behind.
+    QFile::remove(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(m_pipeName));
+    m_profile.reset();
+}

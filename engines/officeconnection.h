@@ -1,0 +1,83 @@
+#pragma once
+
+#include "activedocuments.h"
+#include "officeprocess.h"
+#include "officeprofile.h"
+#include "officewatchdog.h"
+#include "unohelpers.h"
+#include "wordapplication.h"
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/uno/Exception.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QString>
+#include <chrono>
+#include <memory>
+
+// A private office process and the bridge to it. Every call into the office
+// goes through Call(), which bounds it, catches what the bridge throws and
+// words it; after a timeout or a death the connection stays dead.
+class OfficeConnection
+{
+public:
+    static WordResult<std::shared_ptr<OfficeConnection>> Start(std::chrono::seconds callBound);
+    OfficeConnection(const OfficeConnection &) = delete;
+    OfficeConnection &operator=(const OfficeConnection &) = delete;
+    ~OfficeConnection();
+
+    // Runs body (returning an error text) under the call bound; empty on success.
+    template <typename Body>
+    QString Call(Body &&body);
+
+    bool IsAlive();
+    // Asks the office to end, then kills it when it does not; removes the profile.
+    void Shutdown();
+
+    std::chrono::seconds Bound() const { return m_bound; }
+    const css::uno::Reference<css::uno::XComponentContext> &Context() const { return m_context; }
+    const css::uno::Reference<css::frame::XDesktop2> &Desktop() const { return m_desktop; }
+    ActiveDocuments &Documents() { return m_documents; }
+    // Creates an office service in the office process.
+    css::uno::Reference<css::uno::XInterface> CreateService(const char *name);
+
+private:
+    explicit OfficeConnection(std::chrono::seconds callBound);
+    QString Launch();
+    QString Connect();
+    QString DiedOrTimedOut(bool timedOut);
+    void Release();
+
+    std::chrono::seconds m_bound;
+    std::unique_ptr<OfficeProfile> m_profile;
+    OfficeProcess m_process;
+    OfficeWatchdog m_watchdog;
+    QString m_pipeName;
+    bool m_running = false;
+    QString m_endReason;
+    ActiveDocuments m_documents;
+    css::uno::Reference<css::uno::XComponentContext> m_context;
+    css::uno::Reference<css::frame::XDesktop2> m_desktop;
+};
+
+template <typename Body>
+QString OfficeConnection::Call(Body &&body)
+{
+    if (!m_running)
+        return m_endReason;
+    BoundedCall bounded(m_watchdog, m_bound);
+    QString error;
+    bool disposed = false;
+    try {
+        error = body();
+    } catch (const css::lang::DisposedException &) {
+        disposed = true;
+    } catch (const css::uno::Exception &) {
+        error = DescribeCaughtException();
+    }
+    const bool timedOut = bounded.Finish();
+    if (timedOut || disposed || (!error.isEmpty() && m_process.HasEnded()))
+        return DiedOrTimedOut(timedOut);
+    return error;
+}

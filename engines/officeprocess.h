@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <sys/types.h>
+
+// One soffice.bin in a process group of its own, so that a kill reaches every
+// process it started. The owner of the object owns the process: the
+// destructor kills what still runs.
+class OfficeProcess
+{
+public:
+    OfficeProcess() = default;
+    OfficeProcess(const OfficeProcess &) = delete;
+    OfficeProcess &operator=(const OfficeProcess &) = delete;
+    ~OfficeProcess();
+
+    // Starts the program with its output into logFile; empty on success.
+    QString Start(const QString &program, const QStringList &arguments, const QString &logFile);
+    pid_t Pid() const { return m_pid; }
+    // True once the process has ended; it is reaped then.
+    bool HasEnded();
+    // The exit code, or -1 when a signal ended it.
+    int ExitCode();
+    bool WaitForEnd(int milliseconds);
+    // SIGKILL to the whole group; safe from any thread.
+    void KillGroup();
+
+private:
+    bool ReapLocked();
+
+    std::mutex m_mutex;
+    pid_t m_pid = -1;
+    bool m_ended = false;
+    int m_status = 0;
+};

@@ -1,0 +1,20 @@
+#include "printservice.h"
+
+#include "officeinstallation.h"
+#include "wordapplication.h"
+
+bool PrinterExists(const QString &printer)
+{
+    return printer == QLatin1String(kVirtualPrinterName) && CanPrintToPdf(InstalledOffice());
+}
+
+void InstallVirtualPrinter(const QString &printer, const QString &, QString &reason)
+{
+    if (!PrinterExists(printer))
+        reason = QStringLiteral("Can't install Printer %1").arg(printer);
+}
+
+int PrinterJobCount(const QString &printer)
+{
+    return PrinterExists(printer) ? 0 : -1;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// "Qarvo Printer", the print service of the word processor: PrintOut into a
+// file writes a PDF through the office's PDF export, complete when the call
+// returns. Nothing is installed in the system's printing.
+
+// True for the print service when the installed office can print this way.
+bool PrinterExists(const QString &printer);
+
+// Nothing to install: the reason stays empty when the printer exists and
+// otherwise reads "Can't install Printer <name>".
+void InstallVirtualPrinter(const QString &printer, const QString &programDir, QString &reason);
+
+// Jobs waiting in the printer's queue: none once PrintOut has returned; -1
+// for a printer that does not exist.
+int PrinterJobCount(const QString &printer);

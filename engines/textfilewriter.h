@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Writes lines as a text file the way the office's text filter would with the
+// same options: "charset,line end,font,language,byte-order mark", e.g.
+// "IBM_850,CRLF,,,false". Characters the code page lacks become "?".
+QString WriteTextFile(const QString &path, const QStringList &lines, const QString &filterOptions);
+
+// The bytes of that file.
+QByteArray EncodeTextLines(const QStringList &lines, const QString &filterOptions, QString *error);

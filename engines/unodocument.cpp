@@ -1,0 +1,221 @@
+#include "unodocument.h"
+
+#include "basicmacros.h"
+#include "documentexport.h"
+#include "documentpictures.h"
+#include "documentprotection.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/util/CloseVetoException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <cmath>
+
+using namespace css;
+
+namespace {
+
+// Word measures in points, the office in hundredths of a millimetre.
+sal_Int32 PointsTo100thMm(double points)
+{
+    return static_cast<sal_Int32>(std::lround(points * 2540.0 / 72.0));
+}
+
+uno::Reference<beans::XPropertySet> FirstPageStyle(const uno::Reference<frame::XModel> &model)
+{
+    uno::Reference<text::XTextDocument> document(model, uno::UNO_QUERY_THROW);
+    uno::Reference<beans::XPropertySet> start(document->getText()->createTextCursor(), uno::UNO_QUERY_THROW);
+    OUString styleName;
+    start->getPropertyValue("PageStyleName") >>= styleName;
+    uno::Reference<style::XStyleFamiliesSupplier> families(model, uno::UNO_QUERY_THROW);
+    uno::Reference<container::XNameAccess> pageStyles(families->getStyleFamilies()->getByName("PageStyles"),
+                                                      uno::UNO_QUERY_THROW);
+    return uno::Reference<beans::XPropertySet>(pageStyles->getByName(styleName), uno::UNO_QUERY_THROW);
+}
+
+} // namespace
+
+UnoDocument::UnoDocument(std::shared_ptr<OfficeConnection> connection, uno::Reference<frame::XModel> model,
+                         const QString &location, bool readOnly)
+    : m_connection(std::move(connection))
+    , m_model(std::move(model))
+    , m_location(location)
+    , m_readOnly(readOnly)
+{
+    m_connection->Documents().Add(this);
+}
+
+UnoDocument::~UnoDocument()
+{
+    Close();
+}
+
+QString UnoDocument::Close()
+{
+    if (!m_model.is())
+        return {};
+    m_connection->Documents().Remove(this);
+    const QString error = m_connection->Call([this] {
+        uno::Reference<util::XCloseable> closeable(m_model, uno::UNO_QUERY);
+        try {
+            if (closeable.is())
+                closeable->close(true);
+            else
+                uno::Reference<lang::XComponent>(m_model, uno::UNO_QUERY_THROW)->dispose();
+        } catch (const util::CloseVetoException &) {
+            uno::Reference<lang::XComponent>(m_model, uno::UNO_QUERY_THROW)->dispose();
+        }
+        return QString();
+    });
+    m_model.clear();
+    return error;
+}
+
+QString UnoDocument::UnProtect(const QString &password)
+{
+    return Call([&] { return RemoveDocumentProtection(m_model, password); });
+}
+
+QString UnoDocument::Export(const QString &path, int saveFormat, WordTextVariant textVariant)
+{
+    return Call([&] { return ExportDocument(m_model, path, saveFormat, textVariant); });
+}
+
+QString UnoDocument::SaveAs(const QString &path, int saveFormat, WordTextVariant textVariant)
+{
+    const QString error = Export(path, saveFormat, textVariant);
+    if (error.isEmpty()) {
+        m_location = path;
+        m_locationFormat = saveFormat;
+        m_locationVariant = textVariant;
+    }
+    return error;
+}
+
+QString UnoDocument::Save()
+{
+    if (m_locationFormat >= 0)
+        return Export(m_location, m_locationFormat, m_locationVariant);
+    if (m_readOnly)
+        return Tr("The document %1 was opened read-only and can't be saved").arg(m_location);
+    return Call([this] {
+        uno::Reference<frame::XStorable>(m_model, uno::UNO_QUERY_THROW)->store();
+        return QString();
+    });
+}
+
+QString UnoDocument::PrintOut(const QString &outputFile, const WordPageRange &range)
+{
+    return Call([&] { return PrintToPdf(m_model, outputFile, range); });
+}
+
+WordResult<QString> UnoDocument::Title()
+{
+    QString title;
+    const QString error = Call([&] {
+        uno::Reference<document::XDocumentPropertiesSupplier> supplier(m_model, uno::UNO_QUERY_THROW);
+        title = ToQString(supplier->getDocumentProperties()->getTitle());
+        return QString();
+    });
+    return {title, error};
+}
+
+QString UnoDocument::SetTitle(const QString &title)
+{
+    return Call([&] {
+        uno::Reference<document::XDocumentPropertiesSupplier> supplier(m_model, uno::UNO_QUERY_THROW);
+        supplier->getDocumentProperties()->setTitle(ToOUString(title));
+        return QString();
+    });
+}
+
+QString UnoDocument::SetModelFlag(const char *property, bool on)
+{
+    return Call([&] {
+        uno::Reference<beans::XPropertySet>(m_model, uno::UNO_QUERY_THROW)
+            ->setPropertyValue(OUString::createFromAscii(property), uno::Any(on));
+        return QString();
+    });
+}
+
+QString UnoDocument::SetTrackRevisions(bool on)
+{
+    return SetModelFlag("RecordChanges", on);
+}
+
+// The office prints revisions as it shows them.
+QString UnoDocument::SetPrintRevisions(bool on)
+{
+    return SetModelFlag("ShowChanges", on);
+}
+
+QString UnoDocument::SetShowRevisions(bool on)
+{
+    return SetModelFlag("ShowChanges", on);
+}
+
+WordResult<int> UnoDocument::InlineShapeCount()
+{
+    int count = 0;
+    const QString error = Call([&] { return CountPictures(m_model, count); });
+    return {count, error};
+}
+
+WordResult<int> UnoDocument::InlineShapeType(int item)
+{
+    int type = 0;
+    const QString error = Call([&] { return PictureType(m_model, item, type); });
+    return {type, error};
+}
+
+QString UnoDocument::BreakInlineShapeLink(int item)
+{
+    return Call([&] { return EmbedLinkedPicture(m_connection->Context(), m_model, item); });
+}
+
+QString UnoDocument::AddPicture(const QString &path, double widthPoints, double heightPoints)
+{
+    return Call([&] {
+        return InsertPictureAtStart(m_connection->Context(), m_model, path, PointsTo100thMm(widthPoints),
+                                    PointsTo100thMm(heightPoints));
+    });
+}
+
+WordResult<int> UnoDocument::PageCount()
+{
+    int pages = 0;
+    const QString error = Call([&] {
+        pages = LayoutPageCount(m_model);
+        return QString();
+    });
+    return {pages, error};
+}
+
+QString UnoDocument::SetMargins(double top, double bottom, double left, double right)
+{
+    return Call([&] {
+        const auto style = FirstPageStyle(m_model);
+        style->setPropertyValue("TopMargin", uno::Any(PointsTo100thMm(top)));
+        style->setPropertyValue("BottomMargin", uno::Any(PointsTo100thMm(bottom)));
+        style->setPropertyValue("LeftMargin", uno::Any(PointsTo100thMm(left)));
+        style->setPropertyValue("RightMargin", uno::Any(PointsTo100thMm(right)));
+        return QString();
+    });
+}
+
+QString UnoDocument::ImportMacroModule(const QString &path)
+{
+    return Call([&] { return ImportBasicModule(m_model, path); });
+}
+
+QString UnoDocument::RunMacro(const QString &name)
+{
+    return Call([&] { return RunBasicMacro(m_model, name); });
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "officeconnection.h"
+#include "translation.h"
+#include "wordapplication.h"
+
+#include <com/sun/star/frame/XModel.hpp>
+
+#include <memory>
+
+// A document open in the office. It keeps its office alive (shared
+// connection) and is closed without saving when dropped.
+class UnoDocument : public WordDocument
+{
+public:
+    UnoDocument(std::shared_ptr<OfficeConnection> connection, css::uno::Reference<css::frame::XModel> model,
+                const QString &location, bool readOnly);
+    ~UnoDocument() override;
+
+    QString UnProtect(const QString &password) override;
+    QString SaveAs(const QString &path, int saveFormat, WordTextVariant textVariant) override;
+    QString Save() override;
+    QString Close() override;
+    QString PrintOut(const QString &outputFile, const WordPageRange &range) override;
+
+    WordResult<QString> Title() override;
+    QString SetTitle(const QString &title) override;
+
+    QString SetTrackRevisions(bool on) override;
+    QString SetPrintRevisions(bool on) override;
+    QString SetShowRevisions(bool on) override;
+
+    WordResult<int> InlineShapeCount() override;
+    WordResult<int> InlineShapeType(int item) override;
+    QString BreakInlineShapeLink(int item) override;
+    QString AddPicture(const QString &path, double widthPoints, double heightPoints) override;
+
+    WordResult<int> PageCount() override;
+    QString SetMargins(double top, double bottom, double left, double right) override;
+
+    QString ImportMacroModule(const QString &path) override;
+    QString RunMacro(const QString &name) override;
+
+private:
+    // Runs body against the open model under the office's call bound.
+    template <typename Body>
+    QString Call(Body &&body);
+    QString SetModelFlag(const char *property, bool on);
+    QString Export(const QString &path, int saveFormat, WordTextVariant textVariant);
+
+    std::shared_ptr<OfficeConnection> m_connection;
+    css::uno::Reference<css::frame::XModel> m_model;
+    QString m_location;
+    int m_locationFormat = -1; // -1: the source, in its own format
+    WordTextVariant m_locationVariant = WordTextVariant::Unicode;
+    bool m_readOnly = true;
+};
+
+template <typename Body>
+QString UnoDocument::Call(Body &&body)
+{
+    if (!m_model.is())
+        return Tr("The document is closed");
+    return m_connection->Call(std::forward<Body>(body));
+}

@@ -1,0 +1,99 @@
+#include "officefixture.h"
+
+#include "unowordapplicationfactory.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+std::unique_ptr<WordApplication> g_office;
+
+QString RunAndRead(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+WordApplication &OfficeTest::Office()
+{
+    if (!g_office) {
+        UnoWordApplicationFactory factory;
+        auto created = factory.Create();
+        if (!created.Ok())
+            ADD_FAILURE() << "office start: " << created.error.toStdString();
+        g_office = std::move(created.value);
+    }
+    return *g_office;
+}
+
+void OfficeTest::TearDownTestSuite()
+{
+    if (g_office)
+        g_office->Quit();
+    g_office.reset();
+}
+
+std::unique_ptr<WordDocument> OfficeTest::OpenOrFail(const QString &path, const WordOpenOptions &options)
+{
+    auto opened = Office().Open(path, options);
+    EXPECT_TRUE(opened.Ok()) << path.toStdString() << ": " << opened.error.toStdString();
+    return std::move(opened.value);
+}
+
+QString OfficeTest::MakeDocument(const QString &name, const QByteArray &rtfBody, int saveFormat)
+{
+    const QString source = m_folder.Write(name + ".source.rtf", Rtf(rtfBody));
+    const QString target = m_folder.Path() + name;
+    if (saveFormat == wdFormatRTF)
+        return m_folder.Write(name, Rtf(rtfBody));
+    auto document = OpenOrFail(source);
+    if (document)
+        EXPECT_EQ(document->SaveAs(target, saveFormat), QString());
+    return target;
+}
+
+QByteArray Rtf(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\f0\\fs24 " + body + "\\par}";
+}
+
+QByteArray ThreePagesRtf()
+{
+    return "First page\\page Second page\\page Third page";
+}
+
+QByteArray CommentedRtf()
+{
+    return "Qarvo commented {\\*\\atnid QA}{\\*\\atnauthor Qarvo}\\chatn{\\*\\annotation{\\*\\atndate 0}"
+           "\\pard\\plain A remark}text";
+}
+
+QByteArray PngPicture()
+{
+    // 16 x 16 pixels, red.
+    return QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAF0lEQVR4nGP4z8BAEiJN9aiGUQ1DSgMAkPn/Afnh+ngAAAAASUVORK5CYII=");
+}
+
+int PdfPageCount(const QString &path)
+{
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const auto match = pages.match(RunAndRead("pdfinfo", {path}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString PdfText(const QString &path)
+{
+    return RunAndRead("pdftotext", {path, "-"});
+}
+
+QString FileType(const QString &path)
+{
+    return RunAndRead("file", {"-b", path}).trimmed();
+}

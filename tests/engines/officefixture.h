@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tempfolder.h"
+#include "wordapplication.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// Tests against one real office per test program run: started by the first
+// test that needs it, quit when the suite ends.
+class OfficeTest : public testing::Test
+{
+protected:
+    static void TearDownTestSuite();
+    static WordApplication &Office();
+
+    // Opens a file that must open; fails the test otherwise.
+    std::unique_ptr<WordDocument> OpenOrFail(const QString &path, const WordOpenOptions &options = {});
+    // A file of the given kind made by the office from RTF text ("docx", "doc", "rtf", "odt").
+    QString MakeDocument(const QString &name, const QByteArray &rtfBody, int saveFormat);
+
+    TempFolder m_folder;
+};
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// RTF with the given body in a metric-compatible font.
+QByteArray Rtf(const QByteArray &body);
+// Three pages, one line each.
+QByteArray ThreePagesRtf();
+// A paragraph with a comment on it.
+QByteArray CommentedRtf();
+// A small PNG picture.
+QByteArray PngPicture();
+
+// Pages of a PDF, by pdfinfo; -1 when it is no PDF.
+int PdfPageCount(const QString &path);
+// The text of a PDF, by pdftotext.
+QString PdfText(const QString &path);
+// What file(1) says of a file.
+QString FileType(const QString &path);

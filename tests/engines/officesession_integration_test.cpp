@@ -1,0 +1,169 @@
+#include "officefixture.h"
+
+#include "officesession.h"
+#include "printservice.h"
+#include "unowordapplicationfactory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The office processes this test program started (soffice.bin is our child).
+QList<pid_t> OfficeChildren()
+{
+    QList<pid_t> children;
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(soffice.bin)") && fields.value(1).toInt() == getpid())
+            children.append(pid);
+    }
+    return children;
+}
+
+// The one office started since the list of children "before" was taken.
+pid_t NewOfficeChild(const QList<pid_t> &before)
+{
+    QList<pid_t> started;
+    for (pid_t child : OfficeChildren()) {
+        if (!before.contains(child))
+            started.append(child);
+    }
+    EXPECT_EQ(started.size(), 1);
+    return started.value(0, -1);
+}
+
+OfficeSessionServices RealServices()
+{
+    OfficeSessionServices services;
+    services.installVirtualPrinter = InstallVirtualPrinter;
+    services.locateGhostscript = [] { return QStringLiteral("/usr/bin/gs"); };
+    return services;
+}
+
+QString Convert(OfficeSession &session, const QString &source, const QString &target)
+{
+    QString error;
+    if (!session.StartOfficeSession(error))
+        return error;
+    auto opened = session.Application()->Open(source, {});
+    if (!opened.Ok())
+        return opened.error;
+    error = opened.value->SaveAs(target, wdFormatDocument);
+    opened.value->Close();
+    return error;
+}
+
+} // namespace
+
+class OfficeSessionTest : public OfficeTest
+{
+};
+
+TEST_F(OfficeSessionTest, KilledOfficeIsReplacedByTheNextStart)
+{
+    UnoWordApplicationFactory factory;
+    OfficeSession session(factory, RealServices());
+    QString big;
+    for (int i = 0; i < 300; ++i)
+        big += "Qarvo paragraph " + QString::number(i) + "\\page ";
+    const QString source = MakeDocument("big.docx", big.toUtf8(), wdFormatXMLDocument);
+    const QString target = m_folder.Path() + "big.doc";
+    const QList<pid_t> fixtureOffice = OfficeChildren();
+    ASSERT_EQ(Convert(session, source, target), QString());
+    const pid_t sessionOffice = NewOfficeChild(fixtureOffice);
+    ASSERT_GT(sessionOffice, 0);
+
+    // Kill the session's office while it converts.
+    std::atomic<bool> converting = false;
+    std::thread killer([&] {
+        while (!converting)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(sessionOffice, SIGKILL);
+    });
+    converting = true;
+    QString error;
+    for (int attempt = 0; attempt < 50 && error.isEmpty(); ++attempt)
+        error = Convert(session, source, target);
+    killer.join();
+    EXPECT_TRUE(error.contains("ended")) << error.toStdString();
+
+    EXPECT_EQ(Convert(session, source, target), QString());
+    EXPECT_EQ(FileType(target).left(26), "Composite Document File V2");
+    const pid_t replacement = NewOfficeChild(fixtureOffice);
+    EXPECT_NE(replacement, sessionOffice);
+    session.EndOfficeSession();
+    EXPECT_EQ(OfficeChildren(), fixtureOffice);
+}
+
+TEST_F(OfficeSessionTest, HungOfficeFailsWithinTheBoundAndIsReplaced)
+{
+    UnoWordApplicationFactory factory(std::chrono::seconds(3));
+    OfficeSession session(factory, RealServices());
+    const QString source = MakeDocument("plain.rtf", "Qarvo", wdFormatRTF);
+    const QString target = m_folder.Path() + "plain.doc";
+    const QList<pid_t> fixtureOffice = OfficeChildren();
+    ASSERT_EQ(Convert(session, source, target), QString());
+    const pid_t hung = NewOfficeChild(fixtureOffice);
+    ASSERT_GT(hung, 0);
+
+    kill(hung, SIGSTOP);
+    auto opened = session.Application()->Open(source, {});
+    EXPECT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.error, "The office did not answer within 3 seconds and was ended");
+    EXPECT_FALSE(session.Application()->IsAlive());
+
+    EXPECT_EQ(Convert(session, source, target), QString());
+    const pid_t replacement = NewOfficeChild(fixtureOffice);
+    EXPECT_NE(replacement, hung);
+    EXPECT_FALSE(OfficeChildren().contains(hung));
+}
+
+TEST(OfficeCapabilities, FileConvertersKeepTheirNumbersBetweenRuns)
+{
+    auto probe = [] {
+        QProcess process;
+        process.start(QStringLiteral(QARVO_OFFICE_PROBE), {});
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const QString first = probe();
+    const QString second = probe();
+    EXPECT_EQ(first, second);
+    const QStringList lines = first.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_TRUE(lines.first().startsWith("16.0 (LibreOffice 7.")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.contains("100\tODF Text Document\todt"));
+    EXPECT_TRUE(lines.contains("103\tPDF (direct export)\tpdf"));
+    EXPECT_TRUE(lines.contains("104\tEPUB Document\tepub"));
+}
+
+TEST(PrintService, QarvoPrinterPrintsThroughTheOffice)
+{
+    EXPECT_TRUE(PrinterExists(kVirtualPrinterName));
+    EXPECT_FALSE(PrinterExists("Other Printer"));
+    QString reason;
+    InstallVirtualPrinter(kVirtualPrinterName, QARVO_PROGRAM_DIR, reason);
+    EXPECT_EQ(reason, QString());
+    InstallVirtualPrinter("Other Printer", QARVO_PROGRAM_DIR, reason);
+    EXPECT_EQ(reason, "Can't install Printer Other Printer");
+    EXPECT_EQ(PrinterJobCount(kVirtualPrinterName), 0);
+    EXPECT_EQ(PrinterJobCount("Other Printer"), -1);
+}
