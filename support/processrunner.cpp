@@ -78,7 +78,9 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, 
         return run;
     }
 
-    const QDeadlineTimer deadline{std::chrono::seconds(timeoutSeconds)};
+    // A bound that is not positive would stop every program at once: take the default.
+    const int seconds = timeoutSeconds > 0 ? timeoutSeconds : kDefaultProgramTimeoutSeconds;
+    const QDeadlineTimer deadline{std::chrono::seconds(seconds)};
     QByteArray output;
     for (;;) {
         process.waitForFinished(kPassMilliseconds);
@@ -112,7 +114,7 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, 
         run.failure = Tr("\"%1\" ended abnormally").arg(program);
         break;
     case CapturedRun::Outcome::TimedOut:
-        run.failure = Tr("\"%1\" did not end within %2 seconds and was stopped").arg(program).arg(timeoutSeconds);
+        run.failure = Tr("\"%1\" did not end within %2 seconds and was stopped").arg(program).arg(seconds);
         break;
     case CapturedRun::Outcome::Stopped:
         run.failure = Tr("\"%1\" was stopped").arg(program);

@@ -28,8 +28,9 @@ struct CapturedRun
 
 // Runs a program with an argument vector (never through a shell), keeps the
 // application's events flowing while it waits, and collects its output.
-// After timeoutSeconds, or when stopRequested answers true, the program and
-// every process it started are killed.
+// After timeoutSeconds (the default when it is not positive), or when
+// stopRequested answers true, the program and every process it started are
+// killed.
 CapturedRun RunAndCapture(const QString &program, const QStringList &arguments,
                           int timeoutSeconds = kDefaultProgramTimeoutSeconds,
                           const std::function<bool()> &stopRequested = {});

@@ -52,6 +52,12 @@ TEST(ProcessRunner, ExitCodesAreReported)
     }
 }
 
+TEST(ProcessRunner, BoundThatIsNotPositiveMeansTheDefault)
+{
+    const CapturedRun run = RunChild({"sleep", "200"}, 0);
+    EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
+}
+
 TEST(ProcessRunner, ReturnsEveryByteWithCrLfLineEnds)
 {
     const CapturedRun run = RunChild({"bytes", "10000"});
