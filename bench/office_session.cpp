@@ -86,17 +86,30 @@ int main(int argc, char **argv)
         sources.append(name);
     }
 
+    // Seconds spent opening (and closing), saving and printing.
+    double phases[3] = {0, 0, 0};
     QElapsedTimer timer;
+    QElapsedTimer phase;
     timer.start();
     for (const QString &name : sources) {
+        phase.start();
         auto document = office.Open(folder + "/in/" + name + ".docx", {});
-        if (!Check(document.error, "open")
-            || !Check(document.value->SaveAs(folder + "/odt/" + name + ".odt", 100), "save")
-            || !Check(document.value->PrintOut(folder + "/pdf/" + name + ".pdf"), "print"))
+        phases[0] += phase.nsecsElapsed() / 1e9;
+        phase.start();
+        const bool saved = Check(document.error, "open")
+            && Check(document.value->SaveAs(folder + "/odt/" + name + ".odt", 100), "save");
+        phases[1] += phase.nsecsElapsed() / 1e9;
+        phase.start();
+        if (!saved || !Check(document.value->PrintOut(folder + "/pdf/" + name + ".pdf"), "print"))
             return 1;
+        phases[2] += phase.nsecsElapsed() / 1e9;
+        phase.start();
         document.value->Close();
+        phases[0] += phase.nsecsElapsed() / 1e9;
     }
     const double warm = timer.nsecsElapsed() / 1e9;
-    std::printf("start_to_ready_seconds %.3f\nwarm_seconds %.3f\nfiles %d\n", bestStart, warm, count);
+    std::printf("start_to_ready_seconds %.3f\nwarm_seconds %.3f\nopen_seconds %.3f\nsave_seconds %.3f\n"
+                "print_seconds %.3f\nfiles %d\n",
+                bestStart, warm, phases[0], phases[1], phases[2], count);
     return 0;
 }

@@ -10,7 +10,8 @@ namespace {
 
 // Without the last version the office treats every start as its first after
 // an update and runs seconds of graphics self-tests; recovery and the
-// alien-format warning have no use in an office nobody sees.
+// alien-format warning have no use in an office nobody sees; the preview
+// picture of an ODF file costs more than the rest of its save.
 QByteArray SeedSettings(const QString &setupVersion)
 {
     const QString item = QStringLiteral(
@@ -22,6 +23,7 @@ QByteArray SeedSettings(const QString &setupVersion)
     items += item.arg("/org.openoffice.Office.Recovery/RecoveryInfo", "Enabled", "false");
     items += item.arg("/org.openoffice.Office.Common/Save/Document", "WarnAlienFormat", "false");
     items += item.arg("/org.openoffice.Office.Common/Save/Document", "CreateBackup", "false");
+    items += item.arg("/org.openoffice.Office.Common/Save/Document", "GenerateThumbnail", "false");
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
                           "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
