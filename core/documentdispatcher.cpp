@@ -1,0 +1,277 @@
+#include "documentdispatcher.h"
+
+#include "applicationdir.h"
+#include "conversionoptions.h"
+#include "converterhelper.h"
+#include "filelib.h"
+#include "formatgroups.h"
+#include "officesession.h"
+#include "outputfiles.h"
+#include "picturedocument.h"
+#include "pluginmacros.h"
+#include "postscriptrenderer.h"
+#include "textlib.h"
+#include "translation.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <exception>
+
+namespace {
+
+constexpr int kPollMilliseconds = 50;
+// Longest file name most file systems take.
+constexpr int kFileNameLimit = 255;
+
+// Waits, keeping the application's events flowing, until done answers true
+// or the deadline passes; true when done.
+template <typename Done>
+bool WaitUntil(Done done, const QDeadlineTimer &deadline)
+{
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(kPollMilliseconds);
+    }
+    return true;
+}
+
+bool SamePath(const QString &first, const QString &second)
+{
+    return QString::compare(QDir::cleanPath(first), QDir::cleanPath(second), Qt::CaseInsensitive) == 0;
+}
+
+// A word processor's save format for a picture document.
+int PictureSaveFormat(int formatNumber)
+{
+    return formatNumber == -14 ? wdFormatXMLDocument : wdFormatDocument;
+}
+
+QString NotCreated(const QString &path)
+{
+    return Tr("The conversion did not create %1").arg(path);
+}
+
+} // namespace
+
+DocumentDispatcher::DocumentDispatcher(OfficeSession &session, PostScriptRenderer &renderer,
+                                       DispatcherSettings settings, DialogWatchdogFactory watchdogs)
+    : m_session(session)
+    , m_renderer(renderer)
+    , m_settings(std::move(settings))
+    , m_watchdogs(std::move(watchdogs))
+{
+    if (m_settings.programDir.isEmpty())
+        m_settings.programDir = ApplicationDir();
+}
+
+DocumentDispatcher::~DocumentDispatcher() = default;
+
+QString DocumentDispatcher::StartOfficeSession()
+{
+    QString error;
+    m_session.StartOfficeSession(error);
+    return error;
+}
+
+QString DocumentDispatcher::TemporaryFolder()
+{
+    // QTemporaryDir makes the folder readable by its owner only.
+    if (!m_temporaryDir)
+        m_temporaryDir = std::make_unique<QTemporaryDir>(TempFolder() + QLatin1String("qarvo-XXXXXX"));
+    return m_temporaryDir->isValid() ? m_temporaryDir->path() + '/' : QString();
+}
+
+QString DocumentDispatcher::PrintFileOf(const QString &destination)
+{
+    // Long names are cut: only one conversion runs at a time, so the name
+    // need not be unique, but it must be a valid file name.
+    const QString name = HexEncode(QFileInfo(destination).fileName()).left(kFileNameLimit - 4);
+    QString folder = TemporaryFolder();
+    if (folder.isEmpty())
+        folder = QFileInfo(destination).absolutePath() + '/';
+    return folder + name + QLatin1String(".pdf");
+}
+
+QString DocumentDispatcher::GhostscriptProgram()
+{
+    QString program = m_session.GhostscriptProgramPath();
+    // The direct route runs without the office session, which may not have started.
+    if (program.isEmpty())
+        program = m_renderer.LocateGhostscript();
+    return program;
+}
+
+QString DocumentDispatcher::ConvertDocument(const QString &source, const QString &destination, int formatNumber,
+                                            const QString &options)
+{
+    // Bracketed names trouble the office: the output gets parentheses, and
+    // the source is converted from a copy named that way.
+    const QString bracketFreeSource = ReplaceBrackets(source);
+    const QString bracketFreeDestination = ReplaceBrackets(destination);
+    if (SamePath(bracketFreeSource, bracketFreeDestination) || SamePath(source, destination))
+        return Tr("Destination File Name can't be same as Source File Name");
+
+    QString workSource = source;
+    QString sourceCopy;
+    const auto removeCopy = qScopeGuard([&sourceCopy] {
+        if (!sourceCopy.isEmpty())
+            QFile::remove(sourceCopy);
+    });
+    try {
+        if (bracketFreeSource != source) {
+            const QString folder = TemporaryFolder();
+            const QString copy = folder + QFileInfo(bracketFreeSource).fileName();
+            const QDeadlineTimer deadline{m_settings.waitBound};
+            if (folder.isEmpty() || !CopyFileWithRetry(source, copy, [&deadline] { return deadline.hasExpired(); }))
+                return Tr("can not copy %1 to %2").arg(source, copy);
+            sourceCopy = copy;
+            workSource = copy;
+        }
+        return Convert(workSource, bracketFreeDestination, formatNumber, options);
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+}
+
+QString DocumentDispatcher::Convert(const QString &source, const QString &destination, int formatNumber,
+                                    const QString &options)
+{
+    QCoreApplication::processEvents();
+    const QString folder = QFileInfo(destination).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Tr("%1 directory can't be created").arg(folder);
+
+    if (IsPrintFileSource(source) && IsGhostscriptFormat(formatNumber)) {
+        const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options,
+                                                        GhostscriptInput::SourceFile);
+        if (!error.isEmpty())
+            return error;
+        const QString firstOutput = FirstOutputFileOf(destination, options);
+        return QFileInfo::exists(firstOutput) ? QString() : NotCreated(firstOutput);
+    }
+    return ConvertInOffice(source, destination, formatNumber, options);
+}
+
+QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
+                                            const QString &options)
+{
+    if (const QString error = StartOfficeSession(); !error.isEmpty())
+        return error;
+    WordApplication *application = m_session.Application();
+    if (!application)
+        return Tr("The office session is not running");
+
+    QString documentSource = source;
+    QString helperHtml;
+    const auto removeHelperHtml = qScopeGuard([&helperHtml] {
+        if (!helperHtml.isEmpty())
+            QFile::remove(helperHtml);
+    });
+    if (m_session.OfficeVersion() >= 12 && NeedsConverterHelper(source)) {
+        const QString folder = TemporaryFolder();
+        if (folder.isEmpty())
+            return Tr("The temporary folder can't be created");
+        helperHtml = ConverterHelperHtmlPath(folder, source);
+        const QString error = ConverterHelper(m_settings.programDir + QLatin1String(kConverterHelperName), source,
+                                              helperHtml, m_settings.helperTimeoutSeconds);
+        if (!error.isEmpty())
+            return error;
+        documentSource = helperHtml;
+    }
+
+    if (const QString delimiter = ReadOptionValue(options, QStringLiteral("textdelimit")); !delimiter.isEmpty()) {
+        bool ok = false;
+        delimiter.toInt(&ok);
+        if (!ok)
+            return Tr("The text delimiter \"%1\" is not a whole number").arg(delimiter);
+    }
+
+    WordDriver driver(*application, [this] { m_session.EndOfficeSession(); },
+                      PluginModulePath(m_settings.programDir), m_watchdogs, m_settings.placeholderOpenPassword);
+    WordResult<std::unique_ptr<WordDocument>> opened = driver.OpenDocument(documentSource, destination, options);
+    if (!opened.Ok())
+        return opened.error;
+    if (IsPrintFormat(formatNumber))
+        return PrintRoute(driver, std::move(opened.value), destination, formatNumber, options);
+    const QString error = driver.SaveDocument(std::move(opened.value), documentSource, destination, formatNumber,
+                                              options);
+    if (!error.isEmpty())
+        return error;
+    return QFileInfo::exists(destination) ? QString() : NotCreated(destination);
+}
+
+QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordDocument> document,
+                                       const QString &destination, int formatNumber, const QString &options)
+{
+    const QString printFile = PrintFileOf(destination);
+    QFile::remove(printFile);
+    const WordResult<int> printed = driver.PrintDocument(std::move(document), printFile, options);
+    if (!printed.Ok())
+        return printed.error;
+    if (QString error = WaitForPrintFile(printFile); !error.isEmpty())
+        return error;
+    if (QString error = WaitForPrinterQueue(); !error.isEmpty())
+        return error;
+    const QString error = FinishPrintFile(printFile, printed.value, destination, formatNumber, options);
+    if (!error.isEmpty())
+        return error;
+    QFile::remove(printFile);
+    return {};
+}
+
+// The office prints synchronously, so the file is as a rule complete at once;
+// the bounded wait covers a print service that writes it later.
+QString DocumentDispatcher::WaitForPrintFile(const QString &printFile)
+{
+    const QDeadlineTimer deadline{m_settings.waitBound};
+    const bool complete =
+        WaitUntil([&printFile] { return QFileInfo::exists(printFile) && !FileInUse(printFile); }, deadline);
+    return complete ? QString()
+                    : Tr("The print file %1 was not complete within %2 seconds")
+                          .arg(printFile)
+                          .arg(m_settings.waitBound.count());
+}
+
+// A queue that cannot be read (-1) counts as empty.
+QString DocumentDispatcher::WaitForPrinterQueue()
+{
+    if (!m_settings.printerJobCount)
+        return {};
+    const QString printer = m_session.PrinterName();
+    const QDeadlineTimer deadline{m_settings.waitBound};
+    const bool empty = WaitUntil([&] { return m_settings.printerJobCount(printer) < 1; }, deadline);
+    return empty ? QString()
+                 : Tr("The print queue of %1 did not empty within %2 seconds")
+                       .arg(printer)
+                       .arg(m_settings.waitBound.count());
+}
+
+QString DocumentDispatcher::FinishPrintFile(const QString &printFile, int pageCount, const QString &destination,
+                                            int formatNumber, const QString &options)
+{
+    if (IsPictureDocumentFormat(formatNumber)) {
+        WordApplication *application = m_session.Application();
+        if (!application)
+            return Tr("The office session is not running");
+        const QString error = AssemblePictureDocument(*application, m_renderer, pageCount, GhostscriptProgram(),
+                                                      printFile, options, destination,
+                                                      PictureSaveFormat(formatNumber));
+        if (!error.isEmpty())
+            return error;
+        return QFileInfo::exists(destination) ? QString() : NotCreated(destination);
+    }
+    const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), printFile, destination, options,
+                                                    GhostscriptInput::PrintFile);
+    if (!error.isEmpty())
+        return error;
+    const QString firstOutput = FirstOutputFileOf(destination, options);
+    return QFileInfo::exists(firstOutput) ? QString() : NotCreated(firstOutput);
+}

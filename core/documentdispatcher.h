@@ -1,0 +1,68 @@
+#pragma once
+
+#include "conversionbackend.h"
+#include "dialogwatchdog.h"
+#include "worddriver.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class PostScriptRenderer;
+class OfficeSession;
+
+struct DispatcherSettings
+{
+    // Home of "plugin.bas" and of the converter helper, ending in "/".
+    QString programDir;
+    QString placeholderOpenPassword = QString::fromLatin1(kDefaultPlaceholderOpenPassword);
+    // Longest wait for the print file, for the printer queue and for a locked source.
+    std::chrono::seconds waitBound{120};
+    int helperTimeoutSeconds = 600;
+    // Jobs in a printer's queue, -1 when it cannot be read; without it the
+    // queue is not waited for.
+    std::function<int(const QString &printer)> printerJobCount;
+};
+
+// ConvertDocument: converts one source file into one destination format.
+// Print-file sources go straight through Ghostscript for the Ghostscript
+// formats; everything else is opened in the word processor and either saved
+// in a save format or printed, the print file then finished by Ghostscript or
+// made into a picture document. Temporary files live in a private folder of
+// the process; the print file of a failed finish is kept there.
+class DocumentDispatcher : public ConversionBackend
+{
+public:
+    DocumentDispatcher(OfficeSession &session, PostScriptRenderer &renderer, DispatcherSettings settings,
+                       DialogWatchdogFactory watchdogs = IdleDialogWatchdogs());
+    ~DocumentDispatcher() override;
+
+    QString StartOfficeSession() override;
+    QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
+                            const QString &options) override;
+
+    // The private folder of the temporary files, ending in "/"; empty when it cannot be made.
+    QString TemporaryFolder();
+    // The print file of a destination: its file name as hexadecimal, ".pdf".
+    QString PrintFileOf(const QString &destination);
+
+private:
+    QString Convert(const QString &source, const QString &destination, int formatNumber, const QString &options);
+    QString ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
+                            const QString &options);
+    QString PrintRoute(WordDriver &driver, std::unique_ptr<WordDocument> document, const QString &destination,
+                       int formatNumber, const QString &options);
+    QString WaitForPrintFile(const QString &printFile);
+    QString WaitForPrinterQueue();
+    QString FinishPrintFile(const QString &printFile, int pageCount, const QString &destination, int formatNumber,
+                            const QString &options);
+    QString GhostscriptProgram();
+
+    OfficeSession &m_session;
+    PostScriptRenderer &m_renderer;
+    DispatcherSettings m_settings;
+    DialogWatchdogFactory m_watchdogs;
+    std::unique_ptr<QTemporaryDir> m_temporaryDir;
+};

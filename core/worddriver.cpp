@@ -1,0 +1,206 @@
+#include "worddriver.h"
+
+#include "conversionoptions.h"
+#include "formatgroups.h"
+#include "pluginmacros.h"
+#include "translation.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The import questions the office may still ask while it opens a file are
+// answered with their first button.
+DialogWatch OpenCallWatch()
+{
+    DialogWatch watch;
+    watch.ownProcess = QStringLiteral("soffice.bin");
+    watch.ownText = QStringLiteral("WordPerfect");
+    watch.macro = QStringLiteral("button#1");
+    watch.timeoutMs = 60000;
+    return watch;
+}
+
+bool RunsMacros(const QString &options)
+{
+    // "runpluginsave" begins with "runplugin": saving the source implies the macros.
+    return HasOptionFlag(options, QStringLiteral("runplugin"));
+}
+
+bool SavesSource(const QString &options)
+{
+    return HasOptionFlag(options, QStringLiteral("runpluginsave"));
+}
+
+// An absent value is no limit; a value that is not a whole number fails the print.
+QString ReadPageLimit(const QString &options, const QString &key, std::optional<int> &limit)
+{
+    const QString text = ReadOptionValue(options, key);
+    if (text.isEmpty())
+        return {};
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return Tr("The page range value \"%1\" is not a whole number").arg(text);
+    limit = value;
+    return {};
+}
+
+int PagesInRange(int pageCount, const WordPageRange &range)
+{
+    const int first = std::max(range.from.value_or(1), 1);
+    const int last = std::min(range.to.value_or(pageCount), pageCount);
+    return std::max(last - first + 1, 0);
+}
+
+} // namespace
+
+WordDriver::WordDriver(WordApplication &application, std::function<void()> endSession, QString pluginModulePath,
+                       DialogWatchdogFactory watchdogs, QString placeholderOpenPassword)
+    : m_application(application)
+    , m_endSession(std::move(endSession))
+    , m_pluginModulePath(std::move(pluginModulePath))
+    , m_watchdogs(std::move(watchdogs))
+    , m_placeholderOpenPassword(std::move(placeholderOpenPassword))
+{
+}
+
+WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString &source, const QString &destination,
+                                                                   const QString &options)
+{
+    m_application.SetDisplayAlerts(false);
+    WordOpenOptions openOptions;
+    openOptions.readOnly = !SavesSource(options);
+    openOptions.password = ReadOptionValue(options, QStringLiteral("openpassword"));
+    if (openOptions.password.isEmpty())
+        openOptions.password = m_placeholderOpenPassword;
+
+    WordResult<std::unique_ptr<WordDocument>> opened;
+    {
+        GuardedCall guard(m_watchdogs, OpenCallWatch());
+        opened = m_application.Open(source.trimmed(), openOptions);
+    }
+    if (!opened.Ok()) {
+        m_application.SetDisplayAlerts(true);
+        QCoreApplication::processEvents();
+        if (m_endSession)
+            m_endSession();
+        return opened;
+    }
+    WordDocument &document = *opened.value;
+
+    const QString unprotectPassword = ReadOptionValue(options, QStringLiteral("workbookprotectpassword"));
+    if (!unprotectPassword.isEmpty()) {
+        if (const QString error = document.UnProtect(unprotectPassword); !error.isEmpty()) {
+            document.Close();
+            return WordResult<std::unique_ptr<WordDocument>>::Failure(error);
+        }
+    }
+
+    const QString destinationExtension = QFileInfo(destination).suffix().toLower();
+    if (destinationExtension == QLatin1String("doc") || destinationExtension == QLatin1String("rtf")) {
+        if (const QString error = EmbedLinkedPictures(document); !error.isEmpty()) {
+            document.Close();
+            return WordResult<std::unique_ptr<WordDocument>>::Failure(error);
+        }
+    }
+
+    if (const WordResult<QString> title = document.Title(); title.Ok() && title.value.isEmpty())
+        document.SetTitle(QFileInfo(source.trimmed()).fileName());
+
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+// Destinations that keep no picture links get the pictures themselves; a
+// picture that cannot be embedded keeps its link.
+QString WordDriver::EmbedLinkedPictures(WordDocument &document)
+{
+    const WordResult<int> count = document.InlineShapeCount();
+    if (!count.Ok())
+        return count.error;
+    for (int item = 1; item <= count.value; ++item) {
+        const WordResult<int> type = document.InlineShapeType(item);
+        if (type.Ok() && type.value == wdInlineShapeLinkedPicture)
+            document.BreakInlineShapeLink(item);
+    }
+    return {};
+}
+
+// BeforeConversion (then saving the source when asked) or AfterConversion.
+QString WordDriver::RunPluginMacro(WordDocument &document, bool before, const QString &options)
+{
+    if (!RunsMacros(options))
+        return {};
+    QString error = before ? RunBeforeConversion(document, m_pluginModulePath)
+                           : RunAfterConversion(document, m_pluginModulePath);
+    if (error.isEmpty() && before && SavesSource(options))
+        error = document.Save();
+    return error;
+}
+
+QString WordDriver::SaveDocument(std::unique_ptr<WordDocument> document, const QString &source,
+                                 const QString &destination, int formatNumber, const QString &options)
+{
+    if (QString::compare(destination, source, Qt::CaseInsensitive) != 0 && QFileInfo::exists(destination))
+        QFile::remove(destination);
+
+    QString error;
+    if (formatNumber == kTrackChangesFormat) {
+        document->SetTrackRevisions(true);
+        document->SetPrintRevisions(true);
+        document->SetShowRevisions(true);
+        error = document->SaveAs(destination, wdFormatDocument);
+    } else {
+        error = RunPluginMacro(*document, true, options);
+        if (error.isEmpty())
+            error = document->SaveAs(destination, formatNumber);
+        if (error.isEmpty())
+            error = RunPluginMacro(*document, false, options);
+    }
+    QCoreApplication::processEvents();
+    document->Close();
+    if (error.isEmpty())
+        m_application.SetDisplayAlerts(true);
+    return error;
+}
+
+WordResult<int> WordDriver::PrintPages(WordDocument &document, const QString &printFile, const QString &options)
+{
+    const WordResult<int> pageCount = document.PageCount();
+    if (!pageCount.Ok())
+        return pageCount;
+    if (const QString error = m_application.SetActivePrinter(QString::fromLatin1(kVirtualPrinterName));
+        !error.isEmpty())
+        return WordResult<int>::Failure(error);
+    WordPageRange range;
+    if (QString error = ReadPageLimit(options, QStringLiteral("pagerangefromdelimit"), range.from); !error.isEmpty())
+        return WordResult<int>::Failure(error);
+    if (QString error = ReadPageLimit(options, QStringLiteral("pagerangetodelimit"), range.to); !error.isEmpty())
+        return WordResult<int>::Failure(error);
+    if (const QString error = document.PrintOut(printFile, range); !error.isEmpty())
+        return WordResult<int>::Failure(error);
+    return {PagesInRange(pageCount.value, range), {}};
+}
+
+WordResult<int> WordDriver::PrintDocument(std::unique_ptr<WordDocument> document, const QString &printFile,
+                                          const QString &options)
+{
+    if (const QString error = RunPluginMacro(*document, true, options); !error.isEmpty()) {
+        document->Close();
+        return WordResult<int>::Failure(error);
+    }
+    QCoreApplication::processEvents();
+
+    const QString previousPrinter = m_application.ActivePrinter();
+    WordResult<int> printed = PrintPages(*document, printFile, options);
+    if (printed.Ok())
+        printed.error = RunPluginMacro(*document, false, options);
+    document->Close();
+    m_application.SetActivePrinter(previousPrinter);
+    if (printed.Ok())
+        m_application.SetDisplayAlerts(true);
+    return printed;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dialogwatchdog.h"
+#include "wordapplication.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// Handed to the word processor as the open password when the user gave none:
+// a document that needs a password then fails to open instead of asking.
+inline constexpr char kDefaultPlaceholderOpenPassword[] = "qz";
+
+// What the word processor does for one conversion: opens the source without
+// any prompt and prepares it, then either saves it in a save format or prints
+// it into a print file. The save and print calls take the document and close
+// it before they return.
+class WordDriver
+{
+public:
+    // endSession ends the office session; it is called when a document cannot
+    // be opened, so that the next file starts with a fresh instance.
+    WordDriver(WordApplication &application, std::function<void()> endSession, QString pluginModulePath,
+               DialogWatchdogFactory watchdogs = IdleDialogWatchdogs(),
+               QString placeholderOpenPassword = QString::fromLatin1(kDefaultPlaceholderOpenPassword));
+
+    // Opens read-only (writable with "runpluginsave"), removes the protection
+    // when a password for it is given, embeds linked pictures for ".doc" and
+    // ".rtf" destinations and gives an untitled document its file name as title.
+    WordResult<std::unique_ptr<WordDocument>> OpenDocument(const QString &source, const QString &destination,
+                                                           const QString &options);
+    // Saves in a save format, or for -2 as a Word document with its changes tracked.
+    QString SaveDocument(std::unique_ptr<WordDocument> document, const QString &source, const QString &destination,
+                         int formatNumber, const QString &options);
+    // Prints into the print file, within the options' page range; the value is
+    // the number of pages printed.
+    WordResult<int> PrintDocument(std::unique_ptr<WordDocument> document, const QString &printFile,
+                                  const QString &options);
+
+private:
+    QString EmbedLinkedPictures(WordDocument &document);
+    QString RunPluginMacro(WordDocument &document, bool before, const QString &options);
+    WordResult<int> PrintPages(WordDocument &document, const QString &printFile, const QString &options);
+
+    WordApplication &m_application;
+    std::function<void()> m_endSession;
+    QString m_pluginModulePath;
+    DialogWatchdogFactory m_watchdogs;
+    QString m_placeholderOpenPassword;
+};
