@@ -36,13 +36,16 @@ QString FormatPageNumber(const QString &pattern, int page)
     return result + pattern.mid(copied);
 }
 
-QString FirstOutputFile(const QString &output, const QString &pagePattern)
+QString GhostscriptOutputPath(const QString &output, const QString &pagePattern)
 {
-    if (pagePattern.isEmpty())
-        return output;
     QString escaped = output;
     escaped.replace('%', QStringLiteral("%%"));
-    return FormatPageNumber(PatternOutputPath(escaped, pagePattern), 1);
+    return PatternOutputPath(escaped, pagePattern);
+}
+
+QString FirstOutputFile(const QString &output, const QString &pagePattern)
+{
+    return FormatPageNumber(GhostscriptOutputPath(output, pagePattern), 1);
 }
 
 QString FirstOutputFileOf(const QString &destination, const QString &options)

@@ -6,6 +6,11 @@
 // replaces the extension of the file name (or is appended when it has none).
 QString PatternOutputPath(const QString &output, const QString &pagePattern);
 
+// The "-sOutputFile=" path: "%" doubled so that Ghostscript writes it
+// literally, then the page pattern (whose "%" stays single) in place of the
+// extension.
+QString GhostscriptOutputPath(const QString &output, const QString &pagePattern);
+
 // Fills a page-file name the way Ghostscript does: "%%" is a "%", and a
 // "%d" conversion (with flags and width, such as "%02d") takes the page
 // number. Anything else is copied, so no text can act as a format.

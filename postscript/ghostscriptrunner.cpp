@@ -1,5 +1,7 @@
 #include "ghostscriptrunner.h"
 
+#include "outputfiles.h"
+
 #include "applicationdir.h"
 #include "commandwords.h"
 #include "conversionoptions.h"
@@ -45,35 +47,6 @@ QString LocateGhostscript()
     if (QFileInfo(besideProgram).isExecutable())
         return besideProgram;
     return QStandardPaths::findExecutable(QStringLiteral("gs"));
-}
-
-QString GhostscriptOutputPath(const QString &output, const QString &pagePattern)
-{
-    QString path = output;
-    path.replace('%', QStringLiteral("%%"));
-    if (pagePattern.isEmpty())
-        return path;
-    const qsizetype dot = path.lastIndexOf('.');
-    if (dot > path.lastIndexOf('/'))
-        path.truncate(dot);
-    return path + pagePattern;
-}
-
-QString FirstOutputFile(const QString &ghostscriptOutputPath)
-{
-    static const QRegularExpression placeholder(QStringLiteral("%%|%([-+ #0]*[0-9]*)d"));
-    QString file;
-    qsizetype done = 0;
-    QRegularExpressionMatchIterator matches = placeholder.globalMatch(ghostscriptOutputPath);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        file += ghostscriptOutputPath.mid(done, match.capturedStart() - done);
-        file += match.captured() == QLatin1String("%%")
-                    ? QStringLiteral("%")
-                    : QString::asprintf(("%" + match.captured(1) + "d").toLatin1().constData(), 1);
-        done = match.capturedEnd();
-    }
-    return file + ghostscriptOutputPath.mid(done);
 }
 
 QString GhostscriptErrorText(const QString &capturedOutput)
@@ -151,5 +124,5 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     const QString error = GhostscriptErrorText(run.text);
     if (!error.isEmpty())
         return error;
-    return UnreportedFailure(run, FirstOutputFile(outputPath));
+    return UnreportedFailure(run, FormatPageNumber(outputPath, 1));
 }

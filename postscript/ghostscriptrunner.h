@@ -19,14 +19,6 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
                        int timeoutSeconds = kDefaultProgramTimeoutSeconds,
                        const std::function<bool()> &stopRequested = {});
 
-// The "-sOutputFile=" path: "%" doubled so Ghostscript writes it literally,
-// then the extension replaced by the page pattern (whose "%" stays single).
-QString GhostscriptOutputPath(const QString &output, const QString &pagePattern);
-
-// The file Ghostscript writes first for such a path: the page placeholder
-// filled with 1 and every "%%" made a single "%".
-QString FirstOutputFile(const QString &ghostscriptOutputPath);
-
 // The error text of Ghostscript's captured output: the rest of the first
 // line holding an indented "****", or beginning with "Error:"; else empty.
 QString GhostscriptErrorText(const QString &capturedOutput);

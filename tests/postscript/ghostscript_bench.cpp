@@ -4,6 +4,7 @@
 #include "commandwords.h"
 #include "conversionoptions.h"
 #include "ghostscriptrunner.h"
+#include "outputfiles.h"
 #include "outputformatsettings.h"
 
 #include <QCoreApplication>

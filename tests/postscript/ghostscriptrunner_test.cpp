@@ -1,4 +1,5 @@
 #include "ghostscriptrunner.h"
+#include "outputfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(GhostscriptRunner, OutputPathDoublesPercentAndTakesThePagePattern)
     }
 }
 
-TEST(GhostscriptRunner, FirstOutputFileFillsPageOne)
+TEST(GhostscriptRunner, FirstPageFileOfAnOutputPath)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"/out/report.pdf", "/out/report.pdf"},
@@ -31,7 +32,7 @@ TEST(GhostscriptRunner, FirstOutputFileFillsPageOne)
     };
     for (const auto &[path, expected] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(FirstOutputFile(path), QString(expected));
+        EXPECT_EQ(FormatPageNumber(path, 1), QString(expected));
     }
 }
 
