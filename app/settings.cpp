@@ -64,8 +64,9 @@ void Settings::WriteDefaults()
     m_file.Save();
 }
 
-void Settings::WriteBool(const char *name, bool value)
+void Settings::StoreBool(const char *name, bool &field, bool value)
 {
+    field = value;
     m_file.WriteBool(kSection, name, value);
     m_file.Save();
 }
@@ -84,32 +85,27 @@ void Settings::SetLanguage(const QString &code)
 
 void Settings::SetAutoRunAtStartup(bool on)
 {
-    m_autoRunAtStartup = on;
-    WriteBool(kAutoRun, on);
+    StoreBool(kAutoRun, m_autoRunAtStartup, on);
 }
 
 void Settings::SetAutoStartWatchWhenRun(bool on)
 {
-    m_autoStartWatch = on;
-    WriteBool(kAutoStartWatch, on);
+    StoreBool(kAutoStartWatch, m_autoStartWatch, on);
 }
 
 void Settings::SetMinimizedTrayIcon(bool on)
 {
-    m_minimizedTrayIcon = on;
-    WriteBool(kMinimized, on);
+    StoreBool(kMinimized, m_minimizedTrayIcon, on);
 }
 
 void Settings::SetDeleteSourceAfterConversion(bool on)
 {
-    m_deleteSource = on;
-    WriteBool(kDeleteSource, on);
+    StoreBool(kDeleteSource, m_deleteSource, on);
 }
 
 void Settings::SetCreateLogFile(bool on)
 {
-    m_createLogFile = on;
-    WriteBool(kCreateLog, on);
+    StoreBool(kCreateLog, m_createLogFile, on);
 }
 
 void Settings::SetManualDestinationFileFormat(const QString &formatNumber)

@@ -45,7 +45,7 @@ public:
     void Flush();
 
 private:
-    void WriteBool(const char *name, bool value);
+    void StoreBool(const char *name, bool &field, bool value);
     void WriteString(const char *name, const QString &value);
     void WriteDefaults();
 
