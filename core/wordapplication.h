@@ -117,7 +117,8 @@ public:
     // embedded and its link dropped.
     virtual QString BreakInlineShapeLink(int item) = 0;
     // Adds a picture embedded (LinkToFile false, SaveWithDocument true) at the
-    // start of the document, in points; 0 keeps the picture's own size.
+    // start of the document, in points; 0 keeps the picture's own size, scaled
+    // down to fit inside the page margins.
     virtual QString AddPicture(const QString &path, double widthPoints = 0, double heightPoints = 0) = 0;
 
     // Page count of the print layout (ActiveWindow.ActivePane.Pages.Count).

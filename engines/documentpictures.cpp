@@ -1,5 +1,6 @@
 #include "documentpictures.h"
 
+#include "pagestyle.h"
 #include "translation.h"
 #include "unohelpers.h"
 #include "wordapplication.h"
@@ -17,6 +18,7 @@
 #include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace css;
 
@@ -73,6 +75,15 @@ awt::Size NaturalSize(const uno::Reference<graphic::XGraphic> &graphic)
                      static_cast<sal_Int32>(pixels.Height * 2540.0 / kScreenDpi));
 }
 
+// Like Word, a picture larger than the page is scaled down to fit inside the margins.
+awt::Size FitInto(const awt::Size &size, const awt::Size &room)
+{
+    if (size.Width <= 0 || size.Height <= 0 || room.Width <= 0 || room.Height <= 0)
+        return size;
+    const double scale = std::min({1.0, double(room.Width) / size.Width, double(room.Height) / size.Height});
+    return awt::Size(static_cast<sal_Int32>(size.Width * scale), static_cast<sal_Int32>(size.Height * scale));
+}
+
 } // namespace
 
 QString CountPictures(const uno::Reference<frame::XModel> &model, int &count)
@@ -123,7 +134,8 @@ QString InsertPictureAtStart(const uno::Reference<uno::XComponentContext> &conte
                                                 uno::UNO_QUERY_THROW);
     picture->setPropertyValue("Graphic", uno::Any(graphic));
     picture->setPropertyValue("AnchorType", uno::Any(text::TextContentAnchorType_AS_CHARACTER));
-    const awt::Size size = width > 0 && height > 0 ? awt::Size(width, height) : NaturalSize(graphic);
+    const awt::Size size =
+        width > 0 && height > 0 ? awt::Size(width, height) : FitInto(NaturalSize(graphic), FirstPageTextArea(model));
     picture->setPropertyValue("Size", uno::Any(size));
     uno::Reference<text::XTextDocument> document(model, uno::UNO_QUERY_THROW);
     const auto text = document->getText();

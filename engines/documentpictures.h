@@ -13,7 +13,8 @@ QString PictureType(const css::uno::Reference<css::frame::XModel> &model, int it
 QString EmbedLinkedPicture(const css::uno::Reference<css::uno::XComponentContext> &context,
                            const css::uno::Reference<css::frame::XModel> &model, int item);
 // Inserts a picture, embedded and anchored as a character, at the start of the
-// document; a zero size keeps the picture's own (hundredths of a millimetre).
+// document; a zero size keeps the picture's own, scaled down to fit inside
+// the page margins (hundredths of a millimetre).
 QString InsertPictureAtStart(const css::uno::Reference<css::uno::XComponentContext> &context,
                              const css::uno::Reference<css::frame::XModel> &model, const QString &path,
                              sal_Int32 width, sal_Int32 height);

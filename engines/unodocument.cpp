@@ -4,15 +4,13 @@
 #include "documentexport.h"
 #include "documentpictures.h"
 #include "documentprotection.h"
+#include "pagestyle.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
-#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
-#include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/CloseVetoException.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
@@ -26,18 +24,6 @@ namespace {
 sal_Int32 PointsTo100thMm(double points)
 {
     return static_cast<sal_Int32>(std::lround(points * 2540.0 / 72.0));
-}
-
-uno::Reference<beans::XPropertySet> FirstPageStyle(const uno::Reference<frame::XModel> &model)
-{
-    uno::Reference<text::XTextDocument> document(model, uno::UNO_QUERY_THROW);
-    uno::Reference<beans::XPropertySet> start(document->getText()->createTextCursor(), uno::UNO_QUERY_THROW);
-    OUString styleName;
-    start->getPropertyValue("PageStyleName") >>= styleName;
-    uno::Reference<style::XStyleFamiliesSupplier> families(model, uno::UNO_QUERY_THROW);
-    uno::Reference<container::XNameAccess> pageStyles(families->getStyleFamilies()->getByName("PageStyles"),
-                                                      uno::UNO_QUERY_THROW);
-    return uno::Reference<beans::XPropertySet>(pageStyles->getByName(styleName), uno::UNO_QUERY_THROW);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "zippackage.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -291,4 +293,43 @@ TEST_F(OfficeTest, SaveWritesTheCurrentNameOnly)
     auto writable = OpenOrFail(source, {false, {}});
     ASSERT_TRUE(writable);
     EXPECT_EQ(writable->Save(), QString());
+}
+
+TEST_F(OfficeTest, PagePicturesMakeOnePageEach)
+{
+    // A picture of a whole printed page, as Ghostscript renders it.
+    auto source = OpenOrFail(MakeDocument("page.rtf", "Qarvo page", wdFormatRTF));
+    ASSERT_TRUE(source);
+    const QString pagePdf = m_folder.Path() + "page.pdf";
+    ASSERT_EQ(source->PrintOut(pagePdf), QString());
+    const QString picture = m_folder.Path() + "page.png";
+    QProcess ghostscript;
+    ghostscript.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r100",
+                             "-sOutputFile=" + picture, pagePdf});
+    ASSERT_TRUE(ghostscript.waitForFinished(60000));
+    ASSERT_TRUE(QFile::exists(picture));
+
+    // Picture widths in the saved documents, in EMU (914400 to the inch).
+    QList<qlonglong> widths;
+    for (const double margin : {0.0, 72.0}) {
+        SCOPED_TRACE(margin);
+        auto document = Office().Add();
+        ASSERT_TRUE(document.Ok());
+        EXPECT_EQ(document.value->SetMargins(margin, margin, margin, margin), QString());
+        for (int page = 0; page < 3; ++page)
+            EXPECT_EQ(document.value->AddPicture(picture), QString());
+        EXPECT_EQ(document.value->PageCount().value, 3);
+        const QString pdf = m_folder.Path() + "pictures.pdf";
+        EXPECT_EQ(document.value->PrintOut(pdf), QString());
+        EXPECT_EQ(PdfPageCount(pdf), 3);
+        const QString docx = m_folder.Path() + "pictures.docx";
+        EXPECT_EQ(document.value->SaveAs(docx, wdFormatXMLDocument), QString());
+        const QRegularExpression extent(QStringLiteral("<wp:extent cx=\"(\\d+)\""));
+        widths.append(extent.match(QString::fromUtf8(ReadZipEntry(docx, "word/document.xml"))).captured(1).toLongLong());
+    }
+    // A page-wide picture fills a page without margins, and is scaled into
+    // the room between margins of an inch.
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_GT(widths[0], 5 * 914400);
+    EXPECT_NEAR(widths[1], widths[0] - 2 * 914400, 914400 / 50);
 }
