@@ -380,15 +380,16 @@ TEST(DirectGhostscriptRoute, TurnsAPdfIntoPngPagesWithoutTheOffice)
     const OutputFormatSettings outputSettings;
 
     const QString png = folder.Path() + "out/two.png";
-    ASSERT_EQ(dispatcher.ConvertDocument(pdf, png, -6, BuildConversionOptions({}, outputSettings.OutputSettingsBlock(-6))),
-              "");
+    const QString pngOptions = BuildConversionOptions({}, outputSettings.OutputSettingsBlock(-6));
+    ASSERT_EQ(dispatcher.ConvertDocument(pdf, png, -6, pngOptions), "");
     EXPECT_TRUE(FileStart(folder.Path() + "out/two-01.png").startsWith("\x89PNG"));
     EXPECT_TRUE(FileStart(folder.Path() + "out/two-02.png").startsWith("\x89PNG"));
     EXPECT_FALSE(folder.Exists("out/two-03.png"));
     EXPECT_EQ(factory.creates, 0);
 
     // A save format needs the word processor even for a PDF source.
-    const QString error = dispatcher.ConvertDocument(pdf, folder.Path() + "out/two.rtf", 6, BuildConversionOptions({}, {}));
+    const QString error =
+        dispatcher.ConvertDocument(pdf, folder.Path() + "out/two.rtf", 6, BuildConversionOptions({}, {}));
     EXPECT_TRUE(error.contains("no office here")) << error.toStdString();
     EXPECT_EQ(factory.creates, 1);
 }
