@@ -19,7 +19,8 @@ QString LaidOutLines(const uno::Reference<frame::XModel> &model, QStringList &li
     awt::Point lineStart = cursor->getPosition();
     for (;;) {
         lineCursor->gotoEndOfLine(true);
-        lines.append(ToQString(cursor->getString()));
+        // Read through a model cursor: the view cursor's own text is empty in table cells.
+        lines.append(ToQString(cursor->getText()->createTextCursorByRange(uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW))->getString()));
         cursor->collapseToEnd();
         // One step right leaves the line: onto the next one's start, or one
         // character into it after a wrap; nowhere at the document's end.

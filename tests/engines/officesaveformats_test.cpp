@@ -78,7 +78,11 @@ TEST_F(OfficeTest, EveryWordSaveFormatWritesAFileTheOfficeReads)
 
 TEST_F(OfficeTest, TextFormatsHaveTheirEncodingsAndLineEnds)
 {
-    const QString source = MakeDocument("source.rtf", "Qarvo caf\\'e9\\par " + LongParagraph(), wdFormatRTF);
+    const QString source = MakeDocument("source.rtf",
+                                        "Qarvo caf\\'e9\\par " + LongParagraph()
+                                            + "\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl cell one\\cell\\pard\\intbl "
+                                              "cell two\\cell\\row\\pard After the table",
+                                        wdFormatRTF);
     auto document = OpenOrFail(source);
     ASSERT_TRUE(document);
     struct TextCase
@@ -105,13 +109,18 @@ TEST_F(OfficeTest, TextFormatsHaveTheirEncodingsAndLineEnds)
         const QByteArray bytes = m_folder.Read("text.txt");
         EXPECT_TRUE(bytes.startsWith(item.start)) << bytes.left(40).toHex().toStdString();
         // The long paragraph is one line, or several when laid out.
-        const qsizetype lines = bytes.count(item.lineEnd);
-        EXPECT_EQ(lines > 2, item.laidOutLines) << lines;
+        qsizetype longestLine = 0;
+        for (const QByteArray &line : bytes.split('\n'))
+            longestLine = std::max(longestLine, line.count("Q"));
+        EXPECT_EQ(longestLine < 20, item.laidOutLines) << longestLine;
         if (item.lineEnd == "\n")
             EXPECT_FALSE(bytes.contains('\r'));
         // Line breaks go between the words, never into them.
-        if (item.saveFormat != wdFormatUnicodeText)
+        if (item.saveFormat != wdFormatUnicodeText) {
             EXPECT_EQ(bytes.count("Qarvo"), 41);
+            EXPECT_TRUE(bytes.contains("cell two")) << bytes.toStdString();
+            EXPECT_TRUE(bytes.contains("After the table"));
+        }
     }
 }
 
