@@ -62,25 +62,25 @@ QString ExportLaidOutText(const uno::Reference<frame::XModel> &model, const QStr
 QString ExportDocument(const uno::Reference<frame::XModel> &model, const QString &path, int saveFormat,
                        WordTextVariant textVariant)
 {
-    SaveFormatSpec spec;
-    if (const auto wordFormat = WordSaveFormatSpec(saveFormat, textVariant))
-        spec = *wordFormat;
+    SaveFormatRecipe recipe;
+    if (const auto wordFormat = WordSaveFormatRecipe(saveFormat, textVariant))
+        recipe = *wordFormat;
     else
-        spec.filterName = ConverterFilterName(saveFormat);
-    if (spec.filterName.isEmpty())
+        recipe.filterName = ConverterFilterName(saveFormat);
+    if (recipe.filterName.isEmpty())
         return Tr("The save format %1 is unknown").arg(saveFormat);
 
-    switch (spec.finish) {
-    case SaveFormatSpec::Finish::None:
-        Store(model, path, spec.filterName, spec.filterOptions);
+    switch (recipe.finish) {
+    case SaveFormatRecipe::Finish::None:
+        Store(model, path, recipe.filterName, recipe.filterOptions);
         return {};
-    case SaveFormatSpec::Finish::PackageType:
-        Store(model, path, spec.filterName, spec.filterOptions);
-        return SetPackageMainPartType(path, spec.mainPartType);
-    case SaveFormatSpec::Finish::WebArchive:
-        return ExportWebArchive(model, path, spec.filterName);
-    case SaveFormatSpec::Finish::TextLineBreaks:
-        return ExportLaidOutText(model, path, spec.filterOptions);
+    case SaveFormatRecipe::Finish::PackageType:
+        Store(model, path, recipe.filterName, recipe.filterOptions);
+        return SetPackageMainPartType(path, recipe.mainPartType);
+    case SaveFormatRecipe::Finish::WebArchive:
+        return ExportWebArchive(model, path, recipe.filterName);
+    case SaveFormatRecipe::Finish::TextLineBreaks:
+        return ExportLaidOutText(model, path, recipe.filterOptions);
     }
     return {};
 }

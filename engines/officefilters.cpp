@@ -1,5 +1,7 @@
 #include "officefilters.h"
 
+#include "converterscache.h"
+
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/container/XContainerQuery.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -49,4 +51,16 @@ WordResult<QList<WriterExportFilter>> ReadWriterExportFilters(OfficeConnection &
         return QString();
     });
     return {filters, error};
+}
+
+WordResult<QList<WordFileConverter>> InstalledFileConverters(OfficeConnection &connection)
+{
+    if (const auto cached = CachedFileConverters())
+        return {*cached, {}};
+    const auto filters = ReadWriterExportFilters(connection);
+    if (!filters.Ok())
+        return WordResult<QList<WordFileConverter>>::Failure(filters.error);
+    const QList<WordFileConverter> converters = FileConvertersFrom(filters.value);
+    CacheFileConverters(converters);
+    return {converters, {}};
 }

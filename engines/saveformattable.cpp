@@ -9,7 +9,7 @@ const char *const kDotmMainPartType = "application/vnd.ms-word.template.macroEna
 
 namespace {
 
-using Finish = SaveFormatSpec::Finish;
+using Finish = SaveFormatRecipe::Finish;
 
 // Text export options of "Text (encoded)": charset, line end, font, language,
 // byte-order mark. The office spells UTF-8 "UTF8"; "UNICODE" is UTF-16LE.
@@ -22,45 +22,45 @@ const char *const kEncodedText = "UTF8,CRLF,,,true";
 
 } // namespace
 
-std::optional<SaveFormatSpec> WordSaveFormatSpec(int saveFormat, WordTextVariant textVariant)
+std::optional<SaveFormatRecipe> WordSaveFormatRecipe(int saveFormat, WordTextVariant textVariant)
 {
     switch (saveFormat) {
     case wdFormatDocument:
-        return SaveFormatSpec{"MS Word 97", {}, Finish::None, {}};
+        return SaveFormatRecipe{"MS Word 97", {}, Finish::None, {}};
     case wdFormatTemplate:
-        return SaveFormatSpec{"MS Word 97 Vorlage", {}, Finish::None, {}};
+        return SaveFormatRecipe{"MS Word 97 Vorlage", {}, Finish::None, {}};
     case wdFormatText:
-        return SaveFormatSpec{"Text (encoded)", kUtf8Text, Finish::None, {}};
+        return SaveFormatRecipe{"Text (encoded)", kUtf8Text, Finish::None, {}};
     case wdFormatTextLineBreaks:
-        return SaveFormatSpec{"Text (encoded)", kUtf8Text, Finish::TextLineBreaks, {}};
+        return SaveFormatRecipe{"Text (encoded)", kUtf8Text, Finish::TextLineBreaks, {}};
     case wdFormatDOSText:
-        return SaveFormatSpec{"Text (encoded)", kDosText, Finish::None, {}};
+        return SaveFormatRecipe{"Text (encoded)", kDosText, Finish::None, {}};
     case wdFormatDOSTextLineBreaks:
-        return SaveFormatSpec{"Text (encoded)", kDosText, Finish::TextLineBreaks, {}};
+        return SaveFormatRecipe{"Text (encoded)", kDosText, Finish::TextLineBreaks, {}};
     case wdFormatRTF:
-        return SaveFormatSpec{"Rich Text Format", {}, Finish::None, {}};
+        return SaveFormatRecipe{"Rich Text Format", {}, Finish::None, {}};
     case wdFormatUnicodeText:
-        return SaveFormatSpec{"Text (encoded)",
+        return SaveFormatRecipe{"Text (encoded)",
                               textVariant == WordTextVariant::EncodedUtf8 ? kEncodedText : kUnicodeText,
                               Finish::None, {}};
     case wdFormatHTML:
-        return SaveFormatSpec{"HTML (StarWriter)", {}, Finish::None, {}};
+        return SaveFormatRecipe{"HTML (StarWriter)", {}, Finish::None, {}};
     case wdFormatWebArchive:
-        return SaveFormatSpec{"HTML (StarWriter)", {}, Finish::WebArchive, {}};
+        return SaveFormatRecipe{"HTML (StarWriter)", {}, Finish::WebArchive, {}};
     case wdFormatFilteredHTML:
-        return SaveFormatSpec{"XHTML Writer File", {}, Finish::None, {}};
+        return SaveFormatRecipe{"XHTML Writer File", {}, Finish::None, {}};
     case wdFormatXML:
-        return SaveFormatSpec{"MS Word 2003 XML", {}, Finish::None, {}};
+        return SaveFormatRecipe{"MS Word 2003 XML", {}, Finish::None, {}};
     case wdFormatXMLDocument:
-        return SaveFormatSpec{"MS Word 2007 XML", {}, Finish::PackageType, kDocxMainPartType};
+        return SaveFormatRecipe{"MS Word 2007 XML", {}, Finish::PackageType, kDocxMainPartType};
     case wdFormatXMLDocumentMacroEnabled:
-        return SaveFormatSpec{"MS Word 2007 XML VBA", {}, Finish::PackageType, kDocmMainPartType};
+        return SaveFormatRecipe{"MS Word 2007 XML VBA", {}, Finish::PackageType, kDocmMainPartType};
     case wdFormatXMLTemplate:
-        return SaveFormatSpec{"MS Word 2007 XML Template", {}, Finish::PackageType, kDotxMainPartType};
+        return SaveFormatRecipe{"MS Word 2007 XML Template", {}, Finish::PackageType, kDotxMainPartType};
     case wdFormatXMLTemplateMacroEnabled:
         // No filter writes a macro-enabled template: the macro-enabled
         // document package with the template's main part type is one.
-        return SaveFormatSpec{"MS Word 2007 XML VBA", {}, Finish::PackageType, kDotmMainPartType};
+        return SaveFormatRecipe{"MS Word 2007 XML VBA", {}, Finish::PackageType, kDotmMainPartType};
     default:
         return std::nullopt;
     }

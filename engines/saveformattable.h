@@ -6,7 +6,7 @@
 #include <optional>
 
 // How a Word save-format number is written by the office.
-struct SaveFormatSpec
+struct SaveFormatRecipe
 {
     enum class Finish {
         None,           // the filter's file is the result
@@ -21,7 +21,7 @@ struct SaveFormatSpec
     QString mainPartType;  // PackageType: content type of /word/document.xml
 };
 
-std::optional<SaveFormatSpec> WordSaveFormatSpec(int saveFormat, WordTextVariant textVariant);
+std::optional<SaveFormatRecipe> WordSaveFormatRecipe(int saveFormat, WordTextVariant textVariant);
 
 // Content types of the main part of the Word packages.
 extern const char *const kDocxMainPartType;

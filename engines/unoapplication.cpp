@@ -1,6 +1,5 @@
 #include "unoapplication.h"
 
-#include "converterscache.h"
 #include "documentloader.h"
 #include "officefilters.h"
 #include "officeinstallation.h"
@@ -88,16 +87,9 @@ QString UnoApplication::Run(const QString &macroName)
 
 WordResult<QList<WordFileConverter>> UnoApplication::FileConverters()
 {
-    if (const auto cached = CachedFileConverters())
-        return {*cached, {}};
     if (!m_connection)
         return WordResult<QList<WordFileConverter>>::Failure(NotRunning());
-    const auto filters = ReadWriterExportFilters(*m_connection);
-    if (!filters.Ok())
-        return WordResult<QList<WordFileConverter>>::Failure(filters.error);
-    const QList<WordFileConverter> converters = FileConvertersFrom(filters.value);
-    CacheFileConverters(converters);
-    return {converters, {}};
+    return InstalledFileConverters(*m_connection);
 }
 
 bool UnoApplication::IsAlive()

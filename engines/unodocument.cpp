@@ -4,7 +4,9 @@
 #include "documentexport.h"
 #include "documentpictures.h"
 #include "documentprotection.h"
+#include "officefilters.h"
 #include "pagestyle.h"
+#include "saveformattable.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/document/XDocumentProperties.hpp>
@@ -14,6 +16,7 @@
 #include <com/sun/star/util/CloseVetoException.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace css;
@@ -71,6 +74,14 @@ QString UnoDocument::UnProtect(const QString &password)
 
 QString UnoDocument::Export(const QString &path, int saveFormat, WordTextVariant textVariant)
 {
+    if (!WordSaveFormatRecipe(saveFormat, textVariant)) {
+        const auto converters = InstalledFileConverters(*m_connection);
+        if (!converters.Ok())
+            return converters.error;
+        if (std::none_of(converters.value.begin(), converters.value.end(),
+                         [&](const WordFileConverter &converter) { return converter.saveFormat == saveFormat; }))
+            return Tr("The save format %1 is unknown").arg(saveFormat);
+    }
     return Call([&] { return ExportDocument(m_model, path, saveFormat, textVariant); });
 }
 

@@ -163,6 +163,13 @@ TEST_F(OfficeTest, ConverterFormatsAndUnknownNumbers)
         EXPECT_EQ(document->SaveAs(path, converter.saveFormat), QString());
         EXPECT_GT(QFile(path).size(), 0);
     }
-    EXPECT_FALSE(document->SaveAs(m_folder.Path() + "x.bin", 16).isEmpty());
-    EXPECT_FALSE(document->SaveAs(m_folder.Path() + "x.bin", 99).isEmpty());
+    // Numbers of no format, and of a converter this installation lacks.
+    for (const int unknown : {16, 99, 107, 1000}) {
+        SCOPED_TRACE(unknown);
+        if (std::none_of(converters.value.begin(), converters.value.end(),
+                         [&](const WordFileConverter &converter) { return converter.saveFormat == unknown; }))
+            EXPECT_EQ(document->SaveAs(m_folder.Path() + "x.bin", unknown),
+                      QStringLiteral("The save format %1 is unknown").arg(unknown));
+    }
+    EXPECT_FALSE(QFile::exists(m_folder.Path() + "x.bin"));
 }

@@ -7,7 +7,7 @@
 
 TEST(SaveFormatTable, EveryWordNumberHasItsFilterAndFinish)
 {
-    using Finish = SaveFormatSpec::Finish;
+    using Finish = SaveFormatRecipe::Finish;
     struct Row
     {
         int number;
@@ -37,16 +37,16 @@ TEST(SaveFormatTable, EveryWordNumberHasItsFilterAndFinish)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.number);
-        const auto spec = WordSaveFormatSpec(row.number, row.variant);
-        ASSERT_TRUE(spec);
-        EXPECT_EQ(spec->filterName, row.filter);
-        EXPECT_EQ(spec->filterOptions, row.options);
-        EXPECT_EQ(spec->finish, row.finish);
+        const auto recipe = WordSaveFormatRecipe(row.number, row.variant);
+        ASSERT_TRUE(recipe);
+        EXPECT_EQ(recipe->filterName, row.filter);
+        EXPECT_EQ(recipe->filterOptions, row.options);
+        EXPECT_EQ(recipe->finish, row.finish);
     }
-    EXPECT_EQ(WordSaveFormatSpec(15, WordTextVariant::Unicode)->mainPartType, kDotmMainPartType);
-    EXPECT_EQ(WordSaveFormatSpec(13, WordTextVariant::Unicode)->mainPartType, kDocmMainPartType);
-    EXPECT_FALSE(WordSaveFormatSpec(16, WordTextVariant::Unicode));
-    EXPECT_FALSE(WordSaveFormatSpec(-1, WordTextVariant::Unicode));
+    EXPECT_EQ(WordSaveFormatRecipe(15, WordTextVariant::Unicode)->mainPartType, kDotmMainPartType);
+    EXPECT_EQ(WordSaveFormatRecipe(13, WordTextVariant::Unicode)->mainPartType, kDocmMainPartType);
+    EXPECT_FALSE(WordSaveFormatRecipe(16, WordTextVariant::Unicode));
+    EXPECT_FALSE(WordSaveFormatRecipe(-1, WordTextVariant::Unicode));
 }
 
 TEST(FileConverters, NumbersComeFromTheTableNotFromTheOrder)
