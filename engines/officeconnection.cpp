@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <unistd.h>
 
@@ -44,6 +45,11 @@ const LocalUno &LocalContext()
 {
     static const LocalUno *local = [] {
         auto *result = new LocalUno;
+        // A write into the pipe of an office that just died must fail with
+        // an error, not end this process.
+        struct sigaction current = {};
+        if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            signal(SIGPIPE, SIG_IGN);
         try {
             rtl::Bootstrap::setIniFilename(ToFileUrl(InstalledOffice().programDir + "/fundamentalrc"));
             result->context = cppu::defaultBootstrap_InitialComponentContext();
