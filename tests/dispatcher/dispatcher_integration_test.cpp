@@ -424,6 +424,10 @@ TEST_F(PluginMacroIntegration, BeforeConversionChangesTheDocument)
 
     ASSERT_EQ(Convert(module, -1, ".pdf"), "");
     EXPECT_TRUE(PdfText(folder.Path() + "out/macro.pdf").contains("MACROMARK"));
+
+    // The same module in VBA compatibility mode.
+    ASSERT_EQ(Convert("Option VBASupport 1\n" + module, 2, ".txt"), "");
+    EXPECT_TRUE(folder.Read("out/macro.txt").contains("MACROMARK First page of the quokka"));
 }
 
 TEST_F(PluginMacroIntegration, MacroFailuresNameTheMacro)

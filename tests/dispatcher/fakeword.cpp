@@ -1,9 +1,22 @@
 #include "fakeword.h"
 
+#include <QFile>
+
 QString WordJournal::Record(const QString &name, const QString &arguments)
 {
     calls << (arguments.isEmpty() ? name : name + ' ' + arguments);
     return failing.contains(name) ? name + " failed" : QString();
+}
+
+QString WordJournal::RecordWrite(const QString &name, const QString &arguments, const QString &path)
+{
+    const QString error = Record(name, arguments);
+    if (error.isEmpty() && writesFiles) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(name.toUtf8());
+    }
+    return error;
 }
 
 QString FakeWordDocument::UnProtect(const QString &password)
@@ -13,7 +26,7 @@ QString FakeWordDocument::UnProtect(const QString &password)
 
 QString FakeWordDocument::SaveAs(const QString &path, int saveFormat, WordTextVariant)
 {
-    return m_journal.Record("SaveAs", path + ' ' + QString::number(saveFormat));
+    return m_journal.RecordWrite("SaveAs", path + ' ' + QString::number(saveFormat), path);
 }
 
 QString FakeWordDocument::Save()
@@ -29,7 +42,8 @@ QString FakeWordDocument::Close()
 QString FakeWordDocument::PrintOut(const QString &outputFile, const WordPageRange &range)
 {
     const auto limit = [](const std::optional<int> &value) { return value ? QString::number(*value) : "-"; };
-    return m_journal.Record("PrintOut", outputFile + ' ' + limit(range.from) + ' ' + limit(range.to));
+    return m_journal.RecordWrite("PrintOut", outputFile + ' ' + limit(range.from) + ' ' + limit(range.to),
+                                 outputFile);
 }
 
 WordResult<QString> FakeWordDocument::Title()

@@ -18,6 +18,10 @@ struct WordJournal
     QString title;
     int pageCount = 3;
     QString activePrinter = "Office Printer";
+    bool writesFiles = false; // SaveAs and PrintOut write their file
+
+    // Records the call; when writesFiles is set and the call succeeds, writes path.
+    QString RecordWrite(const QString &name, const QString &arguments, const QString &path);
 
     QString Record(const QString &name, const QString &arguments = {});
 };
