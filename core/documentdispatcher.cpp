@@ -227,13 +227,13 @@ QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordD
     return {};
 }
 
-// The office prints synchronously, so the file is as a rule complete at once;
-// the bounded wait covers a print service that writes it later.
+// PrintOut returns when the file is complete, so there is as a rule nothing to
+// wait for and no settling time; the bounded wait covers a print service that
+// writes the file later.
 QString DocumentDispatcher::WaitForPrintFile(const QString &printFile)
 {
     const QDeadlineTimer deadline{m_settings.waitBound};
-    const bool complete =
-        WaitUntil([&printFile] { return QFileInfo::exists(printFile) && !FileInUse(printFile); }, deadline);
+    const bool complete = WaitUntil([&printFile] { return QFileInfo::exists(printFile); }, deadline);
     return complete ? QString()
                     : Tr("The print file %1 was not complete within %2 seconds")
                           .arg(printFile)
