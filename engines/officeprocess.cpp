@@ -8,7 +8,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
+#include <unistd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -18,40 +19,31 @@ namespace {
 
 constexpr int kReapPollMilliseconds = 20;
 
-// posix_spawn attributes: own process group, default signal handling and an
-// empty signal mask, whatever the calling thread has set up.
-struct SpawnAttributes
+// In the child between fork and exec: only async-signal-safe calls. The
+// office gets a process group of its own (one kill reaches all it starts),
+// default signals, its output in the log, and dies with this process even
+// when this one is killed, so no office outlives the converter.
+[[noreturn]] void ExecOffice(char *const argv[], const char *logFile, pid_t parent)
 {
-    posix_spawnattr_t attributes;
-    SpawnAttributes()
-    {
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t all;
-        sigfillset(&all);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setflags(&attributes,
-                                 POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
-    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
-};
-
-struct SpawnFileActions
-{
-    posix_spawn_file_actions_t actions;
-    explicit SpawnFileActions(const QByteArray &logFile)
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.constData(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    }
-    ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions); }
-};
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
+        signal(signalNumber, SIG_DFL);
+    const int input = open("/dev/null", O_RDONLY);
+    const int output = open(logFile, O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (input < 0 || output < 0)
+        _exit(127);
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
+    execve(argv[0], argv, environ);
+    _exit(127);
+}
 
 } // namespace
 
@@ -73,13 +65,15 @@ QString OfficeProcess::Start(const QString &program, const QStringList &argument
         argv.push_back(item.data());
     argv.push_back(nullptr);
 
-    SpawnAttributes attributes;
-    SpawnFileActions actions(logFile.toLocal8Bit());
-    pid_t pid = -1;
-    const int result =
-        posix_spawn(&pid, argv[0], &actions.actions, &attributes.attributes, argv.data(), environ);
-    if (result != 0)
-        return Tr("Can't start %1: %2").arg(program, QString::fromLocal8Bit(strerror(result)));
+    const QByteArray log = logFile.toLocal8Bit();
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0)
+        ExecOffice(argv.data(), log.constData(), parent);
+    if (pid < 0)
+        return Tr("Can't start %1: %2").arg(program, QString::fromLocal8Bit(strerror(errno)));
+    // Set from both sides, so that a kill right after the fork reaches the group.
+    setpgid(pid, pid);
     m_pid = pid;
     m_ended = false;
     m_status = 0;

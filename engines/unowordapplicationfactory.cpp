@@ -2,6 +2,7 @@
 
 #include "converterscache.h"
 #include "officeconnection.h"
+#include "officefilters.h"
 #include "officeinstallation.h"
 #include "translation.h"
 #include "unoapplication.h"
@@ -13,8 +14,13 @@ UnoWordApplicationFactory::UnoWordApplicationFactory(std::chrono::seconds callBo
 {
 }
 
+// A spare office still waiting for its first use ends with the factory.
+UnoWordApplicationFactory::~UnoWordApplicationFactory() = default;
+
 ApplicationResult UnoWordApplicationFactory::Create()
 {
+    if (std::shared_ptr<OfficeConnection> spare = std::move(m_spare); spare && spare->IsAlive())
+        return {std::make_unique<UnoApplication>(std::move(spare)), {}};
     auto connection = OfficeConnection::Start(m_callBound);
     if (!connection.Ok())
         return ApplicationResult::Failure(connection.error);
@@ -32,13 +38,15 @@ WordResult<WordCapabilities> UnoWordApplicationFactory::Capabilities()
         capabilities.fileConverters = *cached;
         return {capabilities, {}};
     }
-    auto application = Create();
-    if (!application.Ok())
-        return WordResult<WordCapabilities>::Failure(application.error);
-    auto converters = application.value->FileConverters();
-    application.value->Quit();
+    auto connection = m_spare ? WordResult<std::shared_ptr<OfficeConnection>>{m_spare, {}}
+                              : OfficeConnection::Start(m_callBound);
+    if (!connection.Ok())
+        return WordResult<WordCapabilities>::Failure(connection.error);
+    const auto converters = InstalledFileConverters(*connection.value);
     if (!converters.Ok())
         return WordResult<WordCapabilities>::Failure(converters.error);
+    // Kept: the session that usually follows takes this office.
+    m_spare = connection.value;
     capabilities.fileConverters = converters.value;
     return {capabilities, {}};
 }

@@ -3,19 +3,26 @@
 #include "wordapplication.h"
 
 #include <chrono>
+#include <memory>
+
+class OfficeConnection;
 
 // Creates word processors over LibreOffice: each instance is a private office
-// process whose every call is bounded by callBound.
+// process whose every call is bounded by callBound. One factory serves the
+// whole program, so that the office started to learn the converters is the
+// one the first Create() hands out.
 class UnoWordApplicationFactory : public WordApplicationFactory
 {
 public:
     explicit UnoWordApplicationFactory(std::chrono::seconds callBound = std::chrono::seconds(120));
+    ~UnoWordApplicationFactory() override;
 
     WordResult<std::unique_ptr<WordApplication>> Create() override;
-    // The version comes from the installation; the converters from one
-    // short-lived office, once per process.
+    // The version comes from the installation; the converters from an office
+    // once per process, which is then kept for the next Create().
     WordResult<WordCapabilities> Capabilities() override;
 
 private:
     std::chrono::seconds m_callBound;
+    std::shared_ptr<OfficeConnection> m_spare;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -14,8 +15,8 @@
 
 namespace {
 
-// The office processes this test program started (soffice.bin is our child).
-QList<pid_t> OfficeChildren()
+// The office processes a process started (soffice.bin is its child).
+QList<pid_t> OfficeChildren(pid_t parent = getpid())
 {
     QList<pid_t> children;
     const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
@@ -30,7 +31,7 @@ QList<pid_t> OfficeChildren()
         // pid (comm) state ppid ...
         const QByteArray line = stat.readAll();
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (line.contains("(soffice.bin)") && fields.value(1).toInt() == getpid())
+        if (line.contains("(soffice.bin)") && fields.value(1).toInt() == parent)
             children.append(pid);
     }
     return children;
@@ -133,6 +134,51 @@ TEST_F(OfficeSessionTest, HungOfficeFailsWithinTheBoundAndIsReplaced)
     const pid_t replacement = NewOfficeChild(fixtureOffice);
     EXPECT_NE(replacement, hung);
     EXPECT_FALSE(OfficeChildren().contains(hung));
+}
+
+TEST(OfficeCapabilities, TheFormatListOfficeServesTheSession)
+{
+    UnoWordApplicationFactory factory;
+    const auto capabilities = factory.Capabilities();
+    ASSERT_TRUE(capabilities.Ok()) << capabilities.error.toStdString();
+    EXPECT_TRUE(capabilities.value.version.startsWith("16.0 (LibreOffice "));
+    EXPECT_FALSE(capabilities.value.fileConverters.isEmpty());
+    const QList<pid_t> afterList = OfficeChildren();
+    ASSERT_EQ(afterList.size(), 1);
+
+    OfficeSession session(factory, RealServices());
+    QString error;
+    ASSERT_TRUE(session.StartOfficeSession(error)) << error.toStdString();
+    EXPECT_EQ(OfficeChildren(), afterList);
+    EXPECT_EQ(factory.Capabilities().value.fileConverters.size(), capabilities.value.fileConverters.size());
+    EXPECT_EQ(OfficeChildren(), afterList);
+    session.EndOfficeSession();
+    EXPECT_TRUE(OfficeChildren().isEmpty());
+
+    // Ended with the factory when no session takes it.
+    {
+        UnoWordApplicationFactory unused;
+        auto application = unused.Create();
+        ASSERT_TRUE(application.Ok());
+        application.value->Quit();
+    }
+    EXPECT_TRUE(OfficeChildren().isEmpty());
+}
+
+TEST(OfficeProcess, TheOfficeDiesWithAKilledConverter)
+{
+    QProcess holder;
+    holder.start(QStringLiteral(QARVO_OFFICE_PROBE), {"hold"});
+    ASSERT_TRUE(holder.waitForReadyRead(60000));
+    ASSERT_EQ(holder.readLine().trimmed(), "ready");
+    const QList<pid_t> offices = OfficeChildren(holder.processId());
+    ASSERT_EQ(offices.size(), 1);
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    // Bounded wait for the kernel to take the orphan down.
+    for (int wait = 0; wait < 100 && QFile::exists(QStringLiteral("/proc/%1").arg(offices.first())); ++wait)
+        QThread::msleep(100);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(offices.first())));
 }
 
 TEST(OfficeCapabilities, FileConvertersKeepTheirNumbersBetweenRuns)
