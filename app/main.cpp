@@ -1,7 +1,11 @@
+#include "applicationcore.h"
 #include "applicationdir.h"
+#include "commandlinerun.h"
+#include "consoleoutput.h"
+#include "instancelock.h"
+#include "interruptwatcher.h"
 #include "mainwindow.h"
 #include "productversion.h"
-#include "settings.h"
 #include "startkind.h"
 #include "translation.h"
 
@@ -16,6 +20,18 @@ QStringList ArgumentsOf(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+// A command-line run: one at a time on the machine, output on the terminal,
+// Ctrl+C as a stop request.
+void CommandLineStart(ApplicationCore &core, const QStringList &arguments)
+{
+    const InstanceLock lock;
+    ConsoleOutput console(core.Log(), core.Batch());
+    InterruptWatcher interrupts;
+    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Batch().RequestStop(); });
+    core.BuildDestinationFormatList();
+    RunCommandLine(core, arguments);
 }
 } // namespace
 
@@ -33,20 +49,18 @@ int main(int argc, char **argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral(PRODUCT_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRODUCT_VERSION_TEXT).trimmed());
-
     InitTranslation(ApplicationDir() + "locale");
-    Settings settings(DataDir() + "set.ini");
-    settings.LoadSettings();
-    if (!settings.Language().isEmpty())
-        SetInterfaceLanguage(settings.Language());
 
-    int errorLineCount = 0;
-    if (NeedsDisplay(kind)) {
+    ApplicationCore core;
+    core.Log().LoadDayLog();
+    if (kind == StartKind::CommandLine) {
+        CommandLineStart(core, arguments);
+    } else if (NeedsDisplay(kind)) {
+        core.BuildDestinationFormatList();
         MainWindow window;
-        if (kind == StartKind::Window && !settings.MinimizedTrayIcon())
+        if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
             window.show();
         QCoreApplication::exec();
     }
-    settings.Flush();
-    return errorLineCount;
+    return core.Shutdown();
 }

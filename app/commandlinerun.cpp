@@ -1,0 +1,100 @@
+#include "commandlinerun.h"
+
+#include "applicationcore.h"
+#include "commandline.h"
+#include "consoleoutput.h"
+#include "filelib.h"
+#include "productversion.h"
+#include "translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+namespace {
+QString HelpText()
+{
+    QFile file(QStringLiteral(":/commandline-help.txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void ApplyOptions(const CommandLineRequest &request, ConversionOptionsState &options)
+{
+    if (request.textDelimitedIndex)
+        options.textDelimitedIndex = *request.textDelimitedIndex;
+    options.runPluginMacro = options.runPluginMacro || request.runPlugin;
+    options.pluginSave = options.pluginSave || request.pluginSave;
+    if (request.openPassword)
+        options.openPassword = *request.openPassword;
+    if (request.appointedSheet) {
+        options.appointedSheet = true;
+        options.appointedSheetNumber = *request.appointedSheet;
+    }
+    if (request.pageFrom) {
+        options.pagesFromTo = true;
+        options.pageFrom = *request.pageFrom;
+    }
+    if (request.pageTo) {
+        options.pagesFromTo = true;
+        options.pageTo = *request.pageTo;
+    }
+}
+} // namespace
+
+void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
+{
+    ConversionLog &log = core.Log();
+    if (core.Formats().FormatListFailed())
+        return;
+    const CommandLineRequest request = ParseCommandLine(arguments, QDir::currentPath());
+    for (const QString &number : request.formatNumbers) {
+        QString error;
+        if (!core.Formats().SelectDestinationFormat(number, &error)) {
+            log.AddErrorLine(error);
+            log.AddErrorLine(Tr("Error, Can't get Destination File Format!"));
+            return;
+        }
+    }
+    if (!request.errorLine.isEmpty()) {
+        log.AddErrorLine(request.errorLine);
+        return;
+    }
+    if (request.helpWanted) {
+        ConsoleOutput::PrintText(HelpText());
+        return;
+    }
+    if (request.versionWanted) {
+        ConsoleOutput::PrintText(QStringLiteral(PRODUCT_NAME PRODUCT_VERSION_TEXT "\n"));
+        return;
+    }
+    ApplyOptions(request, core.Options());
+
+    QString excludeWords = request.excludeWords;
+    if (!request.excludeWordsFile.isEmpty()) {
+        const TextFileContent content = ReadTextFile(request.excludeWordsFile);
+        if (!content.ok) {
+            log.AddErrorLine(Tr("Error, Can't read exclude words file %1! Error Reason is %2")
+                                 .arg(request.excludeWordsFile, content.error));
+            return;
+        }
+        excludeWords = QString::fromUtf8(content.bytes);
+    }
+    const QString destination = request.destinationFileName.isEmpty()
+                                    ? request.destination
+                                    : DestinationForFileName(request.destinationFileName);
+    if (!QFileInfo(request.sourceFolder).isDir()) {
+        log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(request.sourceFolder));
+        return;
+    }
+    core.List().Clear();
+    core.List().AddSourceToList(request.sourceFolder, true, request.includeSubFolders, excludeWords, request.mask,
+                                destination, nullptr);
+    BatchConverter &batch = core.Batch();
+    batch.ClearStopRequest();
+    try {
+        batch.RunBatch();
+    } catch (const std::exception &exception) {
+        log.AddErrorLine(Tr("Error, reason is %1").arg(QString::fromUtf8(exception.what())));
+    }
+}

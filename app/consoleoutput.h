@@ -1,0 +1,28 @@
+#pragma once
+
+#include "conversionlog.h"
+
+#include <QObject>
+
+class BatchConverter;
+
+// Shows a command-line run on the terminal: every log line as it is
+// written (error lines on standard error) and, when standard error is a
+// terminal, a progress line that names the file being converted.
+class ConsoleOutput : public QObject
+{
+    Q_OBJECT
+public:
+    ConsoleOutput(ConversionLog &log, BatchConverter &batch, QObject *parent = nullptr);
+    ~ConsoleOutput() override;
+
+    static void PrintText(const QString &text);
+
+private:
+    void ShowLine(const QString &line, ConversionLog::LineKind kind);
+    void ShowProgress(int number, int count, const QString &source);
+    void ClearProgress();
+
+    bool m_progressShown = false;
+    bool m_terminal = false;
+};

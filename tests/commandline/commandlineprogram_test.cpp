@@ -1,0 +1,170 @@
+#include "programsandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Quarterly rhubarb report\\par}";
+const QByteArray kHtml = "<html><body><p>Harbour lighthouse notes</p></body></html>";
+const QByteArray kText = "Plain meadow text\n";
+
+QString PdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start("pdftotext", {pdf, "-"});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList FilesBelow(const QString &folder)
+{
+    QStringList files;
+    QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (info.isDir()) {
+            for (const QString &file : FilesBelow(info.absoluteFilePath()))
+                files << info.fileName() + '/' + file;
+        } else {
+            files << info.fileName();
+        }
+    }
+    return files;
+}
+
+// One sandbox for the suite: the office starts once per run, so the runs are
+// few and each checks several things.
+class CommandLineProgram : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_sandbox = new ProgramSandbox;
+        const TempFolder &folder = s_sandbox->Folder();
+        folder.Write("work/in/letter.rtf", kRtf);
+        folder.Write("work/in/page.html", kHtml);
+        folder.Write("work/in/sub/notes.txt", kText);
+        folder.Write("work/in/~$a.doc", "office lock file");
+        // Word documents made by the program itself from the rich text.
+        const QString in = s_sandbox->Work() + "in/";
+        ProgramSandbox::Result made = s_sandbox->Run({"/f:12", in + "letter.rtf"});
+        ASSERT_EQ(made.exitCode, 0) << made.standardError.toStdString();
+        made = s_sandbox->Run({"/f:0", "/d:" + in + "sub", in + "letter.rtf"});
+        ASSERT_EQ(made.exitCode, 0) << made.standardError.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_sandbox;
+        s_sandbox = nullptr;
+    }
+
+    static ProgramSandbox *s_sandbox;
+};
+ProgramSandbox *CommandLineProgram::s_sandbox = nullptr;
+} // namespace
+
+TEST_F(CommandLineProgram, FolderTreeToPdfUnderADestinationFolder)
+{
+    const QString out = s_sandbox->Work() + "pdf/";
+    const ProgramSandbox::Result result =
+        s_sandbox->Run({"/f:-1", "/s", "/d:[With Same File Tree]" + out, s_sandbox->Work() + "in/*.*"});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(FilesBelow(out), (QStringList{"letter.pdf", "page.pdf", "sub/letter.pdf", "sub/notes.pdf"}));
+    EXPECT_TRUE(PdfText(out + "letter.pdf").contains("rhubarb"));
+    EXPECT_TRUE(PdfText(out + "sub/letter.pdf").contains("rhubarb")); // from the .doc
+    EXPECT_TRUE(PdfText(out + "page.pdf").contains("lighthouse"));
+    EXPECT_TRUE(PdfText(out + "sub/notes.pdf").contains("meadow"));
+    // letter.rtf and letter.docx both make letter.pdf.
+    EXPECT_EQ(result.standardOutput.count("successfully convert"), 5);
+    EXPECT_FALSE(result.standardOutput.contains("~$a.doc"));
+}
+
+TEST_F(CommandLineProgram, PageImagesWordFormatsAndDatePatterns)
+{
+    const QString in = s_sandbox->Work() + "in/";
+    const QString out = s_sandbox->Work() + "formats/";
+    EXPECT_EQ(s_sandbox->Run({"/f:-6", "/d:" + out, in + "letter.docx"}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(out + "letter-01.png"));
+    EXPECT_EQ(s_sandbox->Run({"/f:12", "/dfn:" + out + "final name.docx", in + "page.html"}).exitCode, 0);
+    QFile docx(out + "final name.docx");
+    ASSERT_TRUE(docx.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(docx.read(2) == "PK");
+    EXPECT_EQ(s_sandbox->Run({"/f:-1", "/d:" + out + "[Specified File]*-yyyy", in + "letter.rtf"}).exitCode, 0);
+    const QStringList dated = QDir(out).entryList({"letter-*.pdf"});
+    ASSERT_EQ(dated.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^letter-\\d{4}\\.pdf$").match(dated.first()).hasMatch()) << dated.first().toStdString();
+}
+
+TEST_F(CommandLineProgram, ExitCodeCountsTheErrorLines)
+{
+    const QString bad = s_sandbox->Work() + "bad/";
+    s_sandbox->Folder().Write("work/bad/one.docx", QByteArray(3000, '\x07'));
+    s_sandbox->Folder().Write("work/bad/two.docx", "not a zip at all");
+    s_sandbox->Folder().Write("work/bad/three.docx", "PK\x03\x04 truncated");
+    s_sandbox->Folder().Write("work/bad/skip-old.docx", "excluded by /e:");
+    ProgramSandbox::Result result = s_sandbox->Run({"/f:-1", "/e:OLD", bad + "*.docx"});
+    EXPECT_EQ(result.exitCode, 3) << result.standardOutput.toStdString();
+    EXPECT_EQ(result.standardError.count("Error, Can't convert " + bad), 3);
+    EXPECT_FALSE(result.standardError.contains("skip-old"));
+    EXPECT_TRUE(QDir(bad).entryList({"*.pdf"}).isEmpty());
+
+    const QByteArray errorLog = s_sandbox->Folder().Read("bin/error.log");
+    EXPECT_EQ(errorLog.count("Error, Can't convert "), 3);
+    EXPECT_TRUE(errorLog.endsWith("\r\n"));
+    const QStringList dayLogs = QDir(s_sandbox->ProgramDir()).entryList({"??.log"});
+    ASSERT_EQ(dayLogs.size(), 1);
+    const QByteArray dayLog = s_sandbox->Folder().Read("bin/" + dayLogs.first());
+    EXPECT_TRUE(QRegularExpression("\\d\\d:\\d\\d:\\d\\d   Error, Can't convert ").match(QString::fromUtf8(dayLog)).hasMatch());
+
+    result = s_sandbox->Run({"/f:-1", s_sandbox->Work() + "missing/"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.standardError.contains("Error, \"" + s_sandbox->Work() + "missing/\" is not exists!"));
+
+    result = s_sandbox->Run({"/f:77", s_sandbox->Work() + "in/"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.standardError.contains("Error, File Format 77 do not exist!"));
+    EXPECT_TRUE(result.standardError.contains("Error, Can't get Destination File Format!"));
+
+    result = s_sandbox->Run({"/f:-1", s_sandbox->Work() + "in/*.xyz"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.standardError.contains("Error Reason is \"Can't find files\""));
+}
+
+TEST_F(CommandLineProgram, GermanCatalogueWordsTheErrorLine)
+{
+    const ProgramSandbox german;
+    german.Folder().Write("bin/set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\nLanguage=de\r\n");
+    const ProgramSandbox::Result result = german.Run({"/f:-1", german.Work() + "nowhere/"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.standardError.contains("Fehler")) << result.standardError.toStdString();
+    EXPECT_FALSE(result.standardError.contains("is not exists"));
+}
+
+TEST_F(CommandLineProgram, ASecondRunWaitsForTheOneHoldingTheLock)
+{
+    // Stands in for a first run: holds the run lock the program takes.
+    const QString lockPath = s_sandbox->Folder().Path() + "runtime/Qarvo Document Converter COM";
+    QDir().mkpath(s_sandbox->Folder().Path() + "runtime");
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", s_sandbox->Folder().Path() + "runtime");
+    environment.remove("DISPLAY");
+    second.setProcessEnvironment(environment);
+    second.start(s_sandbox->ProgramDir() + "qarvo-converter", {"/f:-1", s_sandbox->Work() + "nowhere/"});
+    ASSERT_TRUE(second.waitForStarted());
+    EXPECT_FALSE(second.waitForFinished(3000)); // waits while the lock is held
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    ASSERT_TRUE(second.waitForFinished(120000));
+    EXPECT_EQ(second.exitCode(), 1);
+}
