@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -167,4 +168,34 @@ TEST_F(CommandLineProgram, ASecondRunWaitsForTheOneHoldingTheLock)
     ::close(fd);
     ASSERT_TRUE(second.waitForFinished(120000));
     EXPECT_EQ(second.exitCode(), 1);
+}
+
+TEST_F(CommandLineProgram, CtrlCStopsAfterTheCurrentFileAndKeepsTheLog)
+{
+    for (int i = 0; i < 12; ++i)
+        s_sandbox->Folder().Write(QString("work/many/copy%1.rtf").arg(i, 2, 10, QChar('0')), kRtf);
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", s_sandbox->Folder().Path() + "runtime");
+    environment.remove("DISPLAY");
+    run.setProcessEnvironment(environment);
+    run.start(s_sandbox->ProgramDir() + "qarvo-converter", {"/f:-1", s_sandbox->Work() + "many/*.rtf"});
+    ASSERT_TRUE(run.waitForStarted());
+    QByteArray output;
+    while (!output.contains("successfully convert") && run.state() == QProcess::Running) {
+        run.waitForReadyRead(1000);
+        output += run.readAllStandardOutput();
+    }
+    ::kill(pid_t(run.processId()), SIGINT);
+    ASSERT_TRUE(run.waitForFinished(120000));
+    output += run.readAllStandardOutput();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0);
+    const int converted = int(QDir(s_sandbox->Work() + "many").entryList({"*.pdf"}).size());
+    EXPECT_GE(converted, 1);
+    EXPECT_LT(converted, 12);
+    EXPECT_EQ(output.count("successfully convert"), converted);
+    const QStringList dayLogs = QDir(s_sandbox->ProgramDir()).entryList({"??.log"});
+    ASSERT_EQ(dayLogs.size(), 1);
+    EXPECT_GE(s_sandbox->Folder().Read("bin/" + dayLogs.first()).count("successfully convert"), converted);
 }
