@@ -3,7 +3,7 @@
 #include "conversionlog.h"
 #include "destinationformatlist.h"
 #include "manuallist.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +52,7 @@ protected:
         formats.Build("16.0", {}, "-1");
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     ManualList list;
     DestinationFormatList formats;
     ConversionLog log;

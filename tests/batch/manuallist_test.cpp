@@ -1,11 +1,11 @@
 #include "manuallist.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <gtest/gtest.h>
 
 TEST(ManualList, RowsForFilesAndFolders)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const QString file = folder.Write("a.txt", "0123456789");
     folder.Write("~$a.doc", "lock");
     ManualList list;
@@ -30,7 +30,7 @@ TEST(ManualList, RowsForFilesAndFolders)
 
 TEST(ManualList, CheckDeleteAndTextSort)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     ManualList list;
     for (const char *name : {"b.doc", "A.doc", "c.doc"})
         list.AddSourceToList(folder.Write(name, QByteArray(name[0] == 'b' ? 100 : 20, 'x')), true, false, "", "", "",

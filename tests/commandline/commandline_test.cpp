@@ -1,11 +1,11 @@
 #include "commandline.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <gtest/gtest.h>
 
 TEST(CommandLine, SourceArgumentGivesFolderAndMask)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.Write("docs/a.doc", "x");
     struct Case
     {

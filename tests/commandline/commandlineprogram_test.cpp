@@ -48,7 +48,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_sandbox = new ProgramSandbox;
-        const TempFolder &folder = s_sandbox->Folder();
+        const ScratchFolder &folder = s_sandbox->Folder();
         folder.Write("work/in/letter.rtf", kRtf);
         folder.Write("work/in/page.html", kHtml);
         folder.Write("work/in/sub/notes.txt", kText);

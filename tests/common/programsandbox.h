@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,11 +21,11 @@ public:
     ProgramSandbox();
     QString ProgramDir() const { return m_folder.Path() + "bin/"; }
     QString Work() const { return m_folder.Path() + "work/"; }
-    const TempFolder &Folder() const { return m_folder; }
+    const ScratchFolder &Folder() const { return m_folder; }
 
     // Runs the program with the work folder as the current folder.
     Result Run(const QStringList &arguments, int timeoutSeconds = 600) const;
 
 private:
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };

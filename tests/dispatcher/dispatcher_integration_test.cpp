@@ -145,7 +145,7 @@ protected:
     }
 
     OfficeTestBed &bed = OfficeTestBed::Get();
-    TempFolder folder;
+    ScratchFolder folder;
     DocumentDispatcher dispatcher{bed.Session(), bed.Renderer(), bed.Settings()};
 };
 
@@ -361,7 +361,7 @@ public:
 
 TEST(DirectGhostscriptRoute, TurnsAPdfIntoPngPagesWithoutTheOffice)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const QString postScript = folder.Write("two.ps", "%!PS\n/Helvetica findfont 20 scalefont setfont\n"
                                                       "72 720 moveto (One) show showpage\n"
                                                       "72 720 moveto (Two) show showpage\n");

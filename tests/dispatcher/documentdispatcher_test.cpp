@@ -3,7 +3,7 @@
 #include "fakeword.h"
 #include "officesession.h"
 #include "postscriptrenderer.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ protected:
         return dispatcher.ConvertDocument(source, destination, formatNumber, options);
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     WordJournal journal;
     FakeFactory factory;
     CountingRenderer renderer;

@@ -5,7 +5,7 @@
 #include "ghostscriptrenderer.h"
 #include "officesession.h"
 #include "outputformatsettings.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 #include "unowordapplicationfactory.h"
 
 #include <QString>
@@ -37,7 +37,7 @@ private:
     GhostscriptRenderer m_renderer;
     OfficeSession m_session;
     OutputFormatSettings m_outputSettings;
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     QString m_sample;
     QString m_sampleError;
 };

@@ -1,7 +1,7 @@
 #include "fakeword.h"
 #include "picturedocument.h"
 #include "postscriptrenderer.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -46,7 +46,7 @@ public:
         return {};
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     QStringList calls;
 
 private:

@@ -1,6 +1,6 @@
 #include "conversionoptions.h"
 #include "fakeword.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 #include "worddriver.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ protected:
 
     void WritePlugin() { folder.Write("plugin.bas", "Sub BeforeConversion\nEnd Sub\nSub AfterConversion\nEnd Sub\n"); }
 
-    TempFolder folder;
+    ScratchFolder folder;
     WordJournal journal;
     FakeWordApplication application;
     int sessionsEnded = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tempfolder.h"
+#include "scratchfolder.h"
 #include "wordapplication.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ protected:
     // A file of the given kind made by the office from RTF text ("docx", "doc", "rtf", "odt").
     QString MakeDocument(const QString &name, const QByteArray &rtfBody, int saveFormat);
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };
 
 // Readable QString values in failure messages.

@@ -1,4 +1,4 @@
-#include "tempfolder.h"
+#include "scratchfolder.h"
 #include "webarchivewriter.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ QByteArray PartBody(const QByteArray &archive, const QByteArray &location, const
 
 TEST(WebArchiveWriter, PageAndPicturesBecomeLocatedParts)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     QByteArray page = "<html><body><p>Qarvo</p><img src=\"page_1.png\"></body></html>";
     page = page.repeated(3);
     const QByteArray picture("\x89PNG\r\n\x1a\n-picture-bytes-", 23);

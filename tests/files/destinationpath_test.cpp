@@ -1,5 +1,5 @@
 #include "destinationpath.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +17,7 @@ protected:
     QString Expand(const QString &text) const { return QString(text).replace("{T}", m_folder.Path().chopped(1)); }
     bool FolderExists(const QString &text) const { return QFileInfo(Expand(text)).isDir(); }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };
 
 // Runs the test with the current folder set to a folder of its own.

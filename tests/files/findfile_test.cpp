@@ -1,5 +1,5 @@
 #include "findfile.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +53,7 @@ protected:
     void MakeFolder(const QString &relativePath) { QDir().mkpath(Root() + relativePath); }
     QString Root() const { return m_folder.Path(); }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };
 
 TEST_F(FindFileTest, EventsFollowMaskOrderAndFoundFilesSortedOrder)

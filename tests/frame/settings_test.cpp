@@ -1,12 +1,12 @@
 #include "inifile.h"
 #include "settings.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <gtest/gtest.h>
 
 TEST(Settings, FirstStartWritesDefaultsAndASecondStartReadsThemBack)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const QString path = folder.Path() + "set.ini";
     {
         Settings first(path);
@@ -41,7 +41,7 @@ TEST(Settings, FirstStartWritesDefaultsAndASecondStartReadsThemBack)
 
 TEST(Settings, BooleansAreTrueWhenNotZeroAndBadValuesAreIgnored)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const QString path = folder.Write("set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\n"
                                                  "Create Log File=0\r\nMinimized TrayIcon=7\r\n"
                                                  "Delete Source File After Conversion=yes\r\n"
@@ -57,7 +57,7 @@ TEST(Settings, BooleansAreTrueWhenNotZeroAndBadValuesAreIgnored)
 
 TEST(Settings, MissingSectionIsAFirstStart)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const QString path = folder.Write("set.ini", "[Other]\r\nCreate Log File=0\r\n");
     Settings settings(path);
     EXPECT_FALSE(settings.LoadSettings());
@@ -69,7 +69,7 @@ TEST(Settings, MissingSectionIsAFirstStart)
 
 TEST(Settings, UnwritableFileIsIgnored)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     Settings settings(folder.Path() + "missing-folder/set.ini");
     EXPECT_FALSE(settings.LoadSettings());
     settings.SetCreateLogFile(false);

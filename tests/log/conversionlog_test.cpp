@@ -1,5 +1,5 @@
 #include "conversionlog.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,7 @@ protected:
 
     QStringList FilesInFolder() const { return QDir(m_folder.Path()).entryList(QDir::Files); }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     QDateTime m_now {QDate(2026, 3, 7), QTime(14, 5, 9)};
 };
 

@@ -5,7 +5,7 @@
 #include "ghostscriptrunner.h"
 #include "outputformatsettings.h"
 #include "processrunner.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +69,7 @@ protected:
         m_settings.Apply();
     }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     const QString m_gs = LocateGhostscript();
     OutputFormatSettings m_settings;
     GhostscriptRenderer m_renderer;
@@ -92,7 +92,7 @@ public:
 
 private:
     QByteArray m_previous;
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "conversionoptions.h"
 #include "outputformatsettings.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 #include "watermark.h"
 
 #include <QFile>

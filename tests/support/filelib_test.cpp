@@ -1,5 +1,5 @@
 #include "filelib.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 
 TEST(FileInUse, OnlyAFileOpenForWritingIsInUse)
 {
-    class TempFolder folder;
+    ScratchFolder folder;
     const QString path = folder.Write("data.bin", "content");
     EXPECT_FALSE(FileInUse(folder.Path() + "missing.bin"));
     EXPECT_FALSE(FileInUse(path));
@@ -29,7 +29,7 @@ TEST(FileInUse, OnlyAFileOpenForWritingIsInUse)
 
 TEST(CopyFileWithRetry, OverwritesTheDestination)
 {
-    class TempFolder folder;
+    ScratchFolder folder;
     const QString source = folder.Write("source.txt", "new content");
     const QString destination = folder.Write("destination.txt", "old and longer content");
     EXPECT_TRUE(CopyFileWithRetry(source, destination, {}));
@@ -39,7 +39,7 @@ TEST(CopyFileWithRetry, OverwritesTheDestination)
 
 TEST(CopyFileWithRetry, WaitsUntilTheWriterIsDone)
 {
-    class TempFolder folder;
+    ScratchFolder folder;
     const QString source = folder.Path() + "growing.txt";
     QFile writer(source);
     ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
@@ -60,7 +60,7 @@ TEST(CopyFileWithRetry, WaitsUntilTheWriterIsDone)
 
 TEST(CopyFileWithRetry, StopsWithFalseWhenAskedToStop)
 {
-    class TempFolder folder;
+    ScratchFolder folder;
     const QString source = folder.Write("locked.txt", "x");
     QFile writer(source);
     ASSERT_TRUE(writer.open(QIODevice::Append));
@@ -70,7 +70,7 @@ TEST(CopyFileWithRetry, StopsWithFalseWhenAskedToStop)
 
 TEST(FileLib, FileSizeOf)
 {
-    class TempFolder folder;
+    ScratchFolder folder;
     EXPECT_EQ(FileSizeOf(folder.Write("five.bin", "12345")), 5);
     EXPECT_EQ(FileSizeOf(folder.Path() + "missing.bin"), 0);
     EXPECT_EQ(FileSizeOf(folder.Path()), 0);
@@ -78,7 +78,7 @@ TEST(FileLib, FileSizeOf)
 
 TEST(FileLib, ShellTypeNameDescribesTheContent)
 {
-    class TempFolder folder;
+    ScratchFolder folder;
     EXPECT_TRUE(ShellTypeName(folder.Write("a.pdf", "%PDF-1.4\n")).contains("PDF"));
     EXPECT_NE(ShellTypeName(folder.Write("a.txt", "plain")), ShellTypeName(folder.Path() + "a.pdf"));
 }
@@ -100,7 +100,7 @@ TEST(ReadTextFile, DetectsTheByteOrderMark)
         {"\xFF", TextEncoding::Ansi, "\xFF"},
         {"", TextEncoding::Ansi, ""},
     };
-    class TempFolder folder;
+    ScratchFolder folder;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());
         const TextFileContent content = ReadTextFile(folder.Write("file.txt", c.bytes));
@@ -112,7 +112,7 @@ TEST(ReadTextFile, DetectsTheByteOrderMark)
 
 TEST(ReadTextFile, MissingFileGivesTheReason)
 {
-    class TempFolder folder;
+    ScratchFolder folder;
     const TextFileContent content = ReadTextFile(folder.Path() + "missing.txt");
     EXPECT_FALSE(content.ok);
     EXPECT_FALSE(content.error.isEmpty());

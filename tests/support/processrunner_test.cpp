@@ -1,5 +1,5 @@
 #include "processrunner.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,7 +80,7 @@ TEST(ProcessRunner, NormalisesMixedLineEnds)
 
 TEST(ProcessRunner, ProgramThatCannotStartGivesCanNotRunText)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const QString notExecutable = folder.Write("plain.txt", "not a program");
     const QString missing = folder.Path() + "missing program";
     for (const QString &program : {missing, notExecutable}) {
@@ -130,7 +130,7 @@ TEST(ProcessRunner, ApplicationEventsRunWhileWaiting)
 
 TEST(ProcessRunner, RunProgramStartsInTheProgramFolderWithoutWaiting)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const QString report = folder.Path() + "cwd.txt";
     const qint64 pid = RunProgram(kChild, {"cwd", report});
     EXPECT_GT(pid, 0);

@@ -1,5 +1,5 @@
 #include "languagenames.h"
-#include "tempfolder.h"
+#include "scratchfolder.h"
 #include "translation.h"
 
 #include <QCoreApplication>
@@ -105,7 +105,7 @@ TEST_F(TranslationTest, EmptyMessageStaysEmpty)
 
 TEST_F(TranslationTest, LanguagesAreTheLanguageCodeFoldersOfTheLocaleFolder)
 {
-    TempFolder locale;
+    ScratchFolder locale;
     QFile germanCatalogue(kProgramLocale + "/de/LC_MESSAGES/qarvo-converter.mo");
     ASSERT_TRUE(germanCatalogue.open(QIODevice::ReadOnly));
     locale.Write("de/LC_MESSAGES/qarvo-converter.mo", germanCatalogue.readAll());

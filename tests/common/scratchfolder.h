@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 // A private folder that lives as long as the test, with helpers to lay files.
-class TempFolder
+class ScratchFolder
 {
 public:
-    TempFolder();
+    ScratchFolder();
     QString Path() const { return m_dir.path() + '/'; }
     // Writes a file (creating its folders) and returns its full path.
     QString Write(const QString &relativePath, const QByteArray &content) const;

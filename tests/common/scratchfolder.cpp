@@ -1,16 +1,16 @@
-#include "tempfolder.h"
+#include "scratchfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-TempFolder::TempFolder()
+ScratchFolder::ScratchFolder()
 {
     EXPECT_TRUE(m_dir.isValid());
 }
 
-QString TempFolder::Write(const QString &relativePath, const QByteArray &content) const
+QString ScratchFolder::Write(const QString &relativePath, const QByteArray &content) const
 {
     const QString path = Path() + relativePath;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -20,13 +20,13 @@ QString TempFolder::Write(const QString &relativePath, const QByteArray &content
     return path;
 }
 
-QByteArray TempFolder::Read(const QString &relativePath) const
+QByteArray ScratchFolder::Read(const QString &relativePath) const
 {
     QFile file(Path() + relativePath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool TempFolder::Exists(const QString &relativePath) const
+bool ScratchFolder::Exists(const QString &relativePath) const
 {
     return QFileInfo::exists(Path() + relativePath);
 }
