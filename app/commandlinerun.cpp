@@ -3,20 +3,37 @@
 #include "applicationcore.h"
 #include "commandline.h"
 #include "consoleoutput.h"
+#include "applicationdir.h"
 #include "filelib.h"
+#include "processrunner.h"
 #include "productversion.h"
 #include "translation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <exception>
+#include <unistd.h>
 
 namespace {
 QString HelpText()
 {
     QFile file(QStringLiteral(":/commandline-help.txt"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// On a terminal the help is printed; started from a desktop without one, the
+// help page opens at its command-line section in the browser.
+void ShowHelp()
+{
+    const bool desktop = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    if (::isatty(STDOUT_FILENO) != 1 && desktop) {
+        const QString page = QUrl::fromLocalFile(ApplicationDir() + "help.htm").toString() + "#Faq";
+        if (RunProgram(QStringLiteral("xdg-open"), {page}) != 0)
+            return;
+    }
+    ConsoleOutput::PrintText(HelpText());
 }
 
 void ApplyOptions(const CommandLineRequest &request, ConversionOptionsState &options)
@@ -61,7 +78,7 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
         return;
     }
     if (request.helpWanted) {
-        ConsoleOutput::PrintText(HelpText());
+        ShowHelp();
         return;
     }
     if (request.versionWanted) {
