@@ -1,18 +1,10 @@
 #include "conversionoptions.h"
 
-#include "translation.h"
-
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-
-const char *const kTextDelimitedItems[] = {
-    TR_NOOP("No Assign Delimited Symbol"), TR_NOOP("Tab Delimited"),  TR_NOOP("Comma Delimited"),
-    TR_NOOP("Semicolon Delimited"),        TR_NOOP("Pipe Delimited"), TR_NOOP("Blank Delimited"),
-    TR_NOOP("Fix Width"),
-};
 
 void AppendPassword(QString &block, const char *key, const QString &password)
 {
@@ -20,11 +12,6 @@ void AppendPassword(QString &block, const char *key, const QString &password)
         block += kCrLf + QLatin1String(key) + password;
 }
 } // namespace
-
-std::span<const char *const> TextDelimitedItems()
-{
-    return kTextDelimitedItems;
-}
 
 QString BuildConversionOptions(const ConversionOptionsState &state, const QString &outputSettingsBlock)
 {

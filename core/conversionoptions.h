@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <span>
 
 // The values of the main window's option controls from which every file's
 // options block is built. The window, the command line and watches all fill
@@ -20,9 +19,6 @@ struct ConversionOptionsState
     int pageFrom = 0;
     int pageTo = 0;
 };
-
-// Items of the text delimiter list, by index.
-std::span<const char *const> TextDelimitedItems();
 
 // Builds the CR LF block of one file's conversion; outputSettingsBlock is the
 // output format settings' block of the destination format (may be empty).

@@ -2,9 +2,6 @@
 
 #include "productversion.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
