@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QString>
 
-// A destination specification (one line, as the dialogs store it):
+// A destination choice (one line, as the dialogs store it):
 //   "Same File Path"                 beside the source file
 //   folder                           in that folder; a folder that does not begin
 //                                    with "/" is taken below the current folder
@@ -26,7 +26,7 @@ struct DestinationPath
 // it needs (a folder that cannot be created is left to fail when the file is
 // written).
 //   sourcePath            the source file's full path
-//   destinationSpec       the destination specification above
+//   destinationSpec       the destination choice above
 //   destinationExtension  the destination format's extension with its dot, e.g. ".pdf"
 //   baseFolder            the folder searched (folder entries and watches), or empty
 //   now, locale           the moment and the regional settings of the file-name pattern
