@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <exception>
 
@@ -35,21 +36,11 @@ QString CantConvert(const QString &what, const QString &reason)
 {
     return Tr("Error, Can't convert %1! Error Reason is %2").arg(what, reason);
 }
-
-// Sets the running flag for the duration of a batch.
-class RunningScope
+// Why a file got no destination: the naming error, or an empty path.
+QString NoDestinationReason(const DestinationPath &destination)
 {
-public:
-    explicit RunningScope(bool &running)
-        : m_running(running)
-    {
-        m_running = true;
-    }
-    ~RunningScope() { m_running = false; }
-
-private:
-    bool &m_running;
-};
+    return destination.errorText.isEmpty() ? Tr("the destination path is empty") : destination.errorText;
+}
 } // namespace
 
 BatchConverter::BatchConverter(ManualList &list, DestinationFormatList &formats, ConversionLog &log,
@@ -111,14 +102,18 @@ bool BatchConverter::RunBatch()
 {
     if (m_formats.FormatListFailed() || m_running)
         return false;
-    const RunningScope scope(m_running);
+    // The flag and its signal end with the batch, also when a step throws.
+    m_running = true;
     Q_EMIT RunningChanged(true);
+    const auto endRunning = qScopeGuard([this] {
+        m_running = false;
+        Q_EMIT RunningChanged(false);
+    });
     m_log.ClearErrorLines();
     QCoreApplication::processEvents();
     const QString sessionError = m_backend.StartOfficeSession();
     if (!sessionError.isEmpty()) {
         m_log.AddErrorLine(sessionError);
-        Q_EMIT RunningChanged(false);
         return false;
     }
     const int count = int(m_list.Rows().size());
@@ -130,7 +125,6 @@ bool BatchConverter::RunBatch()
     Q_EMIT ProgressChanged(0, 0);
     Q_EMIT StatusChanged(QString());
     m_log.SaveLogFiles();
-    Q_EMIT RunningChanged(false);
     return true;
 }
 
@@ -152,9 +146,7 @@ void BatchConverter::ConvertListItem(int index)
     const DestinationPath destination =
         BuildDestinationPath(row.sourcePath, SpecifiedFileSpec(row.destinationSpec, extension), extension);
     if (destination.path.isEmpty()) {
-        m_log.AddErrorLine(CantConvert(row.sourcePath, destination.errorText.isEmpty()
-                                                           ? Tr("the destination path is empty")
-                                                           : destination.errorText));
+        m_log.AddErrorLine(CantConvert(row.sourcePath, NoDestinationReason(destination)));
         return;
     }
     Q_EMIT FileStarted(1, 1, row.sourcePath);
@@ -207,8 +199,7 @@ void BatchConverter::ConvertFolderEntry(const QString &folder, const QString &ru
         const DestinationPath destination =
             BuildDestinationPath(file, SpecifiedFileSpec(destinationSpec, extension), extension, folder);
         if (destination.path.isEmpty()) {
-            m_log.AddErrorLine(CantConvert(file, destination.errorText.isEmpty() ? Tr("the destination path is empty")
-                                                                                 : destination.errorText));
+            m_log.AddErrorLine(CantConvert(file, NoDestinationReason(destination)));
             continue;
         }
         Q_EMIT FileStarted(foundFileCount, int(files.size()), file);
