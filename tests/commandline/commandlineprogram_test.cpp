@@ -151,17 +151,13 @@ TEST_F(CommandLineProgram, GermanCatalogueWordsTheErrorLine)
 TEST_F(CommandLineProgram, ASecondRunWaitsForTheOneHoldingTheLock)
 {
     // Stands in for a first run: holds the run lock the program takes.
-    const QString lockPath = s_sandbox->Folder().Path() + "runtime/Qarvo Document Converter COM";
-    QDir().mkpath(s_sandbox->Folder().Path() + "runtime");
+    const QString lockPath = s_sandbox->RuntimeDir() + "Qarvo Document Converter COM";
+    QDir().mkpath(s_sandbox->RuntimeDir());
     const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", s_sandbox->Folder().Path() + "runtime");
-    environment.remove("DISPLAY");
-    second.setProcessEnvironment(environment);
-    second.start(s_sandbox->ProgramDir() + "qarvo-converter", {"/f:-1", s_sandbox->Work() + "nowhere/"});
+    s_sandbox->Start(second, {"/f:-1", s_sandbox->Work() + "nowhere/"});
     ASSERT_TRUE(second.waitForStarted());
     EXPECT_FALSE(second.waitForFinished(3000)); // waits while the lock is held
     ::flock(fd, LOCK_UN);
@@ -175,11 +171,7 @@ TEST_F(CommandLineProgram, CtrlCStopsAfterTheCurrentFileAndKeepsTheLog)
     for (int i = 0; i < 12; ++i)
         s_sandbox->Folder().Write(QString("work/many/copy%1.rtf").arg(i, 2, 10, QChar('0')), kRtf);
     QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", s_sandbox->Folder().Path() + "runtime");
-    environment.remove("DISPLAY");
-    run.setProcessEnvironment(environment);
-    run.start(s_sandbox->ProgramDir() + "qarvo-converter", {"/f:-1", s_sandbox->Work() + "many/*.rtf"});
+    s_sandbox->Start(run, {"/f:-1", s_sandbox->Work() + "many/*.rtf"});
     ASSERT_TRUE(run.waitForStarted());
     QByteArray output;
     while (!output.contains("successfully convert") && run.state() == QProcess::Running) {

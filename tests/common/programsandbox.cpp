@@ -31,19 +31,24 @@ ProgramSandbox::ProgramSandbox()
     QDir().mkpath(Work());
 }
 
-ProgramSandbox::Result ProgramSandbox::Run(const QStringList &arguments, int timeoutSeconds) const
+void ProgramSandbox::Start(QProcess &process, const QStringList &arguments) const
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM"})
         environment.remove(name);
     // Each sandbox gets its own runtime folder, hence its own run lock.
-    environment.insert("XDG_RUNTIME_DIR", m_folder.Path() + "runtime");
-    QDir().mkpath(m_folder.Path() + "runtime");
-    QFile::setPermissions(m_folder.Path() + "runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
+    QDir().mkpath(RuntimeDir());
+    QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(Work());
     process.start(ProgramDir() + "qarvo-converter", arguments);
+}
+
+ProgramSandbox::Result ProgramSandbox::Run(const QStringList &arguments, int timeoutSeconds) const
+{
+    QProcess process;
+    Start(process, arguments);
     Result result;
     if (!process.waitForFinished(timeoutSeconds * 1000)) {
         process.kill();
