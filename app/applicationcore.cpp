@@ -57,6 +57,7 @@ QString ApplicationCore::BuildDestinationFormatList()
         m_log.AddErrorLine(error);
         return error;
     }
+    m_officeMajorVersion = DestinationFormatList::MajorVersion(capabilities.value.version);
     QList<ConverterDescription> converters;
     for (const WordFileConverter &converter : capabilities.value.fileConverters)
         converters << ConverterDescription{converter.saveFormat, converter.formatName, converter.extensions,
@@ -69,6 +70,11 @@ QString ApplicationCore::BuildDestinationFormatList()
 void ApplicationCore::ChooseDestinationFormat(int position)
 {
     m_settings.SetManualDestinationFileFormat(m_formats.ChooseEntry(position));
+}
+
+QString ApplicationCore::OfficeVersionText() const
+{
+    return m_officeMajorVersion >= 0 ? QString::number(m_officeMajorVersion) : QString();
 }
 
 int ApplicationCore::Shutdown()

@@ -43,6 +43,10 @@ public:
     // The user picked a format: it becomes the stored choice.
     void ChooseDestinationFormat(int position);
 
+    // The office's major version for the error report; empty while the office
+    // has not been reached.
+    QString OfficeVersionText() const;
+
     // Quits the office, saves the logs and the settings; returns the exit
     // code (the number of error lines).
     int Shutdown();
@@ -61,4 +65,5 @@ private:
     std::unique_ptr<OfficeSession> m_session;
     std::unique_ptr<DocumentDispatcher> m_dispatcher;
     std::unique_ptr<BatchConverter> m_batch;
+    int m_officeMajorVersion = -1;
 };

@@ -57,7 +57,7 @@ int main(int argc, char **argv)
         CommandLineStart(core, arguments);
     } else if (NeedsDisplay(kind)) {
         core.BuildDestinationFormatList();
-        MainWindow window;
+        MainWindow window(core);
         if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
             window.show();
         QCoreApplication::exec();

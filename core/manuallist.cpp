@@ -50,18 +50,18 @@ QString ManualList::RuleExcludeWords(const QString &rule)
     return TextBetween(rule, "<-", "->", true);
 }
 
-bool ManualList::AddSourceToList(const QString &path, bool checked, bool includeSubFolders,
-                                 const QString &excludeWords, const QString &masks, const QString &destination,
-                                 QString *errorText)
+std::optional<ManualListRow> ManualList::MakeRow(const QString &path, bool checked, bool includeSubFolders,
+                                                const QString &excludeWords, const QString &masks,
+                                                const QString &destination, QString *errorText)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
         if (errorText)
             *errorText = Tr("Error, \"%1\" is not exists!").arg(path);
-        return false;
+        return std::nullopt;
     }
     if (info.isFile() && info.fileName().startsWith('~'))
-        return false;
+        return std::nullopt;
     ManualListRow row;
     row.sourcePath = path;
     row.destinationSpec = destination;
@@ -77,10 +77,40 @@ bool ManualList::AddSourceToList(const QString &path, bool checked, bool include
         row.modifyTime = locale.toString(modified.date(), QLocale::ShortFormat) + "  " +
                          locale.toString(modified.time(), QLocale::ShortFormat);
     }
+    return row;
+}
+
+bool ManualList::AddSourceToList(const QString &path, bool checked, bool includeSubFolders,
+                                 const QString &excludeWords, const QString &masks, const QString &destination,
+                                 QString *errorText)
+{
+    const std::optional<ManualListRow> row =
+        MakeRow(path, checked, includeSubFolders, excludeWords, masks, destination, errorText);
+    if (!row)
+        return false;
     beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
-    m_rows << row;
+    m_rows << *row;
     endInsertRows();
     return true;
+}
+
+int ManualList::AddFilesToList(const QStringList &paths, const QString &destination, QStringList *errorTexts)
+{
+    QList<ManualListRow> rows;
+    rows.reserve(paths.size());
+    for (const QString &path : paths) {
+        QString error;
+        if (std::optional<ManualListRow> row = MakeRow(path, true, false, QString(), QString(), destination, &error))
+            rows << *row;
+        else if (!error.isEmpty() && errorTexts)
+            *errorTexts << error;
+    }
+    if (rows.isEmpty())
+        return 0;
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows << rows;
+    endInsertRows();
+    return int(rows.size());
 }
 
 void ManualList::Clear()

@@ -10,6 +10,7 @@ packages=(
   libsimpleini-dev libarchive-dev gettext
   googletest libgtest-dev
   xvfb xauth dbus
+  at-spi2-core python3-pyatspi imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
