@@ -108,11 +108,14 @@ void MainWindow::ConnectCommands()
     connect(a.check, &QAction::triggered, this, [this] { ActiveListCommands()->Check(); });
     connect(a.uncheck, &QAction::triggered, this, [this] { ActiveListCommands()->Uncheck(); });
     connect(a.deleteRows, &QAction::triggered, this, [this] { ActiveListCommands()->DeleteSelected(); });
-    connect(a.addFiles, &QAction::triggered, this, [this] { m_sources->AddFiles(); });
-    connect(a.addFolders, &QAction::triggered, this, [this] { m_sources->AddFolders(); });
+    // Commands that open dialogs or run long start after the event that
+    // asked for them has returned: a drop is released before its dialogs show,
+    // and an assistive tool that pressed the button gets its answer.
+    connect(a.addFiles, &QAction::triggered, this, [this] { m_sources->AddFiles(); }, Qt::QueuedConnection);
+    connect(a.addFolders, &QAction::triggered, this, [this] { m_sources->AddFolders(); }, Qt::QueuedConnection);
     connect(m_manualTab->ListView(), &ManualListView::PathsDropped, this,
-            [this](const QStringList &paths) { m_sources->DropPaths(paths); });
-    connect(a.convert, &QAction::triggered, m_batch, &BatchControl::Convert);
+            [this](const QStringList &paths) { m_sources->DropPaths(paths); }, Qt::QueuedConnection);
+    connect(a.convert, &QAction::triggered, m_batch, &BatchControl::Convert, Qt::QueuedConnection);
     connect(a.stop, &QAction::triggered, m_batch, &BatchControl::RequestStop);
     connect(a.contents, &QAction::triggered, this, [] { DesktopCommands::OpenHelp(); });
     connect(a.commandLineHelp, &QAction::triggered, this, [] { DesktopCommands::OpenHelp(QStringLiteral("Faq")); });
@@ -124,7 +127,8 @@ void MainWindow::ConnectCommands()
                                                 m_core.Log().ErrorLinesText());
     });
     connect(&m_core.Log(), &ConversionLog::LineAdded, this, &MainWindow::ShowLogLine);
-    connect(m_manualTab, &ManualTab::FormatSettingRequested, this, &MainWindow::FormatSettingRequested);
+    connect(m_manualTab, &ManualTab::FormatSettingRequested, this, &MainWindow::FormatSettingRequested,
+            Qt::QueuedConnection);
 
     connect(m_batch, &BatchControl::RunningChanged, this, &MainWindow::ShowBatchState);
     connect(m_batch, &BatchControl::ProgressChanged, this, [this](int position, int maximum) {

@@ -104,6 +104,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
+    // A command that opens dialogs runs once the event loop is back.
+    static void Run(QAction *command)
+    {
+        command->trigger();
+        QCoreApplication::processEvents();
+    }
+
     ManualTab &Tab() const { return m_window->Manual(); }
     ManualListView *View() const { return Tab().ListView(); }
     QString Status() const { return Tab().StatusPanel(0)->text(); }
@@ -121,6 +128,8 @@ protected:
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(View()->viewport(), &drop);
+        // The dialogs come once the drop is released.
+        QCoreApplication::processEvents();
     }
 
     QStringList Sources()
@@ -206,7 +215,7 @@ TEST_F(MainWindowTest, ColumnsInOrderWithTheirWidths)
 TEST_F(MainWindowTest, CheckUncheckAndDeleteActOnTheSelectionAndShowTheTotals)
 {
     m_questions.files = {m_folder.Write("a.doc", "a"), m_folder.Write("b.doc", "b"), m_folder.Write("c.doc", "c")};
-    m_window->Actions().addFiles->trigger();
+    Run(m_window->Actions().addFiles);
     ASSERT_EQ(m_core.List().rowCount(), 3);
     // The last added row is the current and only selected one.
     EXPECT_EQ(View()->SelectedRows(), QList<int>{2});
@@ -233,7 +242,7 @@ TEST_F(MainWindowTest, SortingFlipsOnEveryHeaderClick)
 {
     m_questions.files = {m_folder.Write("b.doc", QByteArray(100, 'x')), m_folder.Write("A.doc", QByteArray(20, 'x')),
                          m_folder.Write("c.doc", QByteArray(3, 'x'))};
-    m_window->Actions().addFiles->trigger();
+    Run(m_window->Actions().addFiles);
     QHeaderView *header = View()->header();
     const auto clickHeader = [header](int column) {
         const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
@@ -286,12 +295,12 @@ TEST_F(MainWindowTest, CancelEndsTheDrop)
 TEST_F(MainWindowTest, AddFoldersPutsEachMaskOnItsOwnLine)
 {
     m_questions.folderChoice = {m_folder.Path(), "*.doc,*.rtf;*.txt", "", false, "Same File Path"};
-    m_window->Actions().addFolders->trigger();
+    Run(m_window->Actions().addFolders);
     ASSERT_EQ(m_core.List().rowCount(), 1);
     EXPECT_EQ(m_core.List().Rows().first().subFolderRule, "No Convert(*.doc\r\n*.rtf\r\n*.txt)");
     // A vanished folder is reported, and nothing is added.
     m_questions.folderChoice.folder = m_folder.Path() + "gone";
-    m_window->Actions().addFolders->trigger();
+    Run(m_window->Actions().addFolders);
     EXPECT_EQ(m_core.List().rowCount(), 1);
     EXPECT_EQ(m_questions.errors, QStringList{"Error, \"" + m_folder.Path() + "gone\" is not exists!"});
 }

@@ -71,7 +71,23 @@ def find(root, role, name=None, showing=True):
     return None
 
 
+def find_all(root, role):
+    return [node for node in descendants(root) if node.getRoleName() == role
+            and node.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def format_box(main):
+    # A combo box is named by its current text: the format box's entries
+    # read "number=caption".
+    for box in find_all(main, "combo box"):
+        if "=" in box.name and box.name.endswith(")"):
+            return box
+    return None
+
+
 def press(node):
+    if node is None:
+        fail("nothing to press")
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     for wanted in ("press", "click", "Press", "Click"):
@@ -79,6 +95,19 @@ def press(node):
             action.doAction(names.index(wanted))
             return
     action.doAction(0)
+
+
+def dump(node, depth=0, out=None):
+    """The tree below node, a line per node: role and name."""
+    out = [] if out is None else out
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is None:
+            continue
+        out.append("%s%s %r" % ("  " * depth, child.getRoleName(), child.name))
+        if depth < 12:
+            dump(child, depth + 1, out)
+    return out
 
 
 def set_text(node, text):
@@ -92,7 +121,7 @@ def text_of(node):
 
 
 def key(keysym_name):
-    keysyms = {"Home": 0xFF50, "Down": 0xFF54}
+    keysyms = {"Home": 0xFF50, "Down": 0xFF54, "Return": 0xFF0D}
     pyatspi.Registry.generateKeyboardEvent(keysyms[keysym_name], None, pyatspi.KEY_SYM)
     time.sleep(0.2)
 
@@ -167,10 +196,10 @@ def pdfs_in(folder):
 def add_folder(program, main, folder, screenshot_dir=None):
     press(find(main, "push button", "Add Folders"))
     dialog = program.wait_window("Add Sub-Folders")
-    source = find(find(dialog, "combo box", "Source File Path:"), "text")
-    set_text(source, folder)
-    masks = find(find(dialog, "combo box", "Source File Filters:"), "text")
-    set_text(masks, "*.rtf")
+    # Source path, file filters, exclude words, destination folder, pattern.
+    boxes = find_all(dialog, "combo box")
+    set_text(find(boxes[0], "text"), folder)
+    set_text(find(boxes[1], "text"), "*.rtf")
     if screenshot_dir:
         screenshot(screenshot_dir, "dialog-add-sub-folders")
     press(find(dialog, "push button", "OK"))
@@ -199,14 +228,23 @@ def stored_format(settings_path):
 
 
 def choose_pdf(main, settings_path):
-    # PDF is the third entry of the format list; the choice is stored at once.
-    formats = find(main, "combo box", "Destination File Format:")
-    formats.queryComponent().grabFocus()
-    wait_for("the format box to take the focus", lambda: formats.getState().contains(pyatspi.STATE_FOCUSED))
+    # PDF is the third entry of the format list. The open list holds the
+    # keyboard, so the keys reach it without a window manager; the choice is
+    # stored at once.
+    formats = format_box(main)
+    if formats is None:
+        fail("no format box")
+    action = formats.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("ShowMenu"))
+    time.sleep(1)
     key("Home")
     key("Down")
     key("Down")
+    key("Return")
     wait_for("PDF stored as the format", lambda: stored_format(settings_path) == "-1")
+    if format_box(main).name != "-1=PDF Files(*.pdf)":
+        fail("the format box shows " + format_box(main).name)
 
 
 def convert_three_documents(program, main, documents, screenshot_dir):
@@ -282,16 +320,23 @@ def find_file_dialog(program):
     return None
 
 
+def menu_item(main, *path):
+    node = main
+    for name in path:
+        node = find(node, "menu item", name, showing=False)
+        if node is None:
+            fail("no menu item " + " > ".join(path))
+    return node
+
+
 def switch_language(program, main, screenshot_dir):
-    option = find(main, "menu", "Option", showing=False) or find(main, "menu", "&Option", showing=False)
-    language = find(option, "menu", "Change GUI Language", showing=False)
-    press(find(language, "menu item", "German", showing=False))
-    wait_for("the German menu", lambda: find(main, "menu", "Datei", showing=False) is not None)
+    press(menu_item(main, "Option", "Change GUI Language", "German"))
+    wait_for("the German menus", lambda: find(main, "menu item", "Datei", showing=False) is not None)
+    if find(main, "page tab", "Manuelle Umwandlung") is None:
+        fail("the tab is not in German")
     screenshot(screenshot_dir, "main-window-german")
-    option = find(main, "menu", "Optionen", showing=False)
-    language = find(option, "menu", "Sprache der Oberfläche ändern", showing=False)
-    press(find(language, "menu item", "Englisch", showing=False))
-    wait_for("the English menu", lambda: find(main, "menu", "File", showing=False) is not None)
+    press(menu_item(main, "Optionen", "Sprache der Oberfläche ändern", "Englisch"))
+    wait_for("the English menus", lambda: find(main, "menu item", "File", showing=False) is not None)
     if not program.window(PRODUCT):
         fail("the caption changed with the language")
     print("German and back")
@@ -316,21 +361,29 @@ def run(program_dir, screenshot_dir, scratch):
 
     program = Program(sandbox_bin, work, environment)
     try:
-        main = program.wait_window(PRODUCT, 120)
-        screenshot(screenshot_dir, "main-window")
-        choose_pdf(main, os.path.join(sandbox_bin, "set.ini"))
-        convert_three_documents(program, main, three, screenshot_dir)
-        stop_longer_batch(program, main, many, long_count, screenshot_dir)
-        show_destination_dialog(program, main, three, screenshot_dir)
-        switch_language(program, main, screenshot_dir)
-        press(find(main, "push button", "Exit"))
-        if program.process.wait(60) != 0:
-            fail("the program ended with exit code %d" % program.process.returncode)
+        try:
+            steps(program, sandbox_bin, screenshot_dir, three, many, long_count)
+        except AssertionError:
+            print("\n".join(dump(program.application)))
+            raise
     finally:
         program.stop()
         output = program.process.stdout.read().decode(errors="replace")
         if output:
             print(output)
+
+
+def steps(program, sandbox_bin, screenshot_dir, three, many, long_count):
+    main = program.wait_window(PRODUCT, 120)
+    screenshot(screenshot_dir, "main-window")
+    choose_pdf(main, os.path.join(sandbox_bin, "set.ini"))
+    convert_three_documents(program, main, three, screenshot_dir)
+    stop_longer_batch(program, main, many, long_count, screenshot_dir)
+    show_destination_dialog(program, main, three, screenshot_dir)
+    switch_language(program, main, screenshot_dir)
+    press(find(main, "push button", "Exit"))
+    if program.process.wait(60) != 0:
+        fail("the program ended with exit code %d" % program.process.returncode)
 
 
 def main():
