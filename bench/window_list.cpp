@@ -99,6 +99,8 @@ int main(int argc, char **argv)
         urls << QUrl::fromLocalFile(file);
     dropped.setUrls(urls);
     const double drop = Milliseconds([&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &event);
     });

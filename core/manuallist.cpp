@@ -1,5 +1,6 @@
 #include "manuallist.h"
 
+#include "asciicase.h"
 #include "filelib.h"
 #include "textlib.h"
 #include "translation.h"
@@ -201,10 +202,28 @@ Qt::ItemFlags ManualList::flags(const QModelIndex &index) const
 
 void ManualList::sort(int column, Qt::SortOrder order)
 {
-    Q_EMIT layoutAboutToBeChanged();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [column, order](const ManualListRow &a, const ManualListRow &b) {
-        const int compared = QString::compare(ColumnText(a, column), ColumnText(b, column), Qt::CaseInsensitive);
-        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    // Each row's text is folded once; the comparisons are then plain ones.
+    QList<QPair<QString, int>> keys;
+    keys.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        keys.append({AsciiLower(ColumnText(m_rows.at(row), column)), row});
+    std::stable_sort(keys.begin(), keys.end(), [order](const auto &a, const auto &b) {
+        return order == Qt::AscendingOrder ? a.first < b.first : b.first < a.first;
     });
+    Q_EMIT layoutAboutToBeChanged();
+    QList<ManualListRow> sorted;
+    QList<int> newRowOf(m_rows.size());
+    sorted.reserve(m_rows.size());
+    for (const auto &key : keys) {
+        newRowOf[key.second] = int(sorted.size());
+        sorted.append(m_rows.at(key.second));
+    }
+    m_rows = std::move(sorted);
+    // The selection and the current row stay on the rows they were on.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex &index : before)
+        after << this->index(newRowOf.at(index.row()), index.column());
+    changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
 }

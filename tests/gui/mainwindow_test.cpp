@@ -259,6 +259,13 @@ TEST_F(MainWindowTest, SortingFlipsOnEveryHeaderClick)
     EXPECT_EQ(Sources(), QStringList({"c.doc", "b.doc", "A.doc"}));
     clickHeader(ManualList::SourceFile);
     EXPECT_EQ(Sources(), QStringList({"A.doc", "b.doc", "c.doc"}));
+    // The selection stays on its file, so that Delete after a sort removes it.
+    View()->selectionModel()->select(m_core.List().index(0, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    clickHeader(ManualList::SourceFile);
+    ASSERT_EQ(View()->SelectedRows(), QList<int>{2});
+    Run(m_window->Actions().deleteRows);
+    EXPECT_EQ(Sources(), QStringList({"c.doc", "b.doc"}));
 }
 
 TEST_F(MainWindowTest, DropAsksEachDialogOnceAndAddsEveryPath)
