@@ -2,6 +2,7 @@
 #include "outputformatsettings.h"
 #include "outputsettingsfile.h"
 #include "scratchfolder.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -496,4 +497,22 @@ TEST_F(FormatDialog, SaveAsWritesAFileThatReadsBackToTheDialogsValues)
     EXPECT_EQ(OutputSettingsText(read), OutputSettingsText(settings));
     EXPECT_TRUE(read.pdf.useSecurity);
     EXPECT_EQ(read.pdf.resolution, 300);
+}
+
+TEST_F(FormatDialog, ALanguageChangeTranslatesTheDialogAgain)
+{
+    InitTranslation(QStringLiteral(QARVO_PROGRAM_DIR "/locale"));
+    Open(OutputDevice::PDF);
+    SetInterfaceLanguage("de");
+    QApplication::processEvents(); // windows hear of the change through their event queue
+    const QString germanTitle = dialog.windowTitle();
+    const QString germanCheck = Find<QCheckBox>("CheckBoxUseSecurity")->text();
+    const QString germanColorGroup = FormatTabs()->widget(0)->findChild<QGroupBox *>("GroupBoxColorType")->title();
+    SetInterfaceLanguage("en");
+    QApplication::processEvents();
+    EXPECT_EQ(germanTitle, "Einstellungen der Ausgabeformate");
+    EXPECT_EQ(germanCheck, "Sicherheit verwenden");
+    EXPECT_EQ(germanColorGroup, "Bitte PNG-Farbtyp wählen");
+    EXPECT_EQ(dialog.windowTitle(), "Output Format Setting Dialog");
+    EXPECT_EQ(Find<QCheckBox>("CheckBoxUseSecurity")->text(), "Use Security");
 }
