@@ -44,7 +44,7 @@ public:
     void ChooseDestinationFormat(int position);
 
     // Quits the office, saves the logs and the settings; returns the exit
-    // code (the number of error lines).
+    // code (the number of error lines, at most 255).
     int Shutdown();
 
 private:
