@@ -26,7 +26,9 @@ QStringList ArgumentsOf(int argc, char **argv)
 // Ctrl+C as a stop request.
 void CommandLineStart(ApplicationCore &core, const QStringList &arguments)
 {
-    const InstanceLock lock;
+    const InstanceLock lock([] {
+        ConsoleOutput::PrintErrorLine(Tr("Waiting for another run of %1 to end ...").arg(QStringLiteral(PRODUCT_NAME)));
+    });
     ConsoleOutput console(core.Log(), core.Batch());
     InterruptWatcher interrupts;
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Batch().RequestStop(); });
@@ -52,6 +54,8 @@ int main(int argc, char **argv)
     InitTranslation(ApplicationDir() + "locale");
 
     ApplicationCore core;
+    // A log that cannot be written is said where every start kind is seen.
+    QObject::connect(&core.Log(), &ConversionLog::SaveFailed, &core, &ConsoleOutput::PrintErrorLine);
     core.Log().LoadDayLog();
     if (kind == StartKind::CommandLine) {
         CommandLineStart(core, arguments);
