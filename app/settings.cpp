@@ -26,7 +26,7 @@ bool Settings::LoadSettings()
 {
     m_file.Reload();
     if (!m_file.HasSection(kSection)) {
-        WriteDefaults();
+        WriteValues();
         return false;
     }
     m_language = m_file.ReadString(kSection, kLanguage, m_language);
@@ -46,10 +46,12 @@ bool Settings::LoadSettings()
         m_programTimeoutSeconds = programTimeout;
     if (officeTimeout > 0)
         m_officeTimeoutSeconds = officeTimeout;
+    // Every value goes back, so a section missing some gets them filled in.
+    WriteValues();
     return true;
 }
 
-void Settings::WriteDefaults()
+void Settings::WriteValues()
 {
     m_file.WriteBool(kSection, kAutoRun, m_autoRunAtStartup);
     m_file.WriteBool(kSection, kAutoStartWatch, m_autoStartWatch);
