@@ -340,3 +340,15 @@ TEST_F(NothingLost, AFullDiskIsSaidAndLeavesNoPartialFile)
     EXPECT_EQ(Entries(Work() + "disk"), QStringList{"filler"});
     EXPECT_TRUE(QFileInfo::exists(source));
 }
+
+TEST_F(NothingLost, APdfThatGhostscriptRepairedIsConverted)
+{
+    // No cross-reference table: Ghostscript repairs it and says so.
+    const QString source = Write("repaired/sketch.pdf", "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                                        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                                        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+                                                        "trailer<</Root 1 0 R>>\n%%EOF\n");
+    const ProgramSandbox::Result result = m_sandbox.Run({"/f:-6", source});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(Entries(Work() + "repaired"), QStringList{"sketch-01.png"});
+}
