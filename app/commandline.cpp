@@ -94,6 +94,8 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
             }
         } else if (lower.startsWith("/ef:")) {
             request.excludeWordsFile = valueOf("/ef:");
+        } else if (lower.startsWith("/ofs:")) {
+            request.outputSettingsFile = valueOf("/ofs:");
         } else if (lower.startsWith("/e:")) {
             request.excludeWords = valueOf("/e:");
         } else if (lower.startsWith("/d:")) {
