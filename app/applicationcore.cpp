@@ -8,6 +8,8 @@
 #include "translation.h"
 #include "unowordapplicationfactory.h"
 
+#include <algorithm>
+
 ApplicationCore::ApplicationCore(QObject *parent)
     : QObject(parent)
     , m_settings(DataDir() + QStringLiteral("set.ini"))
@@ -44,6 +46,7 @@ void ApplicationCore::ApplySettings()
         SetInterfaceLanguage(m_settings.Language());
     m_log.SetCreateLogFile(m_settings.CreateLogFile());
     m_batch->SetDeleteSourceAfterConversion(m_settings.DeleteSourceAfterConversion());
+    m_batch->SetSourceWaitBound(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
     m_options.textDelimitedIndex = m_settings.TextFileDelimitedFormat();
 }
 
@@ -53,7 +56,7 @@ QString ApplicationCore::BuildDestinationFormatList()
     ApplySettings();
     const WordResult<WordCapabilities> capabilities = m_office->Capabilities();
     if (!capabilities.Ok()) {
-        const QString error = m_formats.MarkFailed();
+        const QString error = m_formats.MarkFailed(capabilities.error);
         m_log.AddErrorLine(error);
         return error;
     }
@@ -82,5 +85,7 @@ int ApplicationCore::Shutdown()
     m_session->EndOfficeSession();
     m_log.SaveLogFiles();
     m_settings.Flush();
-    return int(m_log.ErrorLines().size());
+    // An exit code is one byte: 256 errors must not read as success.
+    constexpr qsizetype kHighestExitCode = 255;
+    return int(std::min(m_log.ErrorLines().size(), kHighestExitCode));
 }

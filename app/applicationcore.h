@@ -48,7 +48,7 @@ public:
     QString OfficeVersionText() const;
 
     // Quits the office, saves the logs and the settings; returns the exit
-    // code (the number of error lines).
+    // code (the number of error lines, at most 255).
     int Shutdown();
 
 private:

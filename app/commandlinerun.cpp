@@ -114,8 +114,10 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
         return;
     }
     core.List().Clear();
-    core.List().AddSourceToList(request.sourceFolder, true, request.includeSubFolders, excludeWords, request.mask,
-                                destination, nullptr);
+    // A file named as the source is converted alone, never used as a mask.
+    const QString source = request.sourceFile.isEmpty() ? request.sourceFolder : request.sourceFile;
+    core.List().AddSourceToList(source, true, request.includeSubFolders, excludeWords, request.mask, destination,
+                                nullptr);
     BatchConverter &batch = core.Batch();
     batch.ClearStopRequest();
     try {

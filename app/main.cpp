@@ -31,7 +31,9 @@ QStringList ArgumentsOf(int argc, char **argv)
 // arrived before it ends; its exit code counts its own errors only.
 int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
 {
-    const InstanceLock lock;
+    const InstanceLock lock([] {
+        ConsoleOutput::PrintErrorLine(Tr("Waiting for another run of %1 to end ...").arg(QStringLiteral(PRODUCT_NAME)));
+    });
     ConsoleOutput console(core.Log(), core.Batch());
     InterruptWatcher interrupts;
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Batch().RequestStop(); });
@@ -79,6 +81,8 @@ int main(int argc, char **argv)
     InitTranslation(ApplicationDir() + "locale");
 
     ApplicationCore core;
+    // A log that cannot be written is said where every start kind is seen.
+    QObject::connect(&core.Log(), &ConversionLog::SaveFailed, &core, &ConsoleOutput::PrintErrorLine);
     core.Log().LoadDayLog();
     if (kind == StartKind::CommandLine) {
         const int errorCount = CommandLineStart(core, arguments);

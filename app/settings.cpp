@@ -27,7 +27,7 @@ bool Settings::LoadSettings()
 {
     m_file.Reload();
     if (!m_file.HasSection(kSection)) {
-        WriteDefaults();
+        WriteValues();
         return false;
     }
     m_language = m_file.ReadString(kSection, kLanguage, m_language);
@@ -51,10 +51,12 @@ bool Settings::LoadSettings()
     const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     if (automationGrace > 0)
         m_automationGraceSeconds = automationGrace;
+    // Every value goes back, so a section missing some gets them filled in.
+    WriteValues();
     return true;
 }
 
-void Settings::WriteDefaults()
+void Settings::WriteValues()
 {
     m_file.WriteBool(kSection, kAutoRun, m_autoRunAtStartup);
     m_file.WriteBool(kSection, kAutoStartWatch, m_autoStartWatch);

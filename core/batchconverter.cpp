@@ -5,6 +5,7 @@
 #include "destinationformatlist.h"
 #include "destinationpath.h"
 #include "filelib.h"
+#include "filestability.h"
 #include "findfile.h"
 #include "manuallist.h"
 #include "outputfiles.h"
@@ -17,13 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QThread>
 #include <exception>
 
 namespace {
 const char kDefaultFolderMasks[] = "*.doc;*.docx;*.htm;*.html;*.rtf;*.txt";
-constexpr int kDeleteWaitMilliseconds = 300000;
-constexpr int kDeletePollMilliseconds = 50;
 
 // Office lock and temporary files never enter a batch.
 bool IsTemporaryFile(const QString &path)
@@ -74,6 +72,12 @@ QString BatchConverter::ConvertFolder(const QString &srcFilePath, const QString 
     }
     QString folder;
     QString mask;
+    // A file named alone is that file, whatever its name holds.
+    if (QFileInfo(srcFilePath).isFile() && !isSubFolder) {
+        m_list.AddSourceToList(QFileInfo(srcFilePath).absoluteFilePath(), true, false, QString(), QString(),
+                               destination, nullptr);
+        return RunListed();
+    }
     if (QFileInfo(srcFilePath).isDir()) {
         folder = srcFilePath;
     } else {
@@ -90,6 +94,11 @@ QString BatchConverter::ConvertFolder(const QString &srcFilePath, const QString 
         return m_log.ErrorLinesText();
     }
     m_list.AddSourceToList(folder, true, isSubFolder, QString(), mask, destination, nullptr);
+    return RunListed();
+}
+
+QString BatchConverter::RunListed()
+{
     try {
         RunBatch();
     } catch (const std::exception &exception) {
@@ -110,6 +119,7 @@ bool BatchConverter::RunBatch()
         Q_EMIT RunningChanged(false);
     });
     m_log.ClearErrorLines();
+    m_written.Clear();
     QCoreApplication::processEvents();
     const QString sessionError = m_backend.StartOfficeSession();
     if (!sessionError.isEmpty()) {
@@ -117,11 +127,23 @@ bool BatchConverter::RunBatch()
         return false;
     }
     const int count = int(m_list.Rows().size());
+    m_filesLeft = 0;
+    int foldersLeft = 0;
     for (int index = 0; index < count; ++index) {
-        if (m_stopRequested && AskStop())
+        if (m_stopRequested && AskStop()) {
+            CountEntriesLeft(index, foldersLeft);
             break;
+        }
         ConvertListItem(index);
     }
+    // A stopped run says what it left undone, so it never passes for complete.
+    if (foldersLeft > 0)
+        m_log.AddErrorLine(Tr("Error, the conversion was stopped: %1 files and the files of %2 folders were not "
+                              "converted")
+                               .arg(m_filesLeft)
+                               .arg(foldersLeft));
+    else if (m_filesLeft > 0)
+        m_log.AddErrorLine(Tr("Error, the conversion was stopped: %1 files were not converted").arg(m_filesLeft));
     Q_EMIT ProgressChanged(0, 0);
     Q_EMIT StatusChanged(QString());
     m_log.SaveLogFiles();
@@ -194,6 +216,7 @@ void BatchConverter::ConvertFolderEntry(const QString &folder, const QString &ru
         ++foundFileCount;
         if (m_stopRequested && AskStop()) {
             m_stopRequested = true; // asked again before the next list entry
+            m_filesLeft += int(files.size()) - foundFileCount + 1;
             return;
         }
         const DestinationPath destination =
@@ -231,39 +254,81 @@ QString BatchConverter::BuildOptions() const
 bool BatchConverter::ConvertOneFile(const QString &source, const QString &destination, const QString &options,
                                     int formatNumber)
 {
-    QString error;
-    try {
-        error = m_backend.ConvertDocument(source, destination, formatNumber, options);
-    } catch (const std::exception &exception) {
-        error = QString::fromUtf8(exception.what());
-        if (error.isEmpty())
-            error = Tr("unknown failure");
-    }
+    // The file really written is the one logged, checked and remembered.
+    const QString written = WrittenDestination(destination);
+    QString error = CheckBeforeConversion(source, written);
+    const FileStamp read = FileStamp::Of(source);
+    if (error.isEmpty())
+        error = ConvertDocument(source, destination, formatNumber, options);
+    if (error.isEmpty() && m_running)
+        m_written.Record(written, source);
     if (error.isEmpty() && m_deleteSource)
-        error = DeleteSource(source, destination, options);
+        error = DeleteSource(source, written, options, read);
     if (error.isEmpty()) {
-        m_log.AddSuccessLine(source, destination);
+        m_log.AddSuccessLine(source, written);
         return true;
     }
     m_log.AddErrorLine(CantConvert(source, error));
     return false;
 }
 
-QString BatchConverter::DeleteSource(const QString &source, const QString &destination, const QString &options)
+QString BatchConverter::ConvertDocument(const QString &source, const QString &destination, int formatNumber,
+                                        const QString &options)
 {
-    // Nothing is lost: the source goes only when its output is really there.
-    const QString firstOutput = FirstOutputFileOf(destination, options);
+    try {
+        return m_backend.ConvertDocument(source, destination, formatNumber, options);
+    } catch (const std::exception &exception) {
+        const QString error = QString::fromUtf8(exception.what());
+        return error.isEmpty() ? Tr("unknown failure") : error;
+    }
+}
+
+QString BatchConverter::CheckBeforeConversion(const QString &source, const QString &written)
+{
+    // Two sources of one batch that map to one output: the later one waits
+    // for another run rather than overwrite the earlier one's output.
+    if (const QString taker = m_running ? m_written.TakenBy(written) : QString(); !taker.isEmpty())
+        return Tr("%1 was already written from %2 in this conversion").arg(written, taker);
+    if (!FileInUse(source))
+        return QString();
+    m_log.AddLogLine(Tr("%1        Waiting up to %2 seconds for another program to finish writing %3")
+                         .arg(m_log.TimeText())
+                         .arg(m_sourceWaitBound.count())
+                         .arg(source));
+    if (WaitForWritersToClose(source, QDeadlineTimer(m_sourceWaitBound), [this] { return m_stopRequested; }))
+        return QString();
+    return Tr("%1 is still open for writing by another program").arg(source);
+}
+
+QString BatchConverter::DeleteSource(const QString &source, const QString &written, const QString &options,
+                                     const FileStamp &read)
+{
+    // Nothing is lost: the source goes only when this run's output is really
+    // there, and only as the conversion read it.
+    const QString firstOutput = FirstOutputFileOf(written, options);
     if (FileSizeOf(firstOutput) <= 0)
         return Tr("%1 was not written, so %2 was not deleted").arg(firstOutput, source);
-    QDeadlineTimer deadline(kDeleteWaitMilliseconds);
-    while (FileInUse(source) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(kDeletePollMilliseconds);
-    }
+    if (!WaitForWritersToClose(source, QDeadlineTimer(m_sourceWaitBound), [this] { return m_stopRequested; }))
+        return Tr("%1 is open for writing by another program, so it was not deleted").arg(source);
+    if (FileStamp::Of(source) != read)
+        return Tr("%1 changed during its conversion, so it was not deleted").arg(source);
     QFile file(source);
     if (!file.remove())
         return Tr("Can't delete %1, error reason is %2").arg(source, file.errorString());
     return QString();
+}
+
+void BatchConverter::CountEntriesLeft(int firstIndex, int &foldersLeft)
+{
+    for (int index = firstIndex; index < m_list.Rows().size(); ++index) {
+        const ManualListRow &row = m_list.Rows().at(index);
+        if (!row.checked)
+            continue;
+        if (row.isFolder)
+            ++foldersLeft;
+        else
+            ++m_filesLeft;
+    }
 }
 
 bool BatchConverter::AskStop()

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "batchdestinations.h"
 #include "conversionoptions.h"
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 class ConversionBackend;
 class ConversionLog;
 class DestinationFormatList;
+struct FileStamp;
 class ManualList;
 
 // Walks the manual list: expands folder entries into the files a search
@@ -26,6 +29,8 @@ public:
                    QObject *parent = nullptr);
 
     void SetDeleteSourceAfterConversion(bool on) { m_deleteSource = on; }
+    // Longest wait for another program to close a source it is writing.
+    void SetSourceWaitBound(std::chrono::seconds bound) { m_sourceWaitBound = bound; }
     // Asked "Do you want to stop this conversion?" after a stop request;
     // without a hook the answer is yes.
     void SetConfirmStop(std::function<bool()> confirm) { m_confirmStop = std::move(confirm); }
@@ -61,10 +66,19 @@ Q_SIGNALS:
 
 private:
     bool AskStop();
+    // Runs the batch over the list as it stands; returns the error lines text.
+    QString RunListed();
+    // Adds the checked list entries from firstIndex on to the files and
+    // folders a stopped run leaves.
+    void CountEntriesLeft(int firstIndex, int &foldersLeft);
     void ConvertFolderEntry(const QString &folder, const QString &rule, const QString &destinationSpec,
                             int formatNumber, const QString &extension);
     QString SpecifiedFileSpec(const QString &destinationSpec, const QString &extension) const;
-    QString DeleteSource(const QString &source, const QString &destination, const QString &options);
+    QString CheckBeforeConversion(const QString &source, const QString &written);
+    QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
+                            const QString &options);
+    QString DeleteSource(const QString &source, const QString &written, const QString &options,
+                         const FileStamp &read);
 
     ManualList &m_list;
     DestinationFormatList &m_formats;
@@ -75,6 +89,10 @@ private:
     std::function<bool()> m_confirmStop;
     std::function<QString()> m_buildFormatList;
     bool m_deleteSource = false;
+    std::chrono::seconds m_sourceWaitBound{120};
+    BatchDestinations m_written;
     bool m_stopRequested = false;
     bool m_running = false;
+    // Files a stop request left unconverted in this batch.
+    int m_filesLeft = 0;
 };

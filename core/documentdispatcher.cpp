@@ -10,10 +10,12 @@
 #include "picturedocument.h"
 #include "pluginmacros.h"
 #include "postscriptrenderer.h"
+#include "stagedoutput.h"
 #include "textlib.h"
 #include "translation.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -26,8 +28,8 @@
 namespace {
 
 constexpr int kPollMilliseconds = 50;
-// Longest file name most file systems take.
-constexpr int kFileNameLimit = 255;
+// Hexadecimal digits of a print file's name.
+constexpr int kPrintFileNameLength = 16;
 
 // Waits, keeping the application's events flowing, until done answers true
 // or the deadline passes; true when done.
@@ -54,9 +56,10 @@ int PictureSaveFormat(int formatNumber)
     return formatNumber == -14 ? wdFormatXMLDocument : wdFormatDocument;
 }
 
-QString NotCreated(const QString &path)
+// Empty when the conversion wrote the file with some content.
+QString Written(const QString &path)
 {
-    return Tr("The conversion did not create %1").arg(path);
+    return FileSizeOf(path) > 0 ? QString() : Tr("The conversion did not create %1").arg(path);
 }
 
 } // namespace
@@ -91,13 +94,15 @@ QString DocumentDispatcher::TemporaryFolder()
 
 QString DocumentDispatcher::PrintFileOf(const QString &destination)
 {
-    // Long names are cut: only one conversion runs at a time, so the name
-    // need not be unique, but it must be a valid file name.
-    const QString name = HexEncode(QFileInfo(destination).fileName()).left(kFileNameLimit - 4);
+    // A short hash of the destination's name: any name length fits, with room
+    // for the lock file the office puts beside the file it writes. Only one
+    // conversion runs at a time, so the name need not be unique.
+    const QByteArray name =
+        QCryptographicHash::hash(QFileInfo(destination).fileName().toUtf8(), QCryptographicHash::Sha1).toHex();
     QString folder = TemporaryFolder();
     if (folder.isEmpty())
         folder = QFileInfo(destination).absolutePath() + '/';
-    return folder + name + QLatin1String(".pdf");
+    return folder + QString::fromLatin1(name.left(kPrintFileNameLength)) + QLatin1String(".pdf");
 }
 
 QString DocumentDispatcher::GhostscriptProgram()
@@ -115,7 +120,7 @@ QString DocumentDispatcher::ConvertDocument(const QString &source, const QString
     // Bracketed names trouble the office: the output gets parentheses, and
     // the source is converted from a copy named that way.
     const QString bracketFreeSource = ReplaceBrackets(source);
-    const QString bracketFreeDestination = ReplaceBrackets(destination);
+    const QString bracketFreeDestination = WrittenDestination(destination);
     if (SamePath(bracketFreeSource, bracketFreeDestination) || SamePath(source, destination))
         return Tr("Destination File Name can't be same as Source File Name");
 
@@ -149,13 +154,20 @@ QString DocumentDispatcher::Convert(const QString &source, const QString &destin
     if (!QDir().mkpath(folder))
         return Tr("%1 directory can't be created").arg(folder);
 
+    StagedOutput staged(destination);
+    if (QString error = staged.Error(); !error.isEmpty())
+        return error;
+    const QString error = ConvertRoute(source, staged.Destination(), formatNumber, options);
+    return error.isEmpty() ? staged.Commit() : staged.FailureReason(error);
+}
+
+QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &destination, int formatNumber,
+                                         const QString &options)
+{
     if (IsPrintFileSource(source) && IsGhostscriptFormat(formatNumber)) {
         const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options,
                                                         GhostscriptInput::SourceFile);
-        if (!error.isEmpty())
-            return error;
-        const QString firstOutput = FirstOutputFileOf(destination, options);
-        return QFileInfo::exists(firstOutput) ? QString() : NotCreated(firstOutput);
+        return error.isEmpty() ? Written(FirstOutputFileOf(destination, options)) : error;
     }
     return ConvertInOffice(source, destination, formatNumber, options);
 }
@@ -195,7 +207,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
     }
 
     WordDriver driver(*application, [this] { m_session.EndOfficeSession(); },
-                      PluginModulePath(m_settings.programDir), m_watchdogs, m_settings.placeholderOpenPassword);
+                      PluginModulePath(m_settings.programDir), m_watchdogs);
     WordResult<std::unique_ptr<WordDocument>> opened = driver.OpenDocument(documentSource, destination, options);
     if (!opened.Ok())
         return opened.error;
@@ -203,9 +215,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
         return PrintRoute(driver, std::move(opened.value), destination, formatNumber, options);
     const QString error = driver.SaveDocument(std::move(opened.value), documentSource, destination, formatNumber,
                                               options);
-    if (!error.isEmpty())
-        return error;
-    return QFileInfo::exists(destination) ? QString() : NotCreated(destination);
+    return error.isEmpty() ? Written(destination) : error;
 }
 
 QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordDocument> document,
@@ -264,14 +274,9 @@ QString DocumentDispatcher::FinishPrintFile(const QString &printFile, int pageCo
         const QString error = AssemblePictureDocument(*application, m_renderer, pageCount, GhostscriptProgram(),
                                                       printFile, options, destination,
                                                       PictureSaveFormat(formatNumber));
-        if (!error.isEmpty())
-            return error;
-        return QFileInfo::exists(destination) ? QString() : NotCreated(destination);
+        return error.isEmpty() ? Written(destination) : error;
     }
     const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), printFile, destination, options,
                                                     GhostscriptInput::PrintFile);
-    if (!error.isEmpty())
-        return error;
-    const QString firstOutput = FirstOutputFileOf(destination, options);
-    return QFileInfo::exists(firstOutput) ? QString() : NotCreated(firstOutput);
+    return error.isEmpty() ? Written(FirstOutputFileOf(destination, options)) : error;
 }

@@ -14,12 +14,31 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
 bool IsStamped(const QString &input, GhostscriptInput inputKind)
 {
     return inputKind == GhostscriptInput::PrintFile || QFileInfo(input).suffix().toLower() == QLatin1String("ps");
+}
+
+// Ghostscript's notice that it repaired a damaged file, with its request to
+// tell the file's author: the output is complete, so these lines are no error.
+bool IsRepairNotice(const QString &starredText)
+{
+    static const QLatin1String notices[] = {
+        QLatin1String("This file had errors that were repaired or ignored."),
+        QLatin1String("The file was produced by"),
+        QLatin1String(">>>>"),
+        QLatin1String("Please notify the author of the software that produced this"),
+        QLatin1String("file that it does not conform to Adobe's published PDF"),
+        QLatin1String("specification."),
+    };
+    const QString text = starredText.trimmed();
+    return std::any_of(std::begin(notices), std::end(notices),
+                       [&text](QLatin1String notice) { return text.startsWith(notice); });
 }
 
 QString LastOutputLine(const QString &capturedOutput)
@@ -55,6 +74,8 @@ QString GhostscriptErrorText(const QString &capturedOutput)
     const QStringList lines = capturedOutput.split(lineBreak);
     for (const QString &line : lines) {
         const qsizetype stars = line.indexOf(QLatin1String("****"));
+        if (stars > 0 && IsRepairNotice(line.mid(stars + 4)))
+            continue;
         if (stars > 0)
             return line.mid(stars + 4);
         if (line.startsWith(QLatin1String("Error:")))

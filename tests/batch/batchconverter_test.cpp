@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 // Stands in for the office and Ghostscript: writes the destination, or fails
@@ -20,6 +22,8 @@ public:
                             const QString &options) override
     {
         calls << source;
+        if (duringConversion)
+            duringConversion(source);
         lastOptions = options;
         lastFormat = formatNumber;
         if (source.contains("bad"))
@@ -34,6 +38,7 @@ public:
 
     QString sessionError;
     bool writeOutput = true;
+    std::function<void(const QString &source)> duringConversion;
     QStringList calls;
     QString lastOptions;
     int lastFormat = 0;
@@ -167,4 +172,95 @@ TEST_F(BatchTest, ExcludeWordsAndSpecifiedFileDestination)
     EXPECT_TRUE(batch.RunBatch());
     EXPECT_EQ(backend.calls, QStringList{folder.Path() + "in/keep.doc"});
     EXPECT_TRUE(folder.Exists("out/final.pdf"));
+}
+
+TEST_F(BatchTest, ALaterSourceNeverOverwritesAnOutputOfTheSameBatch)
+{
+    batch.SetDeleteSourceAfterConversion(true);
+    folder.Write("in/report.rtf", "first");
+    folder.Write("in/report.txt", "second");
+    folder.Write("in/other.txt", "third");
+    const QString errors = batch.ConvertFolder(folder.Path() + "in/*.rtf;*.txt", folder.Path() + "out", "-1", false);
+    EXPECT_EQ(errors, "Error, Can't convert " + folder.Path() + "in/report.txt! Error Reason is " + folder.Path() +
+                          "out/report.pdf was already written from " + folder.Path() +
+                          "in/report.rtf in this conversion\r\n");
+    EXPECT_EQ(backend.calls, (QStringList{folder.Path() + "in/other.txt", folder.Path() + "in/report.rtf"}));
+    EXPECT_FALSE(folder.Exists("in/report.rtf"));
+    EXPECT_TRUE(folder.Exists("in/report.txt"));
+    EXPECT_FALSE(folder.Exists("in/other.txt"));
+
+    // The next batch may write the name again: it is this batch's outputs that are kept.
+    EXPECT_EQ(batch.ConvertFolder(folder.Path() + "in/report.txt", folder.Path() + "out", "-1", false), "");
+    EXPECT_FALSE(folder.Exists("in/report.txt"));
+}
+
+TEST_F(BatchTest, ASourceOpenForWritingWaitsForItsWriterWithinTheBound)
+{
+    const QString source = folder.Write("in/growing.doc", "part one");
+    batch.SetSourceWaitBound(std::chrono::seconds(1));
+    {
+        QFile writer(source);
+        ASSERT_TRUE(writer.open(QIODevice::Append));
+        EXPECT_EQ(batch.ConvertFolder(source, folder.Path() + "out", "-1", false),
+                  "Error, Can't convert " + source + "! Error Reason is " + source +
+                      " is still open for writing by another program\r\n");
+        EXPECT_TRUE(backend.calls.isEmpty());
+        ASSERT_GE(log.Lines().size(), 1);
+        EXPECT_TRUE(log.Lines().first().contains("Waiting up to 1 seconds for another program to finish writing " +
+                                                 source));
+    }
+
+    batch.SetSourceWaitBound(std::chrono::seconds(60));
+    auto writer = std::make_unique<QFile>(source);
+    ASSERT_TRUE(writer->open(QIODevice::Append));
+    std::thread closer([&writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writer->write(" and two");
+        writer->close();
+    });
+    EXPECT_EQ(batch.ConvertFolder(source, folder.Path() + "out", "-1", false), "");
+    closer.join();
+    EXPECT_EQ(backend.calls, QStringList{source});
+}
+
+TEST_F(BatchTest, ASourceThatChangedDuringItsConversionIsKept)
+{
+    batch.SetDeleteSourceAfterConversion(true);
+    const QString source = folder.Write("in/live.doc", "as read");
+    backend.duringConversion = [](const QString &path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(" and more written meanwhile");
+    };
+    EXPECT_EQ(batch.ConvertFolder(source, folder.Path() + "out", "-1", false),
+              "Error, Can't convert " + source + "! Error Reason is " + source +
+                  " changed during its conversion, so it was not deleted\r\n");
+    EXPECT_TRUE(folder.Exists("in/live.doc"));
+}
+
+TEST_F(BatchTest, AStoppedBatchCountsTheFilesItLeft)
+{
+    for (const char *name : {"in/a.doc", "in/b.doc", "in/c.doc", "in/d.doc"})
+        folder.Write(name, "x");
+    list.AddSourceToList(folder.Path() + "in", true, false, "", "*.doc", "Same File Path", nullptr);
+    list.AddSourceToList(folder.Path() + "in/a.doc", true, false, "", "", folder.Path() + "single", nullptr);
+    list.AddSourceToList(folder.Path() + "in", true, false, "", "*.doc", folder.Path() + "again", nullptr);
+    backend.duringConversion = [this](const QString &source) {
+        if (source.endsWith("b.doc"))
+            batch.RequestStop();
+    };
+    EXPECT_TRUE(batch.RunBatch());
+    EXPECT_EQ(backend.calls.size(), 2);
+    EXPECT_EQ(log.ErrorLines(),
+              QStringList{"Error, the conversion was stopped: 3 files and the files of 1 folders were not converted"});
+
+    list.Clear();
+    list.AddSourceToList(folder.Path() + "in", true, false, "", "*.doc", "Same File Path", nullptr);
+    batch.ClearStopRequest();
+    backend.duringConversion = [this](const QString &source) {
+        if (source.endsWith("d.doc"))
+            batch.RequestStop();
+    };
+    EXPECT_TRUE(batch.RunBatch());
+    EXPECT_TRUE(log.ErrorLines().isEmpty()) << "a stop after the last file leaves nothing undone";
 }
