@@ -52,11 +52,15 @@ QString AccessibilityDesktop::StartAndReadLine(QProcess &process, const QString 
 
 void AccessibilityDesktop::SetUp()
 {
-    const QString display =
-        StartAndReadLine(m_display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    // The display of the test run serves when there is one: a second X server
+    // picking its number beside parallel tests lost its display now and then.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        const QString display = StartAndReadLine(
+            m_display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        qputenv("DISPLAY", (':' + display).toLocal8Bit());
+    }
     const QString sessionAddress =
         StartAndReadLine(m_sessionBus, "dbus-daemon", {"--session", "--nofork", "--print-address"});
-    qputenv("DISPLAY", (':' + display).toLocal8Bit());
     qputenv("DBUS_SESSION_BUS_ADDRESS", sessionAddress.toLocal8Bit());
     qunsetenv("AT_SPI_BUS_ADDRESS");
 

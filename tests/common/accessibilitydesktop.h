@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 // A private desktop for tests that reach windows of other programs through the
-// accessibility bus: a virtual display, a session bus and the accessibility bus
-// on it. Started once per test program, stopped at its end; the test process's
-// DISPLAY and DBUS_SESSION_BUS_ADDRESS point at it, so the window search and
-// every program a test starts use it. Register it with
-// ::testing::AddGlobalTestEnvironment.
+// accessibility bus: a session bus and the accessibility bus on it, and a
+// virtual display when the test run has none. Started once per test program,
+// stopped at its end; the test process's DISPLAY and DBUS_SESSION_BUS_ADDRESS
+// point at it, so the window search and every program a test starts use it.
+// Register it with ::testing::AddGlobalTestEnvironment.
 class AccessibilityDesktop : public ::testing::Environment
 {
 public:
