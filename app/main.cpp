@@ -5,6 +5,7 @@
 #include "instancelock.h"
 #include "interruptwatcher.h"
 #include "mainwindow.h"
+#include "openedfiles.h"
 #include "productversion.h"
 #include "startkind.h"
 #include "translation.h"
@@ -49,7 +50,7 @@ int main(int argc, char **argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral(PRODUCT_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRODUCT_VERSION_TEXT).trimmed());
-    InitTranslation(ApplicationDir() + "locale");
+    InitTranslation(LocaleDir());
 
     ApplicationCore core;
     core.Log().LoadDayLog();
@@ -57,8 +58,10 @@ int main(int argc, char **argv)
         CommandLineStart(core, arguments);
     } else if (NeedsDisplay(kind)) {
         core.BuildDestinationFormatList();
+        const QStringList opened = FilesToAdd(arguments);
+        AddOpenedFiles(opened, core.List(), core.Log());
         MainWindow window;
-        if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
+        if (kind == StartKind::Window && (!opened.isEmpty() || !core.AppSettings().MinimizedTrayIcon()))
             window.show();
         QCoreApplication::exec();
     }

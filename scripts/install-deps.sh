@@ -10,6 +10,7 @@ packages=(
   libsimpleini-dev libarchive-dev gettext
   googletest libgtest-dev
   xvfb xauth dbus
+  librsvg2-bin desktop-file-utils appstream lintian man-db
 )
 missing=()
 for p in "${packages[@]}"; do
