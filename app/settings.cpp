@@ -13,6 +13,7 @@ const char kRightPopup[] = "Add to Right Popup Menu";
 const char kCheckUpdate[] = "Auto Check Update Information";
 const char kProgramTimeout[] = "Program Timeout Seconds";
 const char kOfficeTimeout[] = "Office Timeout Seconds";
+const char kAutomationGrace[] = "Automation Grace Seconds";
 } // namespace
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
@@ -46,6 +47,10 @@ bool Settings::LoadSettings()
         m_programTimeoutSeconds = programTimeout;
     if (officeTimeout > 0)
         m_officeTimeoutSeconds = officeTimeout;
+    // No grace at all would end a start before its first call arrives.
+    const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
+    if (automationGrace > 0)
+        m_automationGraceSeconds = automationGrace;
     return true;
 }
 
@@ -61,6 +66,7 @@ void Settings::WriteDefaults()
     m_file.WriteBool(kSection, kCheckUpdate, m_autoCheckUpdate);
     m_file.WriteInteger(kSection, kProgramTimeout, m_programTimeoutSeconds);
     m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
+    m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     m_file.Save();
 }
 

@@ -31,6 +31,8 @@ public:
     // Bounds on waits for other programs, in seconds.
     int ProgramTimeoutSeconds() const { return m_programTimeoutSeconds; }
     int OfficeTimeoutSeconds() const { return m_officeTimeoutSeconds; }
+    // How long an automation start stays after its last call was answered.
+    int AutomationGraceSeconds() const { return m_automationGraceSeconds; }
 
     void SetLanguage(const QString &code);
     void SetAutoRunAtStartup(bool on);
@@ -62,4 +64,5 @@ private:
     bool m_autoCheckUpdate = false;
     int m_programTimeoutSeconds = 600;
     int m_officeTimeoutSeconds = 120;
+    int m_automationGraceSeconds = 10;
 };

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QProcess;
+class QProcessEnvironment;
 
 // A private place to run the program, so that a test's settings, logs, lock
 // and per-user files never meet another test's. Runs the program with a

@@ -50,7 +50,8 @@ TEST_F(InstalledProgram, EveryFileIsInItsPlace)
           "share/metainfo/com.tarnwick.QarvoDocumentConverter.metainfo.xml",
           "share/icons/hicolor/scalable/apps/qarvo-converter.svg",
           "share/icons/hicolor/16x16/apps/qarvo-converter.png",
-          "share/icons/hicolor/256x256/apps/qarvo-converter.png", "share/man/man1/qarvo-converter.1.gz"})
+          "share/icons/hicolor/256x256/apps/qarvo-converter.png", "share/man/man1/qarvo-converter.1.gz",
+          "share/dbus-1/interfaces/qarvodocumentconverter.IConvertApplication.xml"})
         EXPECT_TRUE(QFileInfo(prefix + file).isFile()) << file;
     // Nothing of the build tree's run-time folder is installed beside the program.
     EXPECT_EQ(QDir(prefix + "bin").entryList(QDir::Files), QStringList{"qarvo-converter"});
