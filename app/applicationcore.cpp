@@ -3,12 +3,14 @@
 #include "applicationdir.h"
 #include "documentdispatcher.h"
 #include "ghostscriptrenderer.h"
+#include "logonentry.h"
 #include "officesession.h"
 #include "printservice.h"
 #include "sendkeythread.h"
 #include "translation.h"
 #include "unowordapplicationfactory.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 ApplicationCore::ApplicationCore(QObject *parent)
@@ -27,7 +29,6 @@ ApplicationCore::ApplicationCore(QObject *parent)
     services.programDir = ApplicationDir();
     m_session = std::make_unique<OfficeSession>(*m_office, services);
     DispatcherSettings dispatcherSettings;
-    dispatcherSettings.programDir = ApplicationDir();
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
     dispatcherSettings.printerJobCount = PrinterJobCount;
@@ -44,6 +45,8 @@ ApplicationCore::~ApplicationCore() = default;
 
 void ApplicationCore::ApplySettings()
 {
+    // Rewritten at every load, so a program that moved is started from where it is now.
+    LogonEntry().Update(m_settings.AutoRunAtStartup(), QCoreApplication::applicationFilePath());
     if (!m_settings.Language().isEmpty())
         SetInterfaceLanguage(m_settings.Language());
     m_log.SetCreateLogFile(m_settings.CreateLogFile());

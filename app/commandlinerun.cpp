@@ -30,7 +30,7 @@ void ShowHelp()
 {
     const bool desktop = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     if (::isatty(STDOUT_FILENO) != 1 && desktop) {
-        const QString page = QUrl::fromLocalFile(ApplicationDir() + "help.htm").toString() + "#Faq";
+        const QString page = QUrl::fromLocalFile(ResourceDir() + "help.htm").toString() + "#Faq";
         if (RunProgram(QStringLiteral("xdg-open"), {page}) != 0)
             return;
     }

@@ -7,6 +7,7 @@
 #include "instancelock.h"
 #include "interruptwatcher.h"
 #include "mainwindow.h"
+#include "openedfiles.h"
 #include "productversion.h"
 #include "startkind.h"
 #include "translation.h"
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral(PRODUCT_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRODUCT_VERSION_TEXT).trimmed());
-    InitTranslation(ApplicationDir() + "locale");
+    InitTranslation(LocaleDir());
 
     ApplicationCore core;
     // A log that cannot be written is said where every start kind is seen.
@@ -93,11 +94,13 @@ int main(int argc, char **argv)
         AutomationStart(core);
     } else {
         core.BuildDestinationFormatList();
+        const QStringList opened = FilesToAdd(arguments);
+        AddOpenedFiles(opened, core.List(), core.Log());
         // Calls are served once the format list is there, never inside its build.
         AutomationHost automation(core);
         automation.Start();
         MainWindow window(core);
-        if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
+        if (kind == StartKind::Window && (!opened.isEmpty() || !core.AppSettings().MinimizedTrayIcon()))
             window.show();
         QCoreApplication::exec();
     }

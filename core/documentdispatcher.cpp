@@ -71,8 +71,10 @@ DocumentDispatcher::DocumentDispatcher(OfficeSession &session, PostScriptRendere
     , m_settings(std::move(settings))
     , m_watchdogs(std::move(watchdogs))
 {
-    if (m_settings.programDir.isEmpty())
-        m_settings.programDir = ApplicationDir();
+    if (m_settings.helperDir.isEmpty())
+        m_settings.helperDir = HelperDir();
+    if (m_settings.pluginDir.isEmpty())
+        m_settings.pluginDir = ResourceDir();
 }
 
 DocumentDispatcher::~DocumentDispatcher() = default;
@@ -192,7 +194,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
         if (folder.isEmpty())
             return Tr("The temporary folder can't be created");
         helperHtml = ConverterHelperHtmlPath(folder, source);
-        const QString error = ConverterHelper(m_settings.programDir + QLatin1String(kConverterHelperName), source,
+        const QString error = ConverterHelper(m_settings.helperDir + QLatin1String(kConverterHelperName), source,
                                               helperHtml, m_settings.helperTimeoutSeconds);
         if (!error.isEmpty())
             return error;
@@ -207,7 +209,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
     }
 
     WordDriver driver(*application, [this] { m_session.EndOfficeSession(); },
-                      PluginModulePath(m_settings.programDir), m_watchdogs);
+                      PluginModulePath(m_settings.pluginDir), m_watchdogs);
     WordResult<std::unique_ptr<WordDocument>> opened = driver.OpenDocument(documentSource, destination, options);
     if (!opened.Ok())
         return opened.error;

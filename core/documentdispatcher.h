@@ -15,8 +15,10 @@ class OfficeSession;
 
 struct DispatcherSettings
 {
-    // Home of "plugin.bas" and of the converter helper, ending in "/".
-    QString programDir;
+    // Folders of the converter helper and of "plugin.bas", ending in "/";
+    // where the program finds them when empty.
+    QString helperDir;
+    QString pluginDir;
     // Longest wait for the print file, for the printer queue and for a locked source.
     std::chrono::seconds waitBound{120};
     int helperTimeoutSeconds = 600;

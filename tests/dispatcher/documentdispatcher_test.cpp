@@ -47,7 +47,8 @@ protected:
         : factory(journal)
         , session(factory, Services())
     {
-        settings.programDir = folder.Path();
+        settings.helperDir = folder.Path();
+        settings.pluginDir = folder.Path();
         settings.waitBound = std::chrono::seconds(1);
     }
 
