@@ -3,6 +3,7 @@
 #include "automationhost.h"
 #include "commandlinerun.h"
 #include "consoleoutput.h"
+#include "ghostscriptsettingform.h"
 #include "gracetime.h"
 #include "instancelock.h"
 #include "interruptwatcher.h"
@@ -100,6 +101,11 @@ int main(int argc, char **argv)
         AutomationHost automation(core);
         automation.Start();
         MainWindow window(core);
+        GhostscriptSettingForm formatDialog(core.OutputSettings(), &window);
+        QObject::connect(&window, &MainWindow::FormatSettingRequested, &formatDialog, [&formatDialog](int number) {
+            if (const auto device = OutputDeviceOf(number))
+                formatDialog.ShowFormatPage(*device);
+        });
         if (kind == StartKind::Window && (!opened.isEmpty() || !core.AppSettings().MinimizedTrayIcon()))
             window.show();
         QCoreApplication::exec();
