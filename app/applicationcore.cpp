@@ -6,7 +6,6 @@
 #include "logonentry.h"
 #include "officesession.h"
 #include "printservice.h"
-#include "sendkeythread.h"
 #include "translation.h"
 #include "unowordapplicationfactory.h"
 
@@ -32,8 +31,7 @@ ApplicationCore::ApplicationCore(QObject *parent)
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
     dispatcherSettings.printerJobCount = PrinterJobCount;
-    m_dispatcher =
-        std::make_unique<DocumentDispatcher>(*m_session, *m_renderer, dispatcherSettings, SendKeyThreadWatchdogs());
+    m_dispatcher = std::make_unique<DocumentDispatcher>(*m_session, *m_renderer, dispatcherSettings);
     m_batch = std::make_unique<BatchConverter>(
         m_list, m_formats, m_log, *m_dispatcher, m_options,
         [this](int formatNumber) { return m_outputSettings.OutputSettingsBlock(formatNumber); });
