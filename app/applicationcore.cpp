@@ -88,7 +88,11 @@ int ApplicationCore::Shutdown()
     m_session->EndOfficeSession();
     m_log.SaveLogFiles();
     m_settings.Flush();
-    // An exit code is one byte: 256 errors must not read as success.
+    return ExitCodeFor(m_log.ErrorLines().size());
+}
+
+int ApplicationCore::ExitCodeFor(qsizetype errorLines)
+{
     constexpr qsizetype kHighestExitCode = 255;
-    return int(std::min(m_log.ErrorLines().size(), kHighestExitCode));
+    return int(std::min(errorLines, kHighestExitCode));
 }

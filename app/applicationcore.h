@@ -50,6 +50,9 @@ public:
     // Quits the office, saves the logs and the settings; returns the exit
     // code (the number of error lines, at most 255).
     int Shutdown();
+    // The process exit code for a number of error lines: one byte, so it
+    // stops at 255 instead of wrapping to success.
+    static int ExitCodeFor(qsizetype errorLines);
 
 private:
     void ApplySettings();

@@ -44,9 +44,9 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
     automation.Start();
     core.BuildDestinationFormatList();
     RunCommandLine(core, arguments);
-    const int errorCount = int(core.Log().ErrorLines().size());
+    const int exitCode = ApplicationCore::ExitCodeFor(core.Log().ErrorLines().size());
     automation.FinishPendingCalls();
-    return errorCount;
+    return exitCode;
 }
 
 // Started by the bus for a client: no window; the program ends once no call

@@ -285,7 +285,8 @@ def stop_longer_batch(program, main, documents, count, screenshot_dir):
     screenshot(screenshot_dir, "message-stop-question")
     press(find(box, "push button", "Yes"))
     box, text = program.message(BATCH_BOUND)
-    if text != "OK, Convert Complete!":
+    # A stopped batch is no success: it reports the files it left.
+    if not text.startswith("Can't Convert") or "the conversion was stopped" not in text:
         fail("the stopped batch ended with: " + text)
     press(find(box, "push button", "OK"))
     made = pdfs_in(documents)
