@@ -6,6 +6,7 @@
 #include "logonentry.h"
 #include "officesession.h"
 #include "printservice.h"
+#include "sendkeythread.h"
 #include "translation.h"
 #include "unowordapplicationfactory.h"
 
@@ -31,7 +32,8 @@ ApplicationCore::ApplicationCore(QObject *parent)
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
     dispatcherSettings.printerJobCount = PrinterJobCount;
-    m_dispatcher = std::make_unique<DocumentDispatcher>(*m_session, *m_renderer, dispatcherSettings);
+    m_dispatcher =
+        std::make_unique<DocumentDispatcher>(*m_session, *m_renderer, dispatcherSettings, SendKeyThreadWatchdogs());
     m_batch = std::make_unique<BatchConverter>(
         m_list, m_formats, m_log, *m_dispatcher, m_options,
         [this](int formatNumber) { return m_outputSettings.OutputSettingsBlock(formatNumber); });

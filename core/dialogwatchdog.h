@@ -28,7 +28,7 @@ public:
     virtual void Stop() = 0;
 };
 
-// Watches nothing: the stand-in until windows of other processes can be answered.
+// Watches nothing: for callers that answer no dialogs.
 class IdleDialogWatchdog : public DialogWatchdog
 {
 public:
