@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 #include <csignal>
 #include <unistd.h>
@@ -52,17 +53,22 @@ QString AccessibilityDesktop::StartAndReadLine(QProcess &process, const QString 
 
 void AccessibilityDesktop::SetUp()
 {
-    // The display of the test run serves when there is one: a second X server
-    // picking its number beside parallel tests lost its display now and then.
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        const QString display = StartAndReadLine(
-            m_display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        qputenv("DISPLAY", (':' + display).toLocal8Bit());
-    }
+    // A display of its own: programs take the accessibility bus that the
+    // display's root window names, and on a shared display that is the bus
+    // of whichever desktop started there last. Without -noreset the server
+    // resets when its last client leaves and refuses those connecting meanwhile.
+    const QString display = StartAndReadLine(
+        m_display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x1024x24"});
+    qputenv("DISPLAY", (':' + display).toLocal8Bit());
     const QString sessionAddress =
         StartAndReadLine(m_sessionBus, "dbus-daemon", {"--session", "--nofork", "--print-address"});
     qputenv("DBUS_SESSION_BUS_ADDRESS", sessionAddress.toLocal8Bit());
     qunsetenv("AT_SPI_BUS_ADDRESS");
+    // The launcher puts the accessibility bus's socket, named after the
+    // display, into the runtime folder: one of its own keeps it apart from the
+    // sockets of the user's session and of other test runs.
+    ASSERT_TRUE(m_runtimeFolder.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeFolder.path()));
 
     m_accessibilityBus.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_accessibilityBus.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});

@@ -5,13 +5,15 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // A private desktop for tests that reach windows of other programs through the
-// accessibility bus: a session bus and the accessibility bus on it, and a
-// virtual display when the test run has none. Started once per test program,
-// stopped at its end; the test process's DISPLAY and DBUS_SESSION_BUS_ADDRESS
-// point at it, so the window search and every program a test starts use it.
+// accessibility bus: a virtual display, a session bus and the accessibility
+// bus on it, a runtime folder. Started once per test program, stopped at its
+// end; the test process's DISPLAY, DBUS_SESSION_BUS_ADDRESS and
+// XDG_RUNTIME_DIR point at it, so the window search and every program a test
+// starts use it.
 // Register it with ::testing::AddGlobalTestEnvironment.
 class AccessibilityDesktop : public ::testing::Environment
 {
@@ -23,6 +25,7 @@ private:
     // Starts a program in a process group of its own and returns its first output line.
     QString StartAndReadLine(QProcess &process, const QString &program, const QStringList &arguments);
 
+    QTemporaryDir m_runtimeFolder;
     QProcess m_display;
     QProcess m_sessionBus;
     QProcess m_accessibilityBus;

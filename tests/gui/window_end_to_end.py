@@ -18,6 +18,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 PRODUCT = "Qarvo Document Converter COM"
 # The office starts with the first batch; converting three small documents
@@ -399,6 +400,14 @@ def steps(program, sandbox_bin, screenshot_dir, three, many, long_count):
         fail("the program ended with exit code %d" % program.process.returncode)
 
 
+def accessibility_bus_registered():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
+                              Gio.DBusCallFlags.NONE, -1, None)
+    return reply.unpack()[0]
+
+
 def main():
     program_dir, screenshot_dir = sys.argv[1], sys.argv[2]
     os.makedirs(screenshot_dir, exist_ok=True)
@@ -409,7 +418,9 @@ def main():
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            start_new_session=True)
     try:
-        time.sleep(1)
+        # Asking for the bus before the launcher has registered would start a
+        # second launcher through the session bus, with the shared runtime folder.
+        wait_for("the accessibility bus", accessibility_bus_registered)
         run(program_dir, screenshot_dir, scratch)
     finally:
         os.killpg(bus.pid, signal.SIGTERM)
