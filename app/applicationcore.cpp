@@ -12,10 +12,14 @@ ApplicationCore::ApplicationCore(QObject *parent)
     : QObject(parent)
     , m_settings(DataDir() + QStringLiteral("set.ini"))
     , m_log(DataDir(), true)
+    , m_watches(DataDir() + QStringLiteral("watcher.ini"))
+    , m_intake(m_watches, m_log)
 {
     // The bounds on the office and on other programs come from the settings,
     // so they are read before anything is started.
     m_settings.LoadSettings();
+    m_intake.SetSettleTime(std::chrono::milliseconds(m_settings.WatchSettleMilliseconds()));
+    m_watches.LoadWatchList();
     m_office = std::make_unique<UnoWordApplicationFactory>(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
     m_renderer = std::make_unique<GhostscriptRenderer>(m_settings.ProgramTimeoutSeconds());
     OfficeSessionServices services;
@@ -73,6 +77,9 @@ void ApplicationCore::ChooseDestinationFormat(int position)
 
 int ApplicationCore::Shutdown()
 {
+    // The list was saved with each change; saving it again here would undo
+    // the changes another instance made meanwhile.
+    m_watches.StopAllWatches();
     m_session->EndOfficeSession();
     m_log.SaveLogFiles();
     m_settings.Flush();

@@ -7,6 +7,8 @@
 #include "manuallist.h"
 #include "outputformatsettings.h"
 #include "settings.h"
+#include "watchintake.h"
+#include "watchlist.h"
 
 #include <QObject>
 #include <memory>
@@ -35,6 +37,10 @@ public:
     ConversionOptionsState &Options() { return m_options; }
     OutputFormatSettings &OutputSettings() { return m_outputSettings; }
     BatchConverter &Batch() { return *m_batch; }
+    // The folder watches (loaded from "watcher.ini" at start, none running)
+    // and the intake of the files they report.
+    WatchList &Watches() { return m_watches; }
+    WatchIntake &Intake() { return m_intake; }
 
     // Loads the settings and asks the word processor for its version and
     // converters; an error text when it cannot be reached (also recorded as
@@ -43,8 +49,8 @@ public:
     // The user picked a format: it becomes the stored choice.
     void ChooseDestinationFormat(int position);
 
-    // Quits the office, saves the logs and the settings; returns the exit
-    // code (the number of error lines).
+    // Stops the watches, quits the office, saves the logs and the settings;
+    // returns the exit code (the number of error lines).
     int Shutdown();
 
 private:
@@ -56,6 +62,8 @@ private:
     ManualList m_list;
     ConversionOptionsState m_options;
     OutputFormatSettings m_outputSettings;
+    WatchList m_watches;
+    WatchIntake m_intake;
     std::unique_ptr<WordApplicationFactory> m_office;
     std::unique_ptr<GhostscriptRenderer> m_renderer;
     std::unique_ptr<OfficeSession> m_session;

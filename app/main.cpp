@@ -8,6 +8,7 @@
 #include "productversion.h"
 #include "startkind.h"
 #include "translation.h"
+#include "watchservice.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ void CommandLineStart(ApplicationCore &core, const QStringList &arguments)
 int main(int argc, char **argv)
 {
     const QStringList arguments = ArgumentsOf(argc, argv);
-    const StartKind kind = DecideStartKind(arguments);
+    const StartKind kind = WithoutDisplay(DecideStartKind(arguments), DisplayAvailable());
 
     // The start kind is known before any window exists: runs that need no
     // display get an application object that never opens one.
@@ -55,8 +56,16 @@ int main(int argc, char **argv)
     core.Log().LoadDayLog();
     if (kind == StartKind::CommandLine) {
         CommandLineStart(core, arguments);
+    } else if (kind == StartKind::Service) {
+        RunWatchService(core);
+        // Ended on request: the error lines are in "error.log", not in the
+        // exit code, so the service manager sees a clean stop.
+        core.Shutdown();
+        return 0;
     } else if (NeedsDisplay(kind)) {
         core.BuildDestinationFormatList();
+        if (core.AppSettings().AutoStartWatchWhenRun())
+            core.Watches().StartWatches();
         MainWindow window;
         if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
             window.show();

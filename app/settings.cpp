@@ -13,6 +13,7 @@ const char kRightPopup[] = "Add to Right Popup Menu";
 const char kCheckUpdate[] = "Auto Check Update Information";
 const char kProgramTimeout[] = "Program Timeout Seconds";
 const char kOfficeTimeout[] = "Office Timeout Seconds";
+const char kWatchSettle[] = "Watch Settle Milliseconds";
 } // namespace
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
@@ -46,6 +47,9 @@ bool Settings::LoadSettings()
         m_programTimeoutSeconds = programTimeout;
     if (officeTimeout > 0)
         m_officeTimeoutSeconds = officeTimeout;
+    const int watchSettle = m_file.ReadInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
+    if (watchSettle >= 0)
+        m_watchSettleMilliseconds = watchSettle;
     return true;
 }
 
@@ -61,6 +65,7 @@ void Settings::WriteDefaults()
     m_file.WriteBool(kSection, kCheckUpdate, m_autoCheckUpdate);
     m_file.WriteInteger(kSection, kProgramTimeout, m_programTimeoutSeconds);
     m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
+    m_file.WriteInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
     m_file.Save();
 }
 

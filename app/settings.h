@@ -31,6 +31,9 @@ public:
     // Bounds on waits for other programs, in seconds.
     int ProgramTimeoutSeconds() const { return m_programTimeoutSeconds; }
     int OfficeTimeoutSeconds() const { return m_officeTimeoutSeconds; }
+    // How long a watched file's size and time must stay the same before it
+    // is converted (writers on other machines hold no file open here).
+    int WatchSettleMilliseconds() const { return m_watchSettleMilliseconds; }
 
     void SetLanguage(const QString &code);
     void SetAutoRunAtStartup(bool on);
@@ -62,4 +65,5 @@ private:
     bool m_autoCheckUpdate = false;
     int m_programTimeoutSeconds = 600;
     int m_officeTimeoutSeconds = 120;
+    int m_watchSettleMilliseconds = 1000;
 };
