@@ -8,6 +8,13 @@
 #include "translation.h"
 #include "unowordapplicationfactory.h"
 
+namespace {
+QString PendingWatchFilesPath()
+{
+    return DataDir() + QStringLiteral("watchpending.txt");
+}
+} // namespace
+
 ApplicationCore::ApplicationCore(QObject *parent)
     : QObject(parent)
     , m_settings(DataDir() + QStringLiteral("set.ini"))
@@ -75,10 +82,21 @@ void ApplicationCore::ChooseDestinationFormat(int position)
     m_settings.SetManualDestinationFileFormat(m_formats.ChooseEntry(position));
 }
 
+void ApplicationCore::StartWatches()
+{
+    m_watchesStarted = true;
+    m_watches.StartWatches();
+    m_intake.Resume(TakePendingWatchFiles(PendingWatchFilesPath()));
+}
+
 int ApplicationCore::Shutdown()
 {
-    // The list was saved with each change; saving it again here would undo
-    // the changes another instance made meanwhile.
+    // Files not yet complete are converted at the next start; runs that
+    // watched nothing leave the last run's list alone. The watch list was
+    // saved with each change: saving it again here would undo the changes
+    // another instance made meanwhile.
+    if (m_watchesStarted)
+        SavePendingWatchFiles(PendingWatchFilesPath(), m_intake.WaitingFiles());
     m_watches.StopAllWatches();
     m_session->EndOfficeSession();
     m_log.SaveLogFiles();

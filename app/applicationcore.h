@@ -41,6 +41,9 @@ public:
     // and the intake of the files they report.
     WatchList &Watches() { return m_watches; }
     WatchIntake &Intake() { return m_intake; }
+    // Starts every enabled watch and takes up the files that the last run
+    // of the watches left unconverted.
+    void StartWatches();
 
     // Loads the settings and asks the word processor for its version and
     // converters; an error text when it cannot be reached (also recorded as
@@ -64,6 +67,7 @@ private:
     OutputFormatSettings m_outputSettings;
     WatchList m_watches;
     WatchIntake m_intake;
+    bool m_watchesStarted = false;
     std::unique_ptr<WordApplicationFactory> m_office;
     std::unique_ptr<GhostscriptRenderer> m_renderer;
     std::unique_ptr<OfficeSession> m_session;

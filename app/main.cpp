@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     } else if (NeedsDisplay(kind)) {
         core.BuildDestinationFormatList();
         if (core.AppSettings().AutoStartWatchWhenRun())
-            core.Watches().StartWatches();
+            core.StartWatches();
         MainWindow window;
         if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
             window.show();

@@ -24,6 +24,6 @@ void RunWatchService(ApplicationCore &core)
         QCoreApplication::quit();
     });
     core.BuildDestinationFormatList();
-    watches.StartWatches();
+    core.StartWatches();
     QCoreApplication::exec();
 }
