@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QMultiHash>
+#include <QPair>
 #include <QThread>
 
 #include <fcntl.h>
@@ -31,11 +33,18 @@ bool OpenForWriting(const QString &fdInfoPath)
 }
 } // namespace
 
-bool FileInUse(const QString &path)
+QSet<QString> FilesInUse(const QStringList &paths)
 {
-    struct stat target {};
-    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
-        return false;
+    // One pass over every open file of every process serves all the paths.
+    QMultiHash<QPair<dev_t, ino_t>, QString> wanted;
+    for (const QString &path : paths) {
+        struct stat target {};
+        if (::stat(QFile::encodeName(path).constData(), &target) == 0)
+            wanted.insert({target.st_dev, target.st_ino}, path);
+    }
+    QSet<QString> inUse;
+    if (wanted.isEmpty())
+        return inUse;
     const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : processes) {
         if (!pid.front().isDigit())
@@ -46,12 +55,22 @@ bool FileInUse(const QString &path)
             struct stat opened {};
             if (::stat(QFile::encodeName(fdFolder + fd).constData(), &opened) != 0)
                 continue;
-            if (opened.st_dev == target.st_dev && opened.st_ino == target.st_ino
-                && OpenForWriting("/proc/" + pid + "/fdinfo/" + fd))
-                return true;
+            const QList<QString> matches = wanted.values({opened.st_dev, opened.st_ino});
+            if (!matches.isEmpty() && OpenForWriting("/proc/" + pid + "/fdinfo/" + fd)) {
+                for (const QString &path : matches)
+                    inUse.insert(path);
+                wanted.remove({opened.st_dev, opened.st_ino});
+                if (wanted.isEmpty())
+                    return inUse;
+            }
         }
     }
-    return false;
+    return inUse;
+}
+
+bool FileInUse(const QString &path)
+{
+    return !FilesInUse({path}).isEmpty();
 }
 
 bool CopyFileWithRetry(const QString &source, const QString &destination,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <functional>
 
@@ -23,6 +25,8 @@ bool CopyFileWithRetry(const QString &source, const QString &destination,
 
 // True when the file exists and some process has it open for writing.
 bool FileInUse(const QString &path);
+// The ones among the paths that some process has open for writing.
+QSet<QString> FilesInUse(const QStringList &paths);
 
 // Size in bytes; 0 when the file cannot be opened.
 qint64 FileSizeOf(const QString &path);

@@ -27,6 +27,20 @@ TEST(FileInUse, OnlyAFileOpenForWritingIsInUse)
     }
 }
 
+TEST(FilesInUse, OneLookServesManyFiles)
+{
+    ScratchFolder folder;
+    const QString idle = folder.Write("idle.bin", "x");
+    const QString busy = folder.Write("busy.bin", "x");
+    const QString alias = folder.Path() + "alias.bin";
+    ASSERT_TRUE(QFile::link(busy, alias)); // the same file under another name
+    QFile writer(busy);
+    ASSERT_TRUE(writer.open(QIODevice::Append));
+    EXPECT_EQ(FilesInUse({idle, busy, alias, folder.Path() + "missing.bin"}), QSet<QString>({busy, alias}));
+    writer.close();
+    EXPECT_TRUE(FilesInUse({idle, busy, alias}).isEmpty());
+}
+
 TEST(CopyFileWithRetry, OverwritesTheDestination)
 {
     ScratchFolder folder;
