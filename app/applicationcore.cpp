@@ -1,9 +1,8 @@
 #include "applicationcore.h"
 
 #include "applicationdir.h"
-#include "documentdispatcher.h"
 #include "ghostscriptrenderer.h"
-#include "officesession.h"
+#include "officebackend.h"
 #include "printservice.h"
 #include "translation.h"
 #include "unowordapplicationfactory.h"
@@ -33,17 +32,19 @@ ApplicationCore::ApplicationCore(QObject *parent)
     services.installVirtualPrinter = InstallVirtualPrinter;
     services.locateGhostscript = [this] { return m_renderer->LocateGhostscript(); };
     services.programDir = ApplicationDir();
-    m_session = std::make_unique<OfficeSession>(*m_office, services);
     DispatcherSettings dispatcherSettings;
     dispatcherSettings.programDir = ApplicationDir();
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
     dispatcherSettings.printerJobCount = PrinterJobCount;
-    m_dispatcher = std::make_unique<DocumentDispatcher>(*m_session, *m_renderer, dispatcherSettings);
-    m_batch = std::make_unique<BatchConverter>(
-        m_list, m_formats, m_log, *m_dispatcher, m_options,
-        [this](int formatNumber) { return m_outputSettings.OutputSettingsBlock(formatNumber); });
-    m_batch->SetBuildFormatList([this] { return BuildDestinationFormatList(); });
+    m_queue = std::make_unique<ConversionQueue>(m_log, [this, services, dispatcherSettings] {
+        return std::make_unique<OfficeBackend>(*m_office, services, *m_renderer, dispatcherSettings);
+    }, m_settings.OfficeProcesses());
+    m_watchConversion = std::make_unique<WatchConversion>(
+        m_watches, m_intake, *m_queue, m_formats, m_log,
+        [this](const QString &source, const QString &destination, int formatPosition) {
+            return MakeRequestAt(ConversionSource{source}, destination, formatPosition);
+        });
     ApplySettings();
 }
 
@@ -54,7 +55,6 @@ void ApplicationCore::ApplySettings()
     if (!m_settings.Language().isEmpty())
         SetInterfaceLanguage(m_settings.Language());
     m_log.SetCreateLogFile(m_settings.CreateLogFile());
-    m_batch->SetDeleteSourceAfterConversion(m_settings.DeleteSourceAfterConversion());
     m_options.textDelimitedIndex = m_settings.TextFileDelimitedFormat();
 }
 
@@ -89,6 +89,21 @@ void ApplicationCore::StartWatches()
     m_intake.Resume(TakePendingWatchFiles(PendingWatchFilesPath()));
 }
 
+ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QString &destination) const
+{
+    return MakeRequestAt(std::move(source), destination, m_formats.SelectedPosition());
+}
+
+ConversionRequest ApplicationCore::MakeRequestAt(ConversionSource source, const QString &destination,
+                                                 int formatPosition) const
+{
+    const int formatNumber = m_formats.FormatNumberAt(formatPosition).toInt();
+    return ConversionRequest(std::move(source), destination,
+                             {formatNumber, m_formats.FormatExtensionAt(formatPosition)}, m_options,
+                             m_outputSettings.GhostscriptOutputOf(formatNumber),
+                             m_settings.DeleteSourceAfterConversion());
+}
+
 int ApplicationCore::Shutdown()
 {
     // Files not yet complete are converted at the next start; runs that
@@ -96,9 +111,10 @@ int ApplicationCore::Shutdown()
     // saved with each change: saving it again here would undo the changes
     // another instance made meanwhile.
     if (m_watchesStarted)
-        SavePendingWatchFiles(PendingWatchFilesPath(), m_intake.WaitingFiles());
+        SavePendingWatchFiles(PendingWatchFilesPath(), m_watchConversion->NotStartedFiles() + m_intake.WaitingFiles());
     m_watches.StopAllWatches();
-    m_session->EndOfficeSession();
+    m_watchConversion.reset();
+    m_queue.reset();
     m_log.SaveLogFiles();
     m_settings.Flush();
     return int(m_log.ErrorLines().size());

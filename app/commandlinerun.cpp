@@ -10,10 +10,10 @@
 #include "translation.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <exception>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +34,18 @@ void ShowHelp()
             return;
     }
     ConsoleOutput::PrintText(HelpText());
+}
+
+// Waits for the batch in an event loop, so that Ctrl+C reaches the queue meanwhile.
+void ConvertAndWait(ConversionQueue &queue, const ConversionRequest &request)
+{
+    QEventLoop loop;
+    const ConversionQueue::BatchId batch = queue.Submit(request);
+    QObject::connect(&queue, &ConversionQueue::BatchDone, &loop, [&loop, batch](ConversionQueue::BatchId done) {
+        if (done == batch)
+            loop.quit();
+    });
+    loop.exec();
 }
 
 void ApplyOptions(const CommandLineRequest &request, ConversionOptionsState &options)
@@ -104,14 +116,6 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
         log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(request.sourceFolder));
         return;
     }
-    core.List().Clear();
-    core.List().AddSourceToList(request.sourceFolder, true, request.includeSubFolders, excludeWords, request.mask,
-                                destination, nullptr);
-    BatchConverter &batch = core.Batch();
-    batch.ClearStopRequest();
-    try {
-        batch.RunBatch();
-    } catch (const std::exception &exception) {
-        log.AddErrorLine(Tr("Error, reason is %1").arg(QString::fromUtf8(exception.what())));
-    }
+    const ConversionSource source{request.sourceFolder, true, request.mask, request.includeSubFolders, excludeWords};
+    ConvertAndWait(core.Queue(), core.MakeRequest(source, destination));
 }

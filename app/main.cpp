@@ -28,9 +28,9 @@ QStringList ArgumentsOf(int argc, char **argv)
 void CommandLineStart(ApplicationCore &core, const QStringList &arguments)
 {
     const InstanceLock lock;
-    ConsoleOutput console(core.Log(), core.Batch());
+    ConsoleOutput console(core.Log(), core.Queue());
     InterruptWatcher interrupts;
-    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Batch().RequestStop(); });
+    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Queue().RequestStop(); });
     core.BuildDestinationFormatList();
     RunCommandLine(core, arguments);
 }

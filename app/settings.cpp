@@ -1,5 +1,8 @@
 #include "settings.h"
 
+#include <QThread>
+#include <algorithm>
+
 namespace {
 const char kLanguage[] = "Language";
 const char kAutoRun[] = "Auto Run At Startup";
@@ -14,6 +17,8 @@ const char kCheckUpdate[] = "Auto Check Update Information";
 const char kProgramTimeout[] = "Program Timeout Seconds";
 const char kOfficeTimeout[] = "Office Timeout Seconds";
 const char kWatchSettle[] = "Watch Settle Milliseconds";
+const char kOfficeProcesses[] = "Office Processes";
+constexpr int kMostDefaultOfficeProcesses = 4;
 } // namespace
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
@@ -50,7 +55,16 @@ bool Settings::LoadSettings()
     const int watchSettle = m_file.ReadInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
     if (watchSettle >= 0)
         m_watchSettleMilliseconds = watchSettle;
+    // Fewer than one office would convert nothing: keep the default then.
+    const int officeProcesses = m_file.ReadInteger(kSection, kOfficeProcesses, m_officeProcesses);
+    if (officeProcesses > 0)
+        m_officeProcesses = officeProcesses;
     return true;
+}
+
+int Settings::DefaultOfficeProcesses()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kMostDefaultOfficeProcesses);
 }
 
 void Settings::WriteDefaults()
@@ -66,6 +80,7 @@ void Settings::WriteDefaults()
     m_file.WriteInteger(kSection, kProgramTimeout, m_programTimeoutSeconds);
     m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
     m_file.WriteInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
+    m_file.WriteInteger(kSection, kOfficeProcesses, m_officeProcesses);
     m_file.Save();
 }
 

@@ -34,6 +34,11 @@ public:
     // How long a watched file's size and time must stay the same before it
     // is converted (writers on other machines hold no file open here).
     int WatchSettleMilliseconds() const { return m_watchSettleMilliseconds; }
+    // Offices converting side by side; 1 converts file after file in one office.
+    int OfficeProcesses() const { return m_officeProcesses; }
+    // The number of cores, at most 4: each office takes a core and a few
+    // hundred megabytes.
+    static int DefaultOfficeProcesses();
 
     void SetLanguage(const QString &code);
     void SetAutoRunAtStartup(bool on);
@@ -66,4 +71,5 @@ private:
     int m_programTimeoutSeconds = 600;
     int m_officeTimeoutSeconds = 120;
     int m_watchSettleMilliseconds = 1000;
+    int m_officeProcesses = DefaultOfficeProcesses();
 };

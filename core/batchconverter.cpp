@@ -1,275 +1,79 @@
 #include "batchconverter.h"
 
 #include "conversionbackend.h"
-#include "conversionlog.h"
-#include "destinationformatlist.h"
-#include "destinationpath.h"
 #include "filelib.h"
-#include "findfile.h"
-#include "manuallist.h"
 #include "outputfiles.h"
 #include "translation.h"
-#include "wordlist.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QScopeGuard>
 #include <QThread>
 #include <exception>
 
 namespace {
-const char kDefaultFolderMasks[] = "*.doc;*.docx;*.htm;*.html;*.rtf;*.txt";
 constexpr int kDeleteWaitMilliseconds = 300000;
 constexpr int kDeletePollMilliseconds = 50;
-
-// Office lock and temporary files never enter a batch.
-bool IsTemporaryFile(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    return name.startsWith('~') || name.startsWith(QLatin1String(".~lock."));
-}
-
-QString CantConvert(const QString &what, const QString &reason)
-{
-    return Tr("Error, Can't convert %1! Error Reason is %2").arg(what, reason);
-}
-// Why a file got no destination: the naming error, or an empty path.
-QString NoDestinationReason(const DestinationPath &destination)
-{
-    return destination.errorText.isEmpty() ? Tr("the destination path is empty") : destination.errorText;
-}
 } // namespace
 
-BatchConverter::BatchConverter(ManualList &list, DestinationFormatList &formats, ConversionLog &log,
-                               ConversionBackend &backend, ConversionOptionsState &options,
-                               OutputSettingsBlock outputSettingsBlock, QObject *parent)
-    : QObject(parent)
-    , m_list(list)
-    , m_formats(formats)
-    , m_log(log)
-    , m_backend(backend)
-    , m_options(options)
-    , m_outputSettingsBlock(std::move(outputSettingsBlock))
+BatchConverter::BatchConverter(ConversionBackend &backend)
+    : m_backend(backend)
 {
 }
 
-QString BatchConverter::ConvertFolder(const QString &srcFilePath, const QString &destFilePath,
-                                      const QString &destFileFormat, bool isSubFolder)
+QString BatchConverter::StartSession()
 {
-    m_log.ClearErrorLines();
-    m_list.Clear();
-    if (m_formats.IsEmpty() && m_buildFormatList) {
-        const QString error = m_buildFormatList();
-        if (!error.isEmpty())
-            return error;
-    }
-    const QString destination = destFilePath.isEmpty() ? QStringLiteral("Same File Path") : destFilePath;
-    QString error;
-    if (!m_formats.SelectDestinationFormat(destFileFormat, &error)) {
-        m_log.AddErrorLine(error);
-        return m_log.ErrorLinesText();
-    }
-    QString folder;
-    QString mask;
-    if (QFileInfo(srcFilePath).isDir()) {
-        folder = srcFilePath;
-    } else {
-        const qsizetype slash = srcFilePath.lastIndexOf('/');
-        folder = srcFilePath.left(slash + 1);
-        mask = srcFilePath.mid(slash + 1);
-    }
-    if (!folder.startsWith('/'))
-        folder = QDir::currentPath() + '/' + folder;
-    if (mask.isEmpty())
-        mask = QString::fromLatin1(kDefaultFolderMasks);
-    if (!QFileInfo(folder).isDir()) {
-        m_log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(folder));
-        return m_log.ErrorLinesText();
-    }
-    m_list.AddSourceToList(folder, true, isSubFolder, QString(), mask, destination, nullptr);
     try {
-        RunBatch();
+        return m_backend.StartOfficeSession();
     } catch (const std::exception &exception) {
-        m_log.AddErrorLine(Tr("Error, reason is %1").arg(QString::fromUtf8(exception.what())));
+        return Tr("Error, reason is %1").arg(QString::fromUtf8(exception.what()));
     }
-    return m_log.ErrorLinesText();
 }
 
-bool BatchConverter::RunBatch()
+void BatchConverter::Run(BatchJobs &jobs, const std::function<bool()> &stopRequested, BatchReport &report)
 {
-    if (m_formats.FormatListFailed() || m_running)
-        return false;
-    // The flag and its signal end with the batch, also when a step throws.
-    m_running = true;
-    Q_EMIT RunningChanged(true);
-    const auto endRunning = qScopeGuard([this] {
-        m_running = false;
-        Q_EMIT RunningChanged(false);
-    });
-    m_log.ClearErrorLines();
-    QCoreApplication::processEvents();
-    const QString sessionError = m_backend.StartOfficeSession();
-    if (!sessionError.isEmpty()) {
-        m_log.AddErrorLine(sessionError);
-        return false;
-    }
-    const int count = int(m_list.Rows().size());
-    for (int index = 0; index < count; ++index) {
-        if (m_stopRequested && AskStop())
-            break;
-        ConvertListItem(index);
-    }
-    Q_EMIT ProgressChanged(0, 0);
-    Q_EMIT StatusChanged(QString());
-    m_log.SaveLogFiles();
-    return true;
-}
-
-void BatchConverter::ConvertListItem(int index)
-{
-    if (index < 0 || index >= m_list.Rows().size() || !m_list.Rows().at(index).checked)
-        return;
-    const int count = int(m_list.Rows().size());
-    Q_EMIT ProgressChanged(index + 1, count);
-    const ManualListRow row = m_list.Rows().at(index);
-    const QString extension = m_formats.SelectedExtension();
-    const int formatNumber = m_formats.SelectedNumber().toInt();
-    if (row.isFolder) {
-        ConvertFolderEntry(row.sourcePath, row.subFolderRule, row.destinationSpec, formatNumber, extension);
-        return;
-    }
-    if (IsTemporaryFile(row.sourcePath))
-        return;
-    const DestinationPath destination =
-        BuildDestinationPath(row.sourcePath, SpecifiedFileSpec(row.destinationSpec, extension), extension);
-    if (destination.path.isEmpty()) {
-        m_log.AddErrorLine(CantConvert(row.sourcePath, NoDestinationReason(destination)));
-        return;
-    }
-    Q_EMIT FileStarted(1, 1, row.sourcePath);
-    Q_EMIT StatusChanged(
-        Tr("(%1/%2) Converting %3 to %4").arg(index + 1).arg(count).arg(row.sourcePath, destination.path));
-    ConvertOneFile(row.sourcePath, destination.path, BuildOptions(), formatNumber);
-}
-
-void BatchConverter::ConvertFolderEntry(const QString &folder, const QString &rule, const QString &destinationSpec,
-                                        int formatNumber, const QString &extension)
-{
-    const QString masks = ManualList::RuleMasks(rule);
-    const QString excludeWords = ManualList::RuleExcludeWords(rule);
-    QString maskError;
-    MatchesWordList(QString(), excludeWords.toLower(), maskError);
-    if (!maskError.isEmpty()) {
-        m_log.AddErrorLine(CantConvert(folder + masks, maskError));
-        return;
-    }
-    // Masks may be separated by line breaks as well as by ";".
-    ThhFindFile finder;
-    finder.SetFilter(SplitWordList(masks).join(';'));
-    finder.SetDirectory(folder);
-    finder.SetRecurse(ManualList::RuleIncludesSubFolders(rule));
-    finder.SetExcludeWords(excludeWords);
-    finder.SetProcessPendingEvents([] { QCoreApplication::processEvents(); });
-    finder.Execute();
-    if (finder.FileCount() == 0) {
-        m_log.AddErrorLine(CantConvert(folder + masks, Tr("\"Can't find files\"")));
-        return;
-    }
-    // The files are listed before the first is converted, so outputs written
-    // into the searched folders are never taken for sources; they are
-    // converted in the finder's sorted order.
-    QStringList files;
-    for (const QString &file : finder.FoundFiles()) {
-        QString ignored;
-        if (IsTemporaryFile(file) ||
-            (!excludeWords.isEmpty() && MatchesWordList(file.toLower(), excludeWords.toLower(), ignored)))
-            continue;
-        files << file;
-    }
-    int foundFileCount = 0;
-    for (const QString &file : std::as_const(files)) {
-        ++foundFileCount;
-        if (m_stopRequested && AskStop()) {
-            m_stopRequested = true; // asked again before the next list entry
+    while (!stopRequested()) {
+        const std::optional<FileJob> job = jobs.Next();
+        if (!job)
             return;
-        }
-        const DestinationPath destination =
-            BuildDestinationPath(file, SpecifiedFileSpec(destinationSpec, extension), extension, folder);
-        if (destination.path.isEmpty()) {
-            m_log.AddErrorLine(CantConvert(file, NoDestinationReason(destination)));
+        if (!job->errorLine.isEmpty()) {
+            report.JobDone(*job, job->errorLine);
             continue;
         }
-        Q_EMIT FileStarted(foundFileCount, int(files.size()), file);
-        Q_EMIT StatusChanged(Tr("Converting Folder \"%1\" (No.%2 File: %3 to %4)")
-                                 .arg(folder)
-                                 .arg(foundFileCount)
-                                 .arg(file, destination.path));
-        ConvertOneFile(file, destination.path, BuildOptions(), formatNumber);
+        report.JobStarted(*job);
+        const QString error = ConvertOneFile(*job);
+        report.JobDone(*job, error.isEmpty() ? QString() : BatchJobs::CantConvert(job->progress.source, error));
     }
 }
 
-QString BatchConverter::SpecifiedFileSpec(const QString &destinationSpec, const QString &extension) const
-{
-    if (QFileInfo(destinationSpec).isDir())
-        return destinationSpec;
-    const QFileInfo spec(destinationSpec);
-    if (spec.fileName().isEmpty() || ('.' + spec.suffix()).compare(extension, Qt::CaseInsensitive) != 0)
-        return destinationSpec;
-    const qsizetype slash = destinationSpec.lastIndexOf('/');
-    return destinationSpec.left(slash + 1) + "[Specified File]'" + destinationSpec.mid(slash + 1) + '\'';
-}
-
-QString BatchConverter::BuildOptions() const
-{
-    const int formatNumber = m_formats.SelectedNumber().toInt();
-    return BuildConversionOptions(m_options, m_outputSettingsBlock ? m_outputSettingsBlock(formatNumber) : QString());
-}
-
-bool BatchConverter::ConvertOneFile(const QString &source, const QString &destination, const QString &options,
-                                    int formatNumber)
+QString BatchConverter::ConvertOneFile(const FileJob &job)
 {
     QString error;
     try {
-        error = m_backend.ConvertDocument(source, destination, formatNumber, options);
+        error = m_backend.ConvertDocument(job.progress.source, job.progress.destination, job.formatNumber,
+                                          job.options);
     } catch (const std::exception &exception) {
         error = QString::fromUtf8(exception.what());
         if (error.isEmpty())
             error = Tr("unknown failure");
     }
-    if (error.isEmpty() && m_deleteSource)
-        error = DeleteSource(source, destination, options);
-    if (error.isEmpty()) {
-        m_log.AddSuccessLine(source, destination);
-        return true;
-    }
-    m_log.AddErrorLine(CantConvert(source, error));
-    return false;
+    if (error.isEmpty() && job.deleteSource)
+        error = DeleteSource(job);
+    return error;
 }
 
-QString BatchConverter::DeleteSource(const QString &source, const QString &destination, const QString &options)
+QString BatchConverter::DeleteSource(const FileJob &job)
 {
+    const QString &source = job.progress.source;
     // Nothing is lost: the source goes only when its output is really there.
-    const QString firstOutput = FirstOutputFileOf(destination, options);
+    const QString firstOutput = FirstOutputFileOf(job.progress.destination, job.options);
     if (FileSizeOf(firstOutput) <= 0)
         return Tr("%1 was not written, so %2 was not deleted").arg(firstOutput, source);
+    // Runs on a worker thread: waiting here holds up no window.
     QDeadlineTimer deadline(kDeleteWaitMilliseconds);
-    while (FileInUse(source) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
+    while (FileInUse(source) && !deadline.hasExpired())
         QThread::msleep(kDeletePollMilliseconds);
-    }
     QFile file(source);
     if (!file.remove())
         return Tr("Can't delete %1, error reason is %2").arg(source, file.errorString());
     return QString();
-}
-
-bool BatchConverter::AskStop()
-{
-    if (!m_confirmStop || m_confirmStop())
-        return true;
-    m_stopRequested = false;
-    return false;
 }

@@ -13,7 +13,6 @@
 #include "textlib.h"
 #include "translation.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -29,15 +28,14 @@ constexpr int kPollMilliseconds = 50;
 // Longest file name most file systems take.
 constexpr int kFileNameLimit = 255;
 
-// Waits, keeping the application's events flowing, until done answers true
-// or the deadline passes; true when done.
+// Waits until done answers true or the deadline passes; true when done. The
+// dispatcher runs on a queue worker's thread, so waiting holds up no window.
 template <typename Done>
 bool WaitUntil(Done done, const QDeadlineTimer &deadline)
 {
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents();
         QThread::msleep(kPollMilliseconds);
     }
     return true;
@@ -144,7 +142,6 @@ QString DocumentDispatcher::ConvertDocument(const QString &source, const QString
 QString DocumentDispatcher::Convert(const QString &source, const QString &destination, int formatNumber,
                                     const QString &options)
 {
-    QCoreApplication::processEvents();
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder))
         return Tr("%1 directory can't be created").arg(folder);
