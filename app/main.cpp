@@ -1,7 +1,9 @@
 #include "applicationcore.h"
 #include "applicationdir.h"
+#include "automationhost.h"
 #include "commandlinerun.h"
 #include "consoleoutput.h"
+#include "gracetime.h"
 #include "instancelock.h"
 #include "interruptwatcher.h"
 #include "mainwindow.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTextStream>
 #include <memory>
 
 namespace {
@@ -23,15 +26,39 @@ QStringList ArgumentsOf(int argc, char **argv)
 }
 
 // A command-line run: one at a time on the machine, output on the terminal,
-// Ctrl+C as a stop request.
-void CommandLineStart(ApplicationCore &core, const QStringList &arguments)
+// Ctrl+C as a stop request. It serves automation calls too (when a session
+// bus is there and no other program serves them), and answers those that
+// arrived before it ends; its exit code counts its own errors only.
+int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
 {
     const InstanceLock lock;
     ConsoleOutput console(core.Log(), core.Queue());
     InterruptWatcher interrupts;
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Queue().RequestStop(); });
+    AutomationHost automation(core);
+    automation.HoldCalls();
+    automation.Start();
     core.BuildDestinationFormatList();
     RunCommandLine(core, arguments);
+    const int errorCount = int(core.Log().ErrorLines().size());
+    automation.FinishPendingCalls();
+    return errorCount;
+}
+
+// Started by the bus for a client: no window; the program ends once no call
+// has been pending for the grace time.
+void AutomationStart(ApplicationCore &core)
+{
+    AutomationHost automation(core);
+    const QString error = automation.Start();
+    if (!error.isEmpty()) {
+        core.Log().AddErrorLine(error);
+        QTextStream(stderr) << error << Qt::endl;
+        return;
+    }
+    GraceTime grace(automation.Object(), std::chrono::seconds(core.AppSettings().AutomationGraceSeconds()));
+    QObject::connect(&grace, &GraceTime::Expired, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 } // namespace
 
@@ -54,9 +81,17 @@ int main(int argc, char **argv)
     ApplicationCore core;
     core.Log().LoadDayLog();
     if (kind == StartKind::CommandLine) {
-        CommandLineStart(core, arguments);
-    } else if (NeedsDisplay(kind)) {
+        const int errorCount = CommandLineStart(core, arguments);
+        core.Shutdown();
+        return errorCount;
+    }
+    if (kind == StartKind::Automation) {
+        AutomationStart(core);
+    } else {
         core.BuildDestinationFormatList();
+        // Calls are served once the format list is there, never inside its build.
+        AutomationHost automation(core);
+        automation.Start();
         MainWindow window;
         if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
             window.show();

@@ -18,6 +18,7 @@ const char kProgramTimeout[] = "Program Timeout Seconds";
 const char kOfficeTimeout[] = "Office Timeout Seconds";
 const char kOfficeProcesses[] = "Office Processes";
 constexpr int kMostDefaultOfficeProcesses = 4;
+const char kAutomationGrace[] = "Automation Grace Seconds";
 } // namespace
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
@@ -55,6 +56,10 @@ bool Settings::LoadSettings()
     const int officeProcesses = m_file.ReadInteger(kSection, kOfficeProcesses, m_officeProcesses);
     if (officeProcesses > 0)
         m_officeProcesses = officeProcesses;
+    // No grace at all would end a start before its first call arrives.
+    const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
+    if (automationGrace > 0)
+        m_automationGraceSeconds = automationGrace;
     return true;
 }
 
@@ -76,6 +81,7 @@ void Settings::WriteDefaults()
     m_file.WriteInteger(kSection, kProgramTimeout, m_programTimeoutSeconds);
     m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
     m_file.WriteInteger(kSection, kOfficeProcesses, m_officeProcesses);
+    m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     m_file.Save();
 }
 

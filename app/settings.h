@@ -36,6 +36,8 @@ public:
     // The number of cores, at most 4: each office takes a core and a few
     // hundred megabytes.
     static int DefaultOfficeProcesses();
+    // How long an automation start stays after its last call was answered.
+    int AutomationGraceSeconds() const { return m_automationGraceSeconds; }
 
     void SetLanguage(const QString &code);
     void SetAutoRunAtStartup(bool on);
@@ -68,4 +70,5 @@ private:
     int m_programTimeoutSeconds = 600;
     int m_officeTimeoutSeconds = 120;
     int m_officeProcesses = DefaultOfficeProcesses();
+    int m_automationGraceSeconds = 10;
 };

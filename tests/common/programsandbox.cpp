@@ -31,7 +31,7 @@ ProgramSandbox::ProgramSandbox()
     QDir().mkpath(Work());
 }
 
-void ProgramSandbox::Start(QProcess &process, const QStringList &arguments) const
+QProcessEnvironment ProgramSandbox::Environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM"})
@@ -40,7 +40,12 @@ void ProgramSandbox::Start(QProcess &process, const QStringList &arguments) cons
     environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
     QDir().mkpath(RuntimeDir());
     QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+void ProgramSandbox::Start(QProcess &process, const QStringList &arguments) const
+{
+    process.setProcessEnvironment(Environment());
     process.setWorkingDirectory(Work());
     process.start(ProgramDir() + "qarvo-converter", arguments);
 }

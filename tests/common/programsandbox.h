@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QProcess;
+class QProcessEnvironment;
 
 // A private copy of the built program folder, so that a test's settings,
 // logs and lock never meet another test's. Runs the program there with no
@@ -29,6 +30,8 @@ public:
     Result Run(const QStringList &arguments, int timeoutSeconds = 600) const;
     // Starts it the same way and returns at once, for tests that act on a running program.
     void Start(QProcess &process, const QStringList &arguments) const;
+    // The environment of its runs: no display, no session bus, a runtime folder of its own.
+    QProcessEnvironment Environment() const;
     // The folder of the run lock the program takes.
     QString RuntimeDir() const { return m_folder.Path() + "runtime/"; }
 

@@ -19,7 +19,7 @@ TEST(Settings, FirstStartWritesDefaultsAndASecondStartReadsThemBack)
     for (const char *line : {"Auto Run At Startup=0", "Auto Start Watch When Run=1", "Minimized TrayIcon=0",
                              "Delete Source File After Conversion=0", "Create Log File=1",
                              "Text File Delimited Format=-1", "Add to Right Popup Menu=1",
-                             "Auto Check Update Information=0"})
+                             "Auto Check Update Information=0", "Automation Grace Seconds=10"})
         EXPECT_TRUE(written.contains(line)) << line;
     EXPECT_FALSE(written.contains("Language="));
     EXPECT_FALSE(written.contains("Manual Destination File Format="));
@@ -47,7 +47,8 @@ TEST(Settings, BooleansAreTrueWhenNotZeroAndBadValuesAreIgnored)
     const QString path = folder.Write("set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\n"
                                                  "Create Log File=0\r\nMinimized TrayIcon=7\r\n"
                                                  "Delete Source File After Conversion=yes\r\n"
-                                                 "Office Timeout Seconds=0\r\n");
+                                                 "Office Timeout Seconds=0\r\n"
+                                                 "Automation Grace Seconds=0\r\n");
     Settings settings(path);
     EXPECT_TRUE(settings.LoadSettings());
     EXPECT_FALSE(settings.CreateLogFile());
@@ -55,6 +56,7 @@ TEST(Settings, BooleansAreTrueWhenNotZeroAndBadValuesAreIgnored)
     EXPECT_FALSE(settings.DeleteSourceAfterConversion()); // not a number: keeps its default
     EXPECT_TRUE(settings.AutoStartWatchWhenRun());         // missing: keeps its default
     EXPECT_EQ(settings.OfficeTimeoutSeconds(), 120);
+    EXPECT_EQ(settings.AutomationGraceSeconds(), 10);
 }
 
 TEST(Settings, MissingSectionIsAFirstStart)
