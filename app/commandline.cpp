@@ -57,6 +57,8 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
             request.textDelimitedIndex = (*index >= 0 && *index <= 6) ? *index : -1;
         } else if (lower.startsWith("/ef:")) {
             request.excludeWordsFile = valueOf("/ef:");
+        } else if (lower.startsWith("/ofs:")) {
+            request.outputSettingsFile = valueOf("/ofs:");
         } else if (lower.startsWith("/e:")) {
             request.excludeWords = valueOf("/e:");
         } else if (lower.startsWith("/d:")) {

@@ -15,6 +15,7 @@ struct CommandLineRequest
     QString destinationFileName;
     QString excludeWords;
     QString excludeWordsFile;
+    QString outputSettingsFile; // /ofs: the output format settings of the run
     bool includeSubFolders = false;
     bool helpWanted = false;
     bool versionWanted = false;

@@ -5,6 +5,7 @@
 #include "consoleoutput.h"
 #include "applicationdir.h"
 #include "filelib.h"
+#include "outputsettingsfile.h"
 #include "processrunner.h"
 #include "productversion.h"
 #include "translation.h"
@@ -96,6 +97,14 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
     if (request.versionWanted) {
         ConsoleOutput::PrintText(QStringLiteral(PRODUCT_NAME PRODUCT_VERSION_TEXT "\n"));
         return;
+    }
+    if (!request.outputSettingsFile.isEmpty()) {
+        const QString error = ReadOutputSettingsFile(request.outputSettingsFile, core.OutputSettings());
+        if (!error.isEmpty()) {
+            log.AddErrorLine(error);
+            return;
+        }
+        core.OutputSettings().Apply();
     }
     ApplyOptions(request, core.Options());
 

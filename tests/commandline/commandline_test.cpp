@@ -39,12 +39,13 @@ TEST(CommandLine, SwitchesAreMatchedWithoutCaseAndKeepTheirValues)
 {
     const CommandLineRequest request =
         ParseCommandLine({"/F:-1", "/P:SeCret", "/e:old;copy", "/D:/out/", "/S", "/PluginSave", "/t:9", "/sr:2",
-                          "/prf:3", "/prt:5", "/f:6", "/in/"},
+                          "/prf:3", "/prt:5", "/f:6", "/OFS:/etc/My Settings.ini", "/in/"},
                          "/");
     EXPECT_EQ(request.formatNumbers, (QStringList{"-1", "6"}));
     EXPECT_EQ(request.openPassword.value_or(""), "SeCret");
     EXPECT_EQ(request.excludeWords, "old;copy");
     EXPECT_EQ(request.destination, "/out/");
+    EXPECT_EQ(request.outputSettingsFile, "/etc/My Settings.ini");
     EXPECT_TRUE(request.includeSubFolders);
     EXPECT_TRUE(request.runPlugin);
     EXPECT_TRUE(request.pluginSave);

@@ -11,6 +11,12 @@ using TestApplication = QCoreApplication;
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
+#ifdef QARVO_TEST_GUI
+    // Widget logic runs without a display (also when the build lists the
+    // tests); a test that wants the real display names its platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     TestApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
