@@ -52,6 +52,7 @@ QString ApplicationCore::BuildDestinationFormatList()
         m_log.AddErrorLine(error);
         return error;
     }
+    m_officeMajorVersion = DestinationFormatList::MajorVersion(capabilities.value.version);
     QList<ConverterDescription> converters;
     for (const WordFileConverter &converter : capabilities.value.fileConverters)
         converters << ConverterDescription{converter.saveFormat, converter.formatName, converter.extensions,
@@ -72,6 +73,11 @@ ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QS
     return ConversionRequest(std::move(source), destination, {formatNumber, m_formats.SelectedExtension()}, m_options,
                              m_outputSettings.GhostscriptOutputOf(formatNumber),
                              m_settings.DeleteSourceAfterConversion());
+}
+
+QString ApplicationCore::OfficeVersionText() const
+{
+    return m_officeMajorVersion >= 0 ? QString::number(m_officeMajorVersion) : QString();
 }
 
 int ApplicationCore::Shutdown()

@@ -47,6 +47,10 @@ public:
     // The user picked a format: it becomes the stored choice.
     void ChooseDestinationFormat(int position);
 
+    // The office's major version for the error report; empty while the office
+    // has not been reached.
+    QString OfficeVersionText() const;
+
     // Ends the queue (a running batch after its files in flight) and the
     // offices, saves the logs and the settings; returns the exit code (the
     // number of error lines).
@@ -64,4 +68,5 @@ private:
     std::unique_ptr<WordApplicationFactory> m_office;
     std::unique_ptr<GhostscriptRenderer> m_renderer;
     std::unique_ptr<ConversionQueue> m_queue;
+    int m_officeMajorVersion = -1;
 };

@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         // Calls are served once the format list is there, never inside its build.
         AutomationHost automation(core);
         automation.Start();
-        MainWindow window;
+        MainWindow window(core);
         if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
             window.show();
         QCoreApplication::exec();

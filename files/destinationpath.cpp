@@ -1,6 +1,7 @@
 #include "destinationpath.h"
 
 #include "asciicase.h"
+#include "destinationspec.h"
 #include "filenamepattern.h"
 #include "pathparts.h"
 #include "translation.h"
@@ -8,10 +9,6 @@
 #include <QDir>
 
 namespace {
-
-const QLatin1String kSameFilePath("Same File Path");
-const QLatin1String kWithSameFileTree("[With Same File Tree]");
-const QLatin1String kSpecifiedFile("[Specified File]");
 
 QString CurrentFolder()
 {

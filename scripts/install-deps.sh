@@ -10,6 +10,7 @@ packages=(
   libsimpleini-dev libarchive-dev gettext
   googletest libgtest-dev
   xvfb xauth dbus libglib2.0-bin python3-gi
+  at-spi2-core python3-pyatspi imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
