@@ -8,7 +8,8 @@
 # same files with a new profile of its own. Prints files per second, the
 # ratio to soffice, the program's own CPU time (beyond the office's and
 # Ghostscript's work) as a share of the wall time, and the largest memory of
-# each office process. Not a test: the figures depend on the machine's load,
+# each office process (an office's first start on a new profile ends once and
+# starts again, so it shows twice). Not a test: the figures depend on the machine's load,
 # which is printed with them.
 #
 # Usage: bench/queue.sh [BUILD_DIR] [EARLIER_PROGRAM_DIR]
@@ -79,9 +80,11 @@ documents() { # SET FOLDER
   if [ "$1" = generated ]; then
     bash "$root/bench/make-documents.sh" "$2" 40 >/dev/null
   else
-    cp "$root"/bench/realworld/* "$2"/
+    cp "$root"/bench/realworld/*.{doc,docx,rtf,odt} "$2"/
   fi
 }
+
+made() { find "$1" -type f 2>/dev/null | wc -l; }
 
 row() { # LABEL COUNT WALL CPU RSS SOFFICE_WALL
   awk -v l="$1" -v n="$2" -v t="$3" -v c="$4" -v m="$5" -v s="$6" 'BEGIN {
@@ -106,17 +109,16 @@ for set in $sets; do
       program_copy "$out/program" "$build/bin" "$workers"
       read -r wall cpu rss < <(measure "$out/program/qarvo-converter" "/f:$format" "/d:$out/w$workers" \
         "$work/$set/in/$masks")
-      made=$(find "$out/w$workers" -type f | wc -l)
-      row "queue, $workers office(s), $made made" "$count" "$wall" "$cpu" "$rss" "$s_wall"
+      row "queue, $workers office(s), $(made "$out/w$workers") made" "$count" "$wall" "$cpu" "$rss" "$s_wall"
     done
     if [ -n "$earlier" ]; then
       rm -rf "$out/program"
       program_copy "$out/program" "$earlier" ""
       read -r wall cpu rss < <(measure "$out/program/qarvo-converter" "/f:$format" "/d:$out/earlier" \
         "$work/$set/in/$masks")
-      row "earlier build, $(find "$out/earlier" -type f | wc -l) made" "$count" "$wall" "$cpu" "$rss" "$s_wall"
+      row "earlier build, $(made "$out/earlier") made" "$count" "$wall" "$cpu" "$rss" "$s_wall"
     fi
-    row "soffice --convert-to, $(find "$out/soffice" -type f | wc -l) made" "$count" "$s_wall" -1 "$s_rss" "$s_wall"
+    row "soffice --convert-to, $(made "$out/soffice") made" "$count" "$s_wall" -1 "$s_rss" "$s_wall"
   done
 done
 printf 'load average at end: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
