@@ -46,8 +46,9 @@ measure() {
     if [ -r /proc/$pid/stat ]; then
       awk '{ sub(/^.*\) /, ""); print "cpu", $12 + $13 }' /proc/$pid/stat >>"$samples" 2>/dev/null || true
       for office in $(pgrep -x soffice.bin); do
-        parent=$(ps -o ppid= -p "$office" | tr -d ' ')
-        if [ "$parent" = "$pid" ] || [ "$(ps -o ppid= -p "$parent" | tr -d ' ')" = "$pid" ]; then
+        # An office may end between the listing and the look: that is no error.
+        parent=$(ps -o ppid= -p "$office" | tr -d ' ') || continue
+        if [ "$parent" = "$pid" ] || [ "$(ps -o ppid= -p "$parent" | tr -d ' ' || true)" = "$pid" ]; then
           awk -v p="$office" '/^VmRSS:/ { print "rss", p, $2 }' /proc/$office/status >>"$samples" 2>/dev/null || true
         fi
       done
