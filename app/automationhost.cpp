@@ -2,6 +2,7 @@
 
 #include "applicationcore.h"
 #include "automationservice.h"
+#include "destinationspec.h"
 #include "pathparts.h"
 #include "result.h"
 #include "translation.h"
@@ -40,7 +41,7 @@ Result<ConversionRequest> ReadCall(ApplicationCore &core, const FolderConversion
     const ConversionSource source{folder, true, mask.isEmpty() ? QString::fromLatin1(kDefaultFolderMasks) : mask,
                                   call.isSubFolder};
     const QString destination =
-        call.destFilePath.isEmpty() ? QStringLiteral("Same File Path") : call.destFilePath;
+        call.destFilePath.isEmpty() ? QString(kSameFilePath) : call.destFilePath;
     return {core.MakeRequest(source, destination), {}};
 }
 

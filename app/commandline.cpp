@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "pathparts.h"
 #include "translation.h"
 
 #include <QFileInfo>
@@ -21,12 +22,11 @@ void SetSource(CommandLineRequest &request, const QString &argument, const QStri
     if (!argument.endsWith('/') && QFileInfo(argument).isDir() && QFileInfo(argument).fileName() != "..") {
         folder = argument + '/';
     } else {
-        const qsizetype slash = argument.lastIndexOf('/');
-        folder = argument.left(slash + 1);
-        name = argument.mid(slash + 1);
+        folder = PathFolder(argument);
+        name = PathName(argument);
     }
     if (!folder.startsWith('/'))
-        folder = currentDir + (currentDir.endsWith('/') ? "" : "/") + folder;
+        folder = WithTrailingSlash(currentDir) + folder;
     request.sourceFolder = folder;
     request.mask = name.contains('.') ? name : QStringLiteral("*.doc");
 }
@@ -97,10 +97,4 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
         }
     }
     return request;
-}
-
-QString DestinationForFileName(const QString &destinationFileName)
-{
-    const qsizetype slash = destinationFileName.lastIndexOf('/');
-    return destinationFileName.left(slash + 1) + "[Specified File]\"" + destinationFileName.mid(slash + 1) + '"';
 }

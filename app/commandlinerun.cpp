@@ -3,6 +3,7 @@
 #include "applicationcore.h"
 #include "commandline.h"
 #include "consoleoutput.h"
+#include "destinationspec.h"
 #include "applicationdir.h"
 #include "filelib.h"
 #include "outputsettingsfile.h"
@@ -120,7 +121,7 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
     }
     const QString destination = request.destinationFileName.isEmpty()
                                     ? request.destination
-                                    : DestinationForFileName(request.destinationFileName);
+                                    : SpecifiedFileChoice(request.destinationFileName);
     if (!QFileInfo(request.sourceFolder).isDir()) {
         log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(request.sourceFolder));
         return;

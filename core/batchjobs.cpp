@@ -1,6 +1,7 @@
 #include "batchjobs.h"
 
 #include "destinationpath.h"
+#include "destinationspec.h"
 #include "findfile.h"
 #include "translation.h"
 #include "wordlist.h"
@@ -29,8 +30,7 @@ QString SpecifiedFileSpec(const QString &destinationSpec, const QString &extensi
     const QFileInfo spec(destinationSpec);
     if (spec.fileName().isEmpty() || ('.' + spec.suffix()).compare(extension, Qt::CaseInsensitive) != 0)
         return destinationSpec;
-    const qsizetype slash = destinationSpec.lastIndexOf('/');
-    return destinationSpec.left(slash + 1) + "[Specified File]'" + destinationSpec.mid(slash + 1) + '\'';
+    return SpecifiedFileChoice(destinationSpec);
 }
 } // namespace
 

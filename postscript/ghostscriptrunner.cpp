@@ -5,12 +5,12 @@
 #include "applicationdir.h"
 #include "commandwords.h"
 #include "conversionoptions.h"
+#include "textlib.h"
 #include "translation.h"
 #include "watermark.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -51,9 +51,7 @@ QString LocateGhostscript()
 
 QString GhostscriptErrorText(const QString &capturedOutput)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = capturedOutput.split(lineBreak);
-    for (const QString &line : lines) {
+    for (const QString &line : SplitLines(capturedOutput)) {
         const qsizetype stars = line.indexOf(QLatin1String("****"));
         if (stars > 0)
             return line.mid(stars + 4);
