@@ -53,8 +53,11 @@ public:
 
     // Ends the queue (a running batch after its files in flight) and the
     // offices, saves the logs and the settings; returns the exit code (the
-    // number of error lines).
+    // number of error lines, at most 255).
     int Shutdown();
+    // The process exit code for a number of error lines: one byte, so it
+    // stops at 255 instead of wrapping to success.
+    static int ExitCodeFor(qsizetype errorLines);
 
 private:
     void ApplySettings();

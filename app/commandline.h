@@ -8,11 +8,13 @@
 
 // What the arguments of a command-line run ask for. Switches that set an
 // option control are kept as values to apply; the source argument is split
-// into its folder and mask.
+// into its folder and mask, unless it names an existing file.
 struct CommandLineRequest
 {
     QString sourceFolder;
     QString mask;
+    // An existing file named as the source: converted alone, its name taken literally.
+    QString sourceFile;
     QString destination = QString(kSameFilePath);
     QString destinationFileName;
     QString excludeWords;

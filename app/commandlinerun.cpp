@@ -31,7 +31,7 @@ void ShowHelp()
 {
     const bool desktop = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     if (::isatty(STDOUT_FILENO) != 1 && desktop) {
-        const QString page = QUrl::fromLocalFile(ApplicationDir() + "help.htm").toString() + "#Faq";
+        const QString page = QUrl::fromLocalFile(ResourceDir() + "help.htm").toString() + "#Faq";
         if (RunProgram(QStringLiteral("xdg-open"), {page}) != 0)
             return;
     }
@@ -126,6 +126,10 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
         log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(request.sourceFolder));
         return;
     }
-    const ConversionSource source{request.sourceFolder, true, request.mask, request.includeSubFolders, excludeWords};
+    // A file named as the source is converted alone, never used as a mask.
+    const ConversionSource source =
+        request.sourceFile.isEmpty()
+            ? ConversionSource{request.sourceFolder, true, request.mask, request.includeSubFolders, excludeWords}
+            : ConversionSource{request.sourceFile, false, QString(), false, QString()};
     ConvertAndWait(core.Queue(), core.MakeRequest(source, destination));
 }

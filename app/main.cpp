@@ -3,10 +3,12 @@
 #include "automationhost.h"
 #include "commandlinerun.h"
 #include "consoleoutput.h"
+#include "ghostscriptsettingform.h"
 #include "gracetime.h"
 #include "instancelock.h"
 #include "interruptwatcher.h"
 #include "mainwindow.h"
+#include "openedfiles.h"
 #include "productversion.h"
 #include "startkind.h"
 #include "translation.h"
@@ -31,7 +33,9 @@ QStringList ArgumentsOf(int argc, char **argv)
 // arrived before it ends; its exit code counts its own errors only.
 int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
 {
-    const InstanceLock lock;
+    const InstanceLock lock([] {
+        ConsoleOutput::PrintErrorLine(Tr("Waiting for another run of %1 to end ...").arg(QStringLiteral(PRODUCT_NAME)));
+    });
     ConsoleOutput console(core.Log(), core.Queue());
     InterruptWatcher interrupts;
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Queue().RequestStop(); });
@@ -40,9 +44,9 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
     automation.Start();
     core.BuildDestinationFormatList();
     RunCommandLine(core, arguments);
-    const int errorCount = int(core.Log().ErrorLines().size());
+    const int exitCode = ApplicationCore::ExitCodeFor(core.Log().ErrorLines().size());
     automation.FinishPendingCalls();
-    return errorCount;
+    return exitCode;
 }
 
 // Started by the bus for a client: no window; the program ends once no call
@@ -76,9 +80,11 @@ int main(int argc, char **argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral(PRODUCT_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRODUCT_VERSION_TEXT).trimmed());
-    InitTranslation(ApplicationDir() + "locale");
+    InitTranslation(LocaleDir());
 
     ApplicationCore core;
+    // A log that cannot be written is said where every start kind is seen.
+    QObject::connect(&core.Log(), &ConversionLog::SaveFailed, &core, &ConsoleOutput::PrintErrorLine);
     core.Log().LoadDayLog();
     if (kind == StartKind::CommandLine) {
         const int errorCount = CommandLineStart(core, arguments);
@@ -89,11 +95,18 @@ int main(int argc, char **argv)
         AutomationStart(core);
     } else {
         core.BuildDestinationFormatList();
+        const QStringList opened = FilesToAdd(arguments);
+        AddOpenedFiles(opened, core.List(), core.Log());
         // Calls are served once the format list is there, never inside its build.
         AutomationHost automation(core);
         automation.Start();
         MainWindow window(core);
-        if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
+        GhostscriptSettingForm formatDialog(core.OutputSettings(), &window);
+        QObject::connect(&window, &MainWindow::FormatSettingRequested, &formatDialog, [&formatDialog](int number) {
+            if (const auto device = OutputDeviceOf(number))
+                formatDialog.ShowFormatPage(*device);
+        });
+        if (kind == StartKind::Window && (!opened.isEmpty() || !core.AppSettings().MinimizedTrayIcon()))
             window.show();
         QCoreApplication::exec();
     }

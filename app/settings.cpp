@@ -32,7 +32,7 @@ bool Settings::LoadSettings()
 {
     m_file.Reload();
     if (!m_file.HasSection(kSection)) {
-        WriteDefaults();
+        WriteValues();
         return false;
     }
     m_language = m_file.ReadString(kSection, kLanguage, m_language);
@@ -60,6 +60,8 @@ bool Settings::LoadSettings()
     const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     if (automationGrace > 0)
         m_automationGraceSeconds = automationGrace;
+    // Every value goes back, so a section missing some gets them filled in.
+    WriteValues();
     return true;
 }
 
@@ -68,7 +70,7 @@ int Settings::DefaultOfficeProcesses()
     return std::clamp(QThread::idealThreadCount(), 1, kMostDefaultOfficeProcesses);
 }
 
-void Settings::WriteDefaults()
+void Settings::WriteValues()
 {
     m_file.WriteBool(kSection, kAutoRun, m_autoRunAtStartup);
     m_file.WriteBool(kSection, kAutoStartWatch, m_autoStartWatch);

@@ -14,7 +14,8 @@ public:
 
     explicit Settings(const QString &filePath);
 
-    // Reads every value, or on a first start (no section) writes the defaults.
+    // Reads every value, or on a first start (no section) takes the defaults;
+    // then writes every value back.
     // Returns true when the section existed.
     bool LoadSettings();
 
@@ -54,7 +55,8 @@ public:
 private:
     void StoreBool(const char *name, bool &field, bool value);
     void WriteString(const char *name, const QString &value);
-    void WriteDefaults();
+    // Writes every value but the language and the stored format choice.
+    void WriteValues();
 
     IniFile m_file;
     QString m_language;

@@ -67,7 +67,10 @@ DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &d
     if (pattern.isEmpty() || !base.errorText.isEmpty())
         return base;
 
-    const QString name = ExpandFileNamePattern(pattern, sourcePath, now, locale);
+    QString patternError;
+    const QString name = ExpandFileNamePattern(pattern, sourcePath, now, locale, &patternError);
+    if (!patternError.isEmpty())
+        return {{}, patternError};
     // Without a folder part the name is taken below the current folder.
     QString path = (base.path.isEmpty() ? CurrentFolder() : PathFolder(base.path)) + name;
     if (!SameExtension(PathExtension(name), destinationExtension))

@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth dbus libglib2.0-bin python3-gi
   at-spi2-core python3-pyatspi imagemagick
+  librsvg2-bin desktop-file-utils appstream lintian man-db
 )
 missing=()
 for p in "${packages[@]}"; do

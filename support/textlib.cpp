@@ -20,11 +20,6 @@ QString TextBetween(const QString &text, const QString &startMarker, const QStri
     return strict ? QString() : rest;
 }
 
-QString HexEncode(const QString &text)
-{
-    return QString::fromLatin1(text.toUtf8().toHex().toUpper());
-}
-
 QString ReplaceBrackets(const QString &path)
 {
     QString result = path;

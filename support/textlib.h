@@ -9,9 +9,6 @@
 // gives an empty text and lenient mode takes the whole text (or rest).
 QString TextBetween(const QString &text, const QString &startMarker, const QString &endMarker, bool strict);
 
-// Each UTF-8 byte of the text as two upper-case hexadecimal digits.
-QString HexEncode(const QString &text);
-
 // The path with every "[" replaced by "(" and every "]" by ")".
 QString ReplaceBrackets(const QString &path);
 

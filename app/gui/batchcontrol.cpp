@@ -91,7 +91,8 @@ void BatchControl::SetRunning(bool running)
 
 void BatchControl::RequestStop()
 {
-    if (!m_running || m_message)
+    // A closed box may linger until its deletion: only one on screen counts.
+    if (!m_running || (m_message && m_message->isVisible()))
         return;
     QMessageBox *question = OpenMessageBox(tr("Confirm"), tr("Do you want to stop this conversion?"));
     question->setIcon(QMessageBox::Question);

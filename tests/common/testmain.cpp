@@ -1,3 +1,5 @@
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #ifdef QARVO_TEST_GUI
@@ -10,6 +12,10 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char **argv)
 {
+    // Per-user configuration a test writes (the logon entry) stays in a
+    // folder of the test run, never in the user's own.
+    const QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
     testing::InitGoogleTest(&argc, argv);
 #ifdef QARVO_TEST_GUI
     // Widget logic runs without a display (also when the build lists the

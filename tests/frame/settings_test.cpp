@@ -100,3 +100,19 @@ TEST(Settings, OfficeProcessesDefaultToTheCoresAtMostFourAndNeverBelowOne)
         EXPECT_EQ(settings.OfficeProcesses(), c.expected);
     }
 }
+
+TEST(Settings, APartialSectionIsFilledInWithTheMissingValues)
+{
+    ScratchFolder folder;
+    const QString path = folder.Write("set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\n"
+                                                 "Delete Source File After Conversion=1\r\nLanguage=fr\r\n");
+    Settings settings(path);
+    EXPECT_TRUE(settings.LoadSettings());
+    const QByteArray written = folder.Read("set.ini");
+    for (const char *line : {"Delete Source File After Conversion=1", "Language=fr", "Auto Run At Startup=0",
+                             "Auto Start Watch When Run=1", "Minimized TrayIcon=0", "Create Log File=1",
+                             "Text File Delimited Format=-1", "Add to Right Popup Menu=1",
+                             "Auto Check Update Information=0", "Program Timeout Seconds=600",
+                             "Office Timeout Seconds=120"})
+        EXPECT_TRUE(written.contains(line)) << line;
+}

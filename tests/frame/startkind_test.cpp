@@ -19,6 +19,9 @@ TEST(StartKind, DecidedFromTheArguments)
         {{"/f:-1", "/home/a"}, StartKind::CommandLine, 2},
         {{"/min", "/home/a"}, StartKind::CommandLine, 1},
         {{"-Embedding", "/home/a"}, StartKind::Automation, 1},
+        {{"--add", "/home/a.doc", "/home/b.rtf"}, StartKind::Window, 3},
+        {{"--add"}, StartKind::CommandLine, 1},
+        {{"/home/a.doc", "--add"}, StartKind::CommandLine, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -85,6 +85,17 @@ def format_box(main):
     return None
 
 
+def button_of(box, name):
+    # A box that has just opened may show its label before its buttons.
+    return wait_for("the button " + name, lambda: find(box, "push button", name))
+
+
+def answer(box, name):
+    # The next box is looked for only once this one is gone from the tree.
+    press(button_of(box, name))
+    wait_for("the box to close", lambda: not box.getState().contains(pyatspi.STATE_SHOWING))
+
+
 def press(node):
     if node is None:
         fail("nothing to press")
@@ -254,7 +265,7 @@ def convert_three_documents(program, main, documents, screenshot_dir):
     screenshot(screenshot_dir, "message-convert-complete")
     if text != "OK, Convert Complete!":
         fail("the batch ended with: " + text)
-    press(find(box, "push button", "OK"))
+    answer(box, "OK")
     expected = ["doc01.pdf", "doc02.pdf", "doc03.pdf"]
     if pdfs_in(documents) != expected:
         fail("PDF files: %s" % pdfs_in(documents))
@@ -283,11 +294,12 @@ def stop_longer_batch(program, main, documents, count, screenshot_dir):
     if text != "Do you want to stop this conversion?":
         fail("the stop question reads: " + text)
     screenshot(screenshot_dir, "message-stop-question")
-    press(find(box, "push button", "Yes"))
+    answer(box, "Yes")
     box, text = program.message(BATCH_BOUND)
-    if text != "OK, Convert Complete!":
+    # A stopped batch is no success: it reports the files it left.
+    if not text.startswith("Can't Convert") or "the conversion was stopped" not in text:
         fail("the stopped batch ended with: " + text)
-    press(find(box, "push button", "OK"))
+    answer(box, "OK")
     made = pdfs_in(documents)
     if not 1 <= len(made) < count:
         fail("the stopped batch made %d of %d PDF files" % (len(made), count))
@@ -351,7 +363,7 @@ def run(program_dir, screenshot_dir, scratch):
     three = os.path.join(scratch, "three")
     many = os.path.join(scratch, "many")
     write_documents(three, 3, 20)
-    long_count = 30
+    long_count = 200  # long enough that an idle machine is still converting when Stop is pressed
     write_documents(many, long_count, 400)
     environment = dict(os.environ)
     environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -382,7 +394,8 @@ def steps(program, sandbox_bin, screenshot_dir, three, many, long_count):
     show_destination_dialog(program, main, three, screenshot_dir)
     switch_language(program, main, screenshot_dir)
     press(find(main, "push button", "Exit"))
-    if program.process.wait(60) != 0:
+    # The stopped batch left one error line: the files it did not convert.
+    if program.process.wait(60) != 1:
         fail("the program ended with exit code %d" % program.process.returncode)
 
 

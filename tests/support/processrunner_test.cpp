@@ -2,6 +2,7 @@
 #include "scratchfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -156,4 +157,15 @@ TEST(ProcessRunner, CommandLineTextQuotesWordsThatNeedIt)
 {
     EXPECT_EQ(CommandLineText("/usr/bin/gs", {"-q", "a b", "", "say \"hi\""}),
               R"(/usr/bin/gs -q "a b" "" "say \"hi\"")");
+}
+
+TEST(ProcessRunner, EachRunHasAPrivateTemporaryFolderThatGoesWithIt)
+{
+    const CapturedRun run =
+        RunAndCapture("/bin/sh", {"-c", "echo \"$TMPDIR\"; touch \"$TMPDIR/left-behind\" && echo written"});
+    const QStringList lines = run.text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.text.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QDir::tempPath() + "/qarvo-run-")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "written");
+    EXPECT_FALSE(QFileInfo::exists(lines[0]));
 }
