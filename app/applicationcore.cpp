@@ -2,10 +2,14 @@
 
 #include "applicationdir.h"
 #include "ghostscriptrenderer.h"
+#include "logonentry.h"
 #include "officebackend.h"
 #include "printservice.h"
 #include "translation.h"
 #include "unowordapplicationfactory.h"
+
+#include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 QString PendingWatchFilesPath()
@@ -33,7 +37,6 @@ ApplicationCore::ApplicationCore(QObject *parent)
     services.locateGhostscript = [this] { return m_renderer->LocateGhostscript(); };
     services.programDir = ApplicationDir();
     DispatcherSettings dispatcherSettings;
-    dispatcherSettings.programDir = ApplicationDir();
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
     dispatcherSettings.printerJobCount = PrinterJobCount;
@@ -52,9 +55,12 @@ ApplicationCore::~ApplicationCore() = default;
 
 void ApplicationCore::ApplySettings()
 {
+    // Rewritten at every load, so a program that moved is started from where it is now.
+    LogonEntry().Update(m_settings.AutoRunAtStartup(), QCoreApplication::applicationFilePath());
     if (!m_settings.Language().isEmpty())
         SetInterfaceLanguage(m_settings.Language());
     m_log.SetCreateLogFile(m_settings.CreateLogFile());
+    m_queue->SetSourceWaitBound(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
     m_options.textDelimitedIndex = m_settings.TextFileDelimitedFormat();
 }
 
@@ -64,10 +70,11 @@ QString ApplicationCore::BuildDestinationFormatList()
     ApplySettings();
     const WordResult<WordCapabilities> capabilities = m_office->Capabilities();
     if (!capabilities.Ok()) {
-        const QString error = m_formats.MarkFailed();
+        const QString error = m_formats.MarkFailed(capabilities.error);
         m_log.AddErrorLine(error);
         return error;
     }
+    m_officeMajorVersion = DestinationFormatList::MajorVersion(capabilities.value.version);
     QList<ConverterDescription> converters;
     for (const WordFileConverter &converter : capabilities.value.fileConverters)
         converters << ConverterDescription{converter.saveFormat, converter.formatName, converter.extensions,
@@ -104,6 +111,11 @@ ConversionRequest ApplicationCore::MakeRequestAt(ConversionSource source, const 
                              m_settings.DeleteSourceAfterConversion());
 }
 
+QString ApplicationCore::OfficeVersionText() const
+{
+    return m_officeMajorVersion >= 0 ? QString::number(m_officeMajorVersion) : QString();
+}
+
 int ApplicationCore::Shutdown()
 {
     // Files not yet complete are converted at the next start; runs that
@@ -117,5 +129,11 @@ int ApplicationCore::Shutdown()
     m_queue.reset();
     m_log.SaveLogFiles();
     m_settings.Flush();
-    return int(m_log.ErrorLines().size());
+    return ExitCodeFor(m_log.ErrorLines().size());
+}
+
+int ApplicationCore::ExitCodeFor(qsizetype errorLines)
+{
+    constexpr qsizetype kHighestExitCode = 255;
+    return int(std::min(errorLines, kHighestExitCode));
 }

@@ -59,10 +59,17 @@ public:
     // The user picked a format: it becomes the stored choice.
     void ChooseDestinationFormat(int position);
 
-    // Stops the watches, ends the queue (a running batch after its files
-    // in flight) and the offices, saves the logs and the settings; returns
-    // the exit code (the number of error lines).
+    // The office's major version for the error report; empty while the office
+    // has not been reached.
+    QString OfficeVersionText() const;
+
+    // Stops the watches, ends the queue (a running batch after its files in
+    // flight) and the offices, saves the logs and the settings; returns the
+    // exit code (the number of error lines, at most 255).
     int Shutdown();
+    // The process exit code for a number of error lines: one byte, so it
+    // stops at 255 instead of wrapping to success.
+    static int ExitCodeFor(qsizetype errorLines);
 
 private:
     void ApplySettings();
@@ -80,4 +87,5 @@ private:
     std::unique_ptr<GhostscriptRenderer> m_renderer;
     std::unique_ptr<ConversionQueue> m_queue;
     std::unique_ptr<WatchConversion> m_watchConversion;
+    int m_officeMajorVersion = -1;
 };

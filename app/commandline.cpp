@@ -1,10 +1,15 @@
 #include "commandline.h"
 
+#include "pathparts.h"
 #include "translation.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
+// "Fix Width", the last entry of the text delimiter list.
+constexpr int kLastTextDelimitedIndex = 6;
+
 std::optional<int> WholeNumber(const QString &text)
 {
     bool ok = false;
@@ -12,23 +17,49 @@ std::optional<int> WholeNumber(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// Folder part up to and including the last "/", made absolute; the name part
-// is the mask. A whole argument that names an existing folder is that folder.
+QString AsFolder(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    return clean.endsWith('/') ? clean : clean + '/';
+}
+
+// An existing file is that file, whatever its name holds; an existing folder
+// ("." and ".." too) is that folder. Otherwise the part up to and including
+// the last "/" is the folder, made absolute, and the rest its mask.
 void SetSource(CommandLineRequest &request, const QString &argument, const QString &currentDir)
 {
+    const QFileInfo info(QDir(currentDir).absoluteFilePath(argument));
+    request.sourceFile.clear();
+    if (info.isFile()) {
+        request.sourceFile = QDir::cleanPath(info.absoluteFilePath());
+        request.sourceFolder = AsFolder(info.absolutePath());
+        request.mask = info.fileName();
+        return;
+    }
     QString folder;
     QString name;
-    if (!argument.endsWith('/') && QFileInfo(argument).isDir() && QFileInfo(argument).fileName() != "..") {
-        folder = argument + '/';
+    if (info.isDir()) {
+        folder = AsFolder(info.absoluteFilePath());
     } else {
-        const qsizetype slash = argument.lastIndexOf('/');
-        folder = argument.left(slash + 1);
-        name = argument.mid(slash + 1);
+        folder = PathFolder(argument);
+        name = PathName(argument);
+        if (!folder.startsWith('/'))
+            folder = WithTrailingSlash(currentDir) + folder;
     }
-    if (!folder.startsWith('/'))
-        folder = currentDir + (currentDir.endsWith('/') ? "" : "/") + folder;
     request.sourceFolder = folder;
     request.mask = name.contains('.') ? name : QStringLiteral("*.doc");
+}
+
+// "/" begins both switches and paths: an argument that begins with "/" or "-"
+// is a path only when its first folder or file exists, so that a mistyped
+// switch never becomes a search of the whole file system.
+bool IsUnknownSwitch(const QString &argument, const QString &currentDir)
+{
+    if (argument.startsWith('/'))
+        return !QFileInfo::exists('/' + argument.mid(1).section('/', 0, 0));
+    if (argument.startsWith('-'))
+        return !QFileInfo::exists(QDir(currentDir).filePath(argument.section('/', 0, 0)));
+    return false;
 }
 
 bool TakeInteger(const QString &value, std::optional<int> &target, const char *errorText, QString &errorLine)
@@ -47,16 +78,24 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
         const QString lower = argument.toLower();
         auto valueOf = [&argument](const char *switchText) { return argument.mid(qsizetype(strlen(switchText))); };
         if (lower.startsWith("/f:")) {
+            if (valueOf("/f:").isEmpty()) {
+                request.errorLine = Tr("Error, /f: needs a destination format number!");
+                return request;
+            }
             request.formatNumbers << valueOf("/f:");
         } else if (lower.startsWith("/t:")) {
-            std::optional<int> index;
-            if (!TakeInteger(valueOf("/t:"), index,
+            if (!TakeInteger(valueOf("/t:"), request.textDelimitedIndex,
                              TR_NOOP("Error, Source Text File Delimited Format must be integer!"), request.errorLine))
                 return request;
-            // An index outside the list leaves no item selected.
-            request.textDelimitedIndex = (*index >= 0 && *index <= 6) ? *index : -1;
+            if (*request.textDelimitedIndex < 0 || *request.textDelimitedIndex > kLastTextDelimitedIndex) {
+                request.errorLine = Tr("Error, Source Text File Delimited Format must be between 0 and %1!")
+                                        .arg(kLastTextDelimitedIndex);
+                return request;
+            }
         } else if (lower.startsWith("/ef:")) {
             request.excludeWordsFile = valueOf("/ef:");
+        } else if (lower.startsWith("/ofs:")) {
+            request.outputSettingsFile = valueOf("/ofs:");
         } else if (lower.startsWith("/e:")) {
             request.excludeWords = valueOf("/e:");
         } else if (lower.startsWith("/d:")) {
@@ -65,7 +104,7 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
             request.destinationFileName = valueOf("/dfn:");
         } else if (lower == "/s") {
             request.includeSubFolders = true;
-        } else if (lower == "/h") {
+        } else if (lower == "/h" || lower == "/min") {
             // The window stays hidden in every command-line run.
         } else if (lower == "/plugin") {
             request.runPlugin = true;
@@ -90,15 +129,12 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
             request.helpWanted = true;
         } else if (lower == "--version") {
             request.versionWanted = true;
+        } else if (IsUnknownSwitch(argument, currentDir)) {
+            request.errorLine = Tr("Error, \"%1\" is neither a switch nor an existing file or folder!").arg(argument);
+            return request;
         } else {
             SetSource(request, argument, currentDir);
         }
     }
     return request;
-}
-
-QString DestinationForFileName(const QString &destinationFileName)
-{
-    const qsizetype slash = destinationFileName.lastIndexOf('/');
-    return destinationFileName.left(slash + 1) + "[Specified File]\"" + destinationFileName.mid(slash + 1) + '"';
 }

@@ -1,20 +1,25 @@
 #pragma once
 
+#include "destinationspec.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 // What the arguments of a command-line run ask for. Switches that set an
 // option control are kept as values to apply; the source argument is split
-// into its folder and mask.
+// into its folder and mask, unless it names an existing file.
 struct CommandLineRequest
 {
     QString sourceFolder;
     QString mask;
-    QString destination = QStringLiteral("Same File Path");
+    // An existing file named as the source: converted alone, its name taken literally.
+    QString sourceFile;
+    QString destination = QString(kSameFilePath);
     QString destinationFileName;
     QString excludeWords;
     QString excludeWordsFile;
+    QString outputSettingsFile; // /ofs: the output format settings of the run
     bool includeSubFolders = false;
     bool helpWanted = false;
     bool versionWanted = false;
@@ -35,7 +40,3 @@ struct CommandLineRequest
 // Reads the arguments from first to last; currentDir makes a relative source
 // absolute.
 CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString &currentDir);
-
-// The destination of /dfn:: its folder part, "[Specified File]" and the file
-// name in double quotes, so that a date pattern takes it literally.
-QString DestinationForFileName(const QString &destinationFileName);

@@ -3,8 +3,10 @@
 #include "applicationcore.h"
 #include "commandline.h"
 #include "consoleoutput.h"
+#include "destinationspec.h"
 #include "applicationdir.h"
 #include "filelib.h"
+#include "outputsettingsfile.h"
 #include "processrunner.h"
 #include "productversion.h"
 #include "translation.h"
@@ -29,7 +31,7 @@ void ShowHelp()
 {
     const bool desktop = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     if (::isatty(STDOUT_FILENO) != 1 && desktop) {
-        const QString page = QUrl::fromLocalFile(ApplicationDir() + "help.htm").toString() + "#Faq";
+        const QString page = QUrl::fromLocalFile(ResourceDir() + "help.htm").toString() + "#Faq";
         if (RunProgram(QStringLiteral("xdg-open"), {page}) != 0)
             return;
     }
@@ -97,6 +99,14 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
         ConsoleOutput::PrintText(QStringLiteral(PRODUCT_NAME PRODUCT_VERSION_TEXT "\n"));
         return;
     }
+    if (!request.outputSettingsFile.isEmpty()) {
+        const QString error = ReadOutputSettingsFile(request.outputSettingsFile, core.OutputSettings());
+        if (!error.isEmpty()) {
+            log.AddErrorLine(error);
+            return;
+        }
+        core.OutputSettings().Apply();
+    }
     ApplyOptions(request, core.Options());
 
     QString excludeWords = request.excludeWords;
@@ -111,11 +121,15 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
     }
     const QString destination = request.destinationFileName.isEmpty()
                                     ? request.destination
-                                    : DestinationForFileName(request.destinationFileName);
+                                    : SpecifiedFileChoice(request.destinationFileName);
     if (!QFileInfo(request.sourceFolder).isDir()) {
         log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(request.sourceFolder));
         return;
     }
-    const ConversionSource source{request.sourceFolder, true, request.mask, request.includeSubFolders, excludeWords};
+    // A file named as the source is converted alone, never used as a mask.
+    const ConversionSource source =
+        request.sourceFile.isEmpty()
+            ? ConversionSource{request.sourceFolder, true, request.mask, request.includeSubFolders, excludeWords}
+            : ConversionSource{request.sourceFile, false, QString(), false, QString()};
     ConvertAndWait(core.Queue(), core.MakeRequest(source, destination));
 }

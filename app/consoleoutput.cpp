@@ -33,6 +33,11 @@ void ConsoleOutput::PrintText(const QString &text)
     Write(stdout, text);
 }
 
+void ConsoleOutput::PrintErrorLine(const QString &line)
+{
+    Write(stderr, line + '\n');
+}
+
 void ConsoleOutput::ShowLine(const QString &line, ConversionLog::LineKind kind)
 {
     ClearProgress();

@@ -18,6 +18,8 @@ public:
     ~ConsoleOutput() override;
 
     static void PrintText(const QString &text);
+    // A line on standard error.
+    static void PrintErrorLine(const QString &line);
 
 private:
     void ShowLine(const QString &line, ConversionLog::LineKind kind);

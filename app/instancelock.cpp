@@ -20,12 +20,16 @@ QString InstanceLock::LockFilePath()
     return folder + QStringLiteral("/Qarvo Document Converter COM");
 }
 
-InstanceLock::InstanceLock()
+InstanceLock::InstanceLock(const std::function<void()> &waiting)
 {
     const QByteArray path = QFile::encodeName(LockFilePath());
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
         return;
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        return;
+    if (errno == EWOULDBLOCK && waiting)
+        waiting();
     int result;
     do {
         result = ::flock(m_fd, LOCK_EX);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The machine-wide "one command-line run at a time" lock: an advisory lock on
 // a file of the product's name in the user's runtime folder, held while the
@@ -8,8 +9,9 @@
 class InstanceLock
 {
 public:
-    // Blocks until the lock is taken; an unusable lock file means no lock.
-    InstanceLock();
+    // Blocks until the lock is taken, calling waiting first when another run
+    // holds it; an unusable lock file means no lock.
+    explicit InstanceLock(const std::function<void()> &waiting = {});
     ~InstanceLock();
     InstanceLock(const InstanceLock &) = delete;
     InstanceLock &operator=(const InstanceLock &) = delete;

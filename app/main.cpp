@@ -1,10 +1,14 @@
 #include "applicationcore.h"
 #include "applicationdir.h"
+#include "automationhost.h"
 #include "commandlinerun.h"
 #include "consoleoutput.h"
+#include "ghostscriptsettingform.h"
+#include "gracetime.h"
 #include "instancelock.h"
 #include "interruptwatcher.h"
 #include "mainwindow.h"
+#include "openedfiles.h"
 #include "productversion.h"
 #include "startkind.h"
 #include "translation.h"
@@ -12,6 +16,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTextStream>
 #include <memory>
 
 namespace {
@@ -24,15 +29,41 @@ QStringList ArgumentsOf(int argc, char **argv)
 }
 
 // A command-line run: one at a time on the machine, output on the terminal,
-// Ctrl+C as a stop request.
-void CommandLineStart(ApplicationCore &core, const QStringList &arguments)
+// Ctrl+C as a stop request. It serves automation calls too (when a session
+// bus is there and no other program serves them), and answers those that
+// arrived before it ends; its exit code counts its own errors only.
+int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
 {
-    const InstanceLock lock;
+    const InstanceLock lock([] {
+        ConsoleOutput::PrintErrorLine(Tr("Waiting for another run of %1 to end ...").arg(QStringLiteral(PRODUCT_NAME)));
+    });
     ConsoleOutput console(core.Log(), core.Queue());
     InterruptWatcher interrupts;
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Queue().RequestStop(); });
+    AutomationHost automation(core);
+    automation.HoldCalls();
+    automation.Start();
     core.BuildDestinationFormatList();
     RunCommandLine(core, arguments);
+    const int exitCode = ApplicationCore::ExitCodeFor(core.Log().ErrorLines().size());
+    automation.FinishPendingCalls();
+    return exitCode;
+}
+
+// Started by the bus for a client: no window; the program ends once no call
+// has been pending for the grace time.
+void AutomationStart(ApplicationCore &core)
+{
+    AutomationHost automation(core);
+    const QString error = automation.Start();
+    if (!error.isEmpty()) {
+        core.Log().AddErrorLine(error);
+        QTextStream(stderr) << error << Qt::endl;
+        return;
+    }
+    GraceTime grace(automation.Object(), std::chrono::seconds(core.AppSettings().AutomationGraceSeconds()));
+    QObject::connect(&grace, &GraceTime::Expired, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 } // namespace
 
@@ -50,24 +81,42 @@ int main(int argc, char **argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral(PRODUCT_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRODUCT_VERSION_TEXT).trimmed());
-    InitTranslation(ApplicationDir() + "locale");
+    InitTranslation(LocaleDir());
 
     ApplicationCore core;
+    // A log that cannot be written is said where every start kind is seen.
+    QObject::connect(&core.Log(), &ConversionLog::SaveFailed, &core, &ConsoleOutput::PrintErrorLine);
     core.Log().LoadDayLog();
     if (kind == StartKind::CommandLine) {
-        CommandLineStart(core, arguments);
-    } else if (kind == StartKind::Service) {
+        const int errorCount = CommandLineStart(core, arguments);
+        core.Shutdown();
+        return errorCount;
+    }
+    if (kind == StartKind::Service) {
         RunWatchService(core);
         // Ended on request: the error lines are in "error.log", not in the
         // exit code, so the service manager sees a clean stop.
         core.Shutdown();
         return 0;
-    } else if (NeedsDisplay(kind)) {
+    }
+    if (kind == StartKind::Automation) {
+        AutomationStart(core);
+    } else {
         core.BuildDestinationFormatList();
         if (core.AppSettings().AutoStartWatchWhenRun())
             core.StartWatches();
-        MainWindow window;
-        if (kind == StartKind::Window && !core.AppSettings().MinimizedTrayIcon())
+        const QStringList opened = FilesToAdd(arguments);
+        AddOpenedFiles(opened, core.List(), core.Log());
+        // Calls are served once the format list is there, never inside its build.
+        AutomationHost automation(core);
+        automation.Start();
+        MainWindow window(core);
+        GhostscriptSettingForm formatDialog(core.OutputSettings(), &window);
+        QObject::connect(&window, &MainWindow::FormatSettingRequested, &formatDialog, [&formatDialog](int number) {
+            if (const auto device = OutputDeviceOf(number))
+                formatDialog.ShowFormatPage(*device);
+        });
+        if (kind == StartKind::Window && (!opened.isEmpty() || !core.AppSettings().MinimizedTrayIcon()))
             window.show();
         QCoreApplication::exec();
     }

@@ -19,6 +19,7 @@ const char kOfficeTimeout[] = "Office Timeout Seconds";
 const char kWatchSettle[] = "Watch Settle Milliseconds";
 const char kOfficeProcesses[] = "Office Processes";
 constexpr int kMostDefaultOfficeProcesses = 4;
+const char kAutomationGrace[] = "Automation Grace Seconds";
 } // namespace
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
@@ -32,7 +33,7 @@ bool Settings::LoadSettings()
 {
     m_file.Reload();
     if (!m_file.HasSection(kSection)) {
-        WriteDefaults();
+        WriteValues();
         return false;
     }
     m_language = m_file.ReadString(kSection, kLanguage, m_language);
@@ -59,6 +60,12 @@ bool Settings::LoadSettings()
     const int officeProcesses = m_file.ReadInteger(kSection, kOfficeProcesses, m_officeProcesses);
     if (officeProcesses > 0)
         m_officeProcesses = officeProcesses;
+    // No grace at all would end a start before its first call arrives.
+    const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
+    if (automationGrace > 0)
+        m_automationGraceSeconds = automationGrace;
+    // Every value goes back, so a section missing some gets them filled in.
+    WriteValues();
     return true;
 }
 
@@ -67,7 +74,7 @@ int Settings::DefaultOfficeProcesses()
     return std::clamp(QThread::idealThreadCount(), 1, kMostDefaultOfficeProcesses);
 }
 
-void Settings::WriteDefaults()
+void Settings::WriteValues()
 {
     m_file.WriteBool(kSection, kAutoRun, m_autoRunAtStartup);
     m_file.WriteBool(kSection, kAutoStartWatch, m_autoStartWatch);
@@ -81,6 +88,7 @@ void Settings::WriteDefaults()
     m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
     m_file.WriteInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
     m_file.WriteInteger(kSection, kOfficeProcesses, m_officeProcesses);
+    m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     m_file.Save();
 }
 

@@ -14,7 +14,8 @@ public:
 
     explicit Settings(const QString &filePath);
 
-    // Reads every value, or on a first start (no section) writes the defaults.
+    // Reads every value, or on a first start (no section) takes the defaults;
+    // then writes every value back.
     // Returns true when the section existed.
     bool LoadSettings();
 
@@ -39,6 +40,8 @@ public:
     // The number of cores, at most 4: each office takes a core and a few
     // hundred megabytes.
     static int DefaultOfficeProcesses();
+    // How long an automation start stays after its last call was answered.
+    int AutomationGraceSeconds() const { return m_automationGraceSeconds; }
 
     void SetLanguage(const QString &code);
     void SetAutoRunAtStartup(bool on);
@@ -55,7 +58,8 @@ public:
 private:
     void StoreBool(const char *name, bool &field, bool value);
     void WriteString(const char *name, const QString &value);
-    void WriteDefaults();
+    // Writes every value but the language and the stored format choice.
+    void WriteValues();
 
     IniFile m_file;
     QString m_language;
@@ -72,4 +76,5 @@ private:
     int m_officeTimeoutSeconds = 120;
     int m_watchSettleMilliseconds = 1000;
     int m_officeProcesses = DefaultOfficeProcesses();
+    int m_automationGraceSeconds = 10;
 };

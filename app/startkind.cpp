@@ -1,5 +1,7 @@
 #include "startkind.h"
 
+#include "openedfiles.h"
+
 namespace {
 const QString kEmbedding = QStringLiteral("-Embedding");
 const QString kMinimized = QStringLiteral("/min");
@@ -14,6 +16,9 @@ int CommandArgumentCount(const QStringList &arguments)
 
 StartKind DecideStartKind(const QStringList &arguments)
 {
+    // Files opened from a file manager go to the window's list.
+    if (!FilesToAdd(arguments).isEmpty())
+        return StartKind::Window;
     if (arguments.contains(kEmbedding))
         return StartKind::Automation;
     if (CommandArgumentCount(arguments) > 0)

@@ -1,7 +1,9 @@
 #include "batchjobs.h"
 
 #include "destinationpath.h"
+#include "destinationspec.h"
 #include "findfile.h"
+#include "outputfiles.h"
 #include "translation.h"
 #include "wordlist.h"
 
@@ -29,8 +31,7 @@ QString SpecifiedFileSpec(const QString &destinationSpec, const QString &extensi
     const QFileInfo spec(destinationSpec);
     if (spec.fileName().isEmpty() || ('.' + spec.suffix()).compare(extension, Qt::CaseInsensitive) != 0)
         return destinationSpec;
-    const qsizetype slash = destinationSpec.lastIndexOf('/');
-    return destinationSpec.left(slash + 1) + "[Specified File]'" + destinationSpec.mid(slash + 1) + '\'';
+    return SpecifiedFileChoice(destinationSpec);
 }
 } // namespace
 
@@ -52,6 +53,23 @@ std::optional<FileJob> BatchJobs::Next()
     if (m_pending.isEmpty())
         return std::nullopt;
     return m_pending.takeFirst();
+}
+
+StepsLeft BatchJobs::Left()
+{
+    const QMutexLocker lock(&m_mutex);
+    StepsLeft left;
+    for (const FileJob &job : std::as_const(m_pending)) {
+        if (job.errorLine.isEmpty())
+            ++left.files;
+    }
+    for (int entry = m_nextEntry; entry < m_batch.size(); ++entry) {
+        if (m_batch.at(entry).Source().isFolder)
+            ++left.folders;
+        else
+            ++left.files;
+    }
+    return left;
 }
 
 void BatchJobs::ExpandRequest(int entry)
@@ -108,9 +126,16 @@ void BatchJobs::AddFile(int entry, const ConversionRequest &request, const QStri
         AddError(entry, CantConvert(file, NoDestinationReason(destination)));
         return;
     }
+    // The file really written is the one logged, checked and claimed.
+    const QString written = WrittenDestination(destination.path);
+    if (const QString taker = m_destinations.TakenBy(written); !taker.isEmpty()) {
+        AddError(entry, CantConvert(file, Tr("%1 was already written from %2 in this conversion").arg(written, taker)));
+        return;
+    }
+    m_destinations.Record(written, file);
     FileJob job;
     job.sequence = ++m_sequence;
-    job.progress = {entry + 1, int(m_batch.size()), number, count, file, destination.path};
+    job.progress = {entry + 1, int(m_batch.size()), number, count, file, written};
     job.formatNumber = request.Format().number;
     job.options = request.OptionsBlock();
     job.deleteSource = request.DeleteSourceAfterConversion();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batchdestinations.h"
 #include "conversionrequest.h"
 
 #include <QList>
@@ -33,6 +34,14 @@ struct FileJob
     QString errorLine;
 };
 
+// What a stopped batch leaves unconverted: files, and folder requests whose
+// files were never listed.
+struct StepsLeft
+{
+    int files = 0;
+    int folders = 0;
+};
+
 // The steps of a batch, handed out in source order. A request is expanded
 // (its folder searched, each destination named) only when the steps before
 // it have all been handed out, so that outputs written into a folder that a
@@ -46,6 +55,8 @@ public:
 
     // The next step; none when the batch is exhausted.
     std::optional<FileJob> Next();
+    // The files and folders not handed out yet.
+    StepsLeft Left();
 
     // "Error, Can't convert <what>! Error Reason is <reason>".
     static QString CantConvert(const QString &what, const QString &reason);
@@ -62,4 +73,7 @@ private:
     int m_nextEntry = 0;
     int m_sequence = 0;
     QList<FileJob> m_pending;
+    // Each destination goes to the first source named to it, so that two
+    // sources of one batch never write one file, whichever worker is faster.
+    BatchDestinations m_destinations;
 };

@@ -1,21 +1,16 @@
 #include "conversionlog.h"
 
+#include "textlib.h"
+#include "lockedappend.h"
 #include "translation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-
-const QRegularExpression &LineBreak()
-{
-    static const QRegularExpression pattern(QStringLiteral("\r\n|\r|\n"));
-    return pattern;
-}
 
 // One line per entry, every line ending in CR LF; a line break inside an
 // entry gets the same line end, so the file reads back consistently.
@@ -23,17 +18,13 @@ QByteArray FileText(const QStringList &lines)
 {
     QString text;
     for (const QString &line : lines)
-        text += QString(line).replace(LineBreak(), kCrLf) + kCrLf;
+        text += SplitLines(line).join(kCrLf) + kCrLf;
     return text.toUtf8();
 }
 
 QStringList LinesOf(const QByteArray &content)
 {
-    QStringList lines = QString::fromUtf8(content).split(LineBreak());
-    // The last line end closes the last line; it does not begin another.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return TextLines(QString::fromUtf8(content));
 }
 } // namespace
 
@@ -91,7 +82,22 @@ void ConversionLog::LoadDayLog()
 void ConversionLog::AppendLine(const QString &line, LineKind kind)
 {
     m_lines.append(line);
+    // Each line reaches the day log at once, appended under the file's own
+    // lock, so runs of several processes keep all their lines.
+    if (m_createLogFile) {
+        const QString path = DayLogPath();
+        if (const QString error = AppendLocked(path, FileText({line})); !error.isEmpty())
+            ReportFailedWrite(path, error);
+    }
     Q_EMIT LineAdded(line, kind);
+}
+
+void ConversionLog::ClearErrorLines()
+{
+    m_errorLines.clear();
+    // "error.log" holds the errors of the last batch, none when it had none.
+    if (m_createLogFile && QFileInfo::exists(ErrorLogPath()) && !QFile::remove(ErrorLogPath()))
+        ReportFailedWrite(ErrorLogPath(), Tr("it can't be removed"));
 }
 
 void ConversionLog::AddLogLine(const QString &text)
@@ -113,19 +119,16 @@ void ConversionLog::AddErrorLine(const QString &message)
 
 void ConversionLog::SaveLogFiles()
 {
-    if (!m_createLogFile)
+    if (!m_createLogFile || m_errorLines.isEmpty())
         return;
-    if (!m_errorLines.isEmpty())
-        WriteFile(ErrorLogPath(), m_errorLines);
-    WriteFile(DayLogPath(), m_lines);
+    // Written aside and renamed, so a failed write leaves the old file whole.
+    QSaveFile file(ErrorLogPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(FileText(m_errorLines)) < 0 || !file.commit())
+        ReportFailedWrite(ErrorLogPath(), file.errorString());
 }
 
-void ConversionLog::WriteFile(const QString &path, const QStringList &lines)
+void ConversionLog::ReportFailedWrite(const QString &path, const QString &reason)
 {
-    // Written aside and renamed, so a failed write leaves the old file whole.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(FileText(lines)) >= 0 && file.commit())
-        return;
-    const QString reason = Tr("Can't write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-    Q_EMIT SaveFailed(Tr("Error, reason is %1").arg(reason));
+    const QString text = Tr("Can't write %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    Q_EMIT SaveFailed(Tr("Error, reason is %1").arg(text));
 }

@@ -30,8 +30,8 @@ public:
     const QStringList &ErrorLines() const { return m_errorLines; }
     // The error lines, each ending in CR LF; empty when there are none.
     QString ErrorLinesText() const;
-    // A batch starts with no error lines.
-    void ClearErrorLines() { m_errorLines.clear(); }
+    // A batch starts with no error lines, and without the last one's "error.log".
+    void ClearErrorLines();
 
     // The current time as the log writes it: hh:mm:ss, 24 hours.
     QString TimeText() const;
@@ -48,9 +48,9 @@ public:
     void AddSuccessLine(const QString &source, const QString &destination);
     // Keeps the message as an error line, logs it after the time, saves the files.
     void AddErrorLine(const QString &message);
-    // Writes "error.log" (when there are error lines) and the day log, both
-    // replaced, unless "Create Log File" is off. A failed write is reported by
-    // SaveFailed and does not stop the other one.
+    // Writes "error.log" (when there are error lines), replaced, unless
+    // "Create Log File" is off; the day log already has every line, since
+    // each is appended as it is added. A failed write is reported by SaveFailed.
     void SaveLogFiles();
 
 Q_SIGNALS:
@@ -62,7 +62,7 @@ Q_SIGNALS:
 private:
     QDateTime Now() const;
     void AppendLine(const QString &line, LineKind kind);
-    void WriteFile(const QString &path, const QStringList &lines);
+    void ReportFailedWrite(const QString &path, const QString &reason);
 
     QString m_folder;
     bool m_createLogFile;

@@ -1,5 +1,7 @@
 #include "conversionqueue.h"
 
+#include "translation.h"
+
 #include <QThread>
 
 ConversionQueue::ConversionQueue(ConversionLog &log, ConversionBackendFactory factory, int workerCount,
@@ -13,6 +15,7 @@ ConversionQueue::ConversionQueue(ConversionLog &log, ConversionBackendFactory fa
         auto worker = std::make_unique<ConversionWorker>(factory);
         worker->moveToThread(thread.get());
         connect(worker.get(), &ConversionWorker::FileStarted, this, &ConversionQueue::FileStarted);
+        connect(worker.get(), &ConversionWorker::FileWaiting, this, &ConversionQueue::OnFileWaiting);
         connect(worker.get(), &ConversionWorker::FileDone, this, &ConversionQueue::OnFileDone);
         connect(worker.get(), &ConversionWorker::SessionFailed, this, &ConversionQueue::OnSessionFailed);
         connect(worker.get(), &ConversionWorker::BatchFailed, this, &ConversionQueue::OnBatchFailed);
@@ -39,7 +42,7 @@ ConversionQueue::~ConversionQueue()
 ConversionQueue::BatchId ConversionQueue::SubmitBatch(const ConversionBatch &batch)
 {
     const BatchId id = ++m_lastId;
-    m_waiting << std::make_shared<RunningBatch>(id, batch);
+    m_waiting << std::make_shared<RunningBatch>(id, batch, m_sourceWaitBound);
     // Started from the event loop, so that no signal of the batch arrives
     // before the caller has its id.
     QMetaObject::invokeMethod(this, &ConversionQueue::StartNextBatch, Qt::QueuedConnection);
@@ -68,6 +71,14 @@ void ConversionQueue::StartNextBatch()
     for (const std::unique_ptr<ConversionWorker> &worker : m_workers) {
         QMetaObject::invokeMethod(worker.get(), [worker = worker.get(), batch = m_running] { worker->Run(batch); });
     }
+}
+
+void ConversionQueue::OnFileWaiting(BatchId batch, const QString &message)
+{
+    if (!IsRunning(batch))
+        return;
+    m_log.AddLogLine(m_log.TimeText() + QStringLiteral("        ") + message);
+    Q_EMIT LineWritten(batch, m_log.Lines().constLast(), ConversionLog::LineKind::Info);
 }
 
 void ConversionQueue::OnFileDone(BatchId batch, int sequence, const ConversionProgress &progress,
@@ -110,6 +121,8 @@ void ConversionQueue::OnWorkerFinished(BatchId batch, bool sessionStarted)
     for (const Outcome &outcome : std::as_const(m_heldBack))
         WriteOutcome(outcome);
     m_heldBack.clear();
+    if (m_running->stopRequested)
+        WriteStepsLeft();
     m_log.SaveLogFiles();
     const std::shared_ptr<RunningBatch> done = std::move(m_running);
     Q_EMIT BatchDone(done->id, int(m_errorLines.size()), m_errorLines);
@@ -134,4 +147,17 @@ void ConversionQueue::WriteErrorLine(const QString &errorLine)
     m_errorLines << errorLine;
     m_log.AddErrorLine(errorLine);
     Q_EMIT LineWritten(m_running->id, m_log.Lines().constLast(), ConversionLog::LineKind::Error);
+}
+
+// A stopped batch says what it left undone, so it never passes for complete.
+void ConversionQueue::WriteStepsLeft()
+{
+    const StepsLeft left = m_running->jobs.Left();
+    if (left.folders > 0)
+        WriteErrorLine(Tr("Error, the conversion was stopped: %1 files and the files of %2 folders were not "
+                          "converted")
+                           .arg(left.files)
+                           .arg(left.folders));
+    else if (left.files > 0)
+        WriteErrorLine(Tr("Error, the conversion was stopped: %1 files were not converted").arg(left.files));
 }

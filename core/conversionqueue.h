@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     // Ends the running batch once its files in flight are done: no new file
     // starts. Batches still waiting run afterwards.
     void RequestStop();
+    // The longest wait for another program to close a source it is writing,
+    // for the batches submitted from now on.
+    void SetSourceWaitBound(std::chrono::seconds bound) { m_sourceWaitBound = bound; }
     // True while a batch runs or waits.
     bool IsBusy() const { return m_running || !m_waiting.isEmpty(); }
     int WorkerCount() const { return int(m_workers.size()); }
@@ -66,17 +70,20 @@ private:
     };
 
     void StartNextBatch();
+    void OnFileWaiting(BatchId batch, const QString &message);
     void OnFileDone(BatchId batch, int sequence, const ConversionProgress &progress, const QString &errorLine);
     void OnSessionFailed(BatchId batch, const QString &errorLine);
     void OnBatchFailed(BatchId batch, const QString &errorLine);
     void OnWorkerFinished(BatchId batch, bool sessionStarted);
     void WriteOutcome(const Outcome &outcome);
     void WriteErrorLine(const QString &errorLine);
+    void WriteStepsLeft();
     bool IsRunning(BatchId batch) const { return m_running && m_running->id == batch; }
 
     ConversionLog &m_log;
     std::vector<std::unique_ptr<QThread>> m_threads;
     std::vector<std::unique_ptr<ConversionWorker>> m_workers;
+    std::chrono::seconds m_sourceWaitBound{120};
     BatchId m_lastId = 0;
     QList<std::shared_ptr<RunningBatch>> m_waiting;
     std::shared_ptr<RunningBatch> m_running;

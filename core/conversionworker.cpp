@@ -17,7 +17,7 @@ void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
     m_batch = batch->id;
     if (!m_backend)
         m_backend = m_factory();
-    BatchConverter converter(*m_backend);
+    BatchConverter converter(*m_backend, batch->sourceWaitBound);
     const QString sessionError = converter.StartSession();
     if (!sessionError.isEmpty()) {
         Q_EMIT SessionFailed(batch->id, sessionError);
@@ -35,6 +35,11 @@ void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
 void ConversionWorker::JobStarted(const FileJob &job)
 {
     Q_EMIT FileStarted(m_batch, job.progress);
+}
+
+void ConversionWorker::JobWaiting(const FileJob &, const QString &message)
+{
+    Q_EMIT FileWaiting(m_batch, message);
 }
 
 void ConversionWorker::JobDone(const FileJob &job, const QString &errorLine)

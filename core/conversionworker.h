@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,13 +14,15 @@
 // and its stop request.
 struct RunningBatch
 {
-    RunningBatch(quint64 batchId, ConversionBatch requests)
+    RunningBatch(quint64 batchId, ConversionBatch requests, std::chrono::seconds waitBound)
         : id(batchId)
         , jobs(std::move(requests))
+        , sourceWaitBound(waitBound)
     {
     }
     const quint64 id;
     BatchJobs jobs;
+    const std::chrono::seconds sourceWaitBound;
     std::atomic<bool> stopRequested{false};
 };
 
@@ -41,6 +44,8 @@ public:
 
 Q_SIGNALS:
     void FileStarted(quint64 batch, const ConversionProgress &progress);
+    // A file waits; message is the log line without its time.
+    void FileWaiting(quint64 batch, const QString &message);
     void FileDone(quint64 batch, int sequence, const ConversionProgress &progress, const QString &errorLine);
     // This worker's office could not start: it took no step.
     void SessionFailed(quint64 batch, const QString &errorLine);
@@ -50,6 +55,7 @@ Q_SIGNALS:
 
 private:
     void JobStarted(const FileJob &job) override;
+    void JobWaiting(const FileJob &job, const QString &message) override;
     void JobDone(const FileJob &job, const QString &errorLine) override;
 
     ConversionBackendFactory m_factory;

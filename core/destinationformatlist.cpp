@@ -103,12 +103,13 @@ void DestinationFormatList::Build(const QString &versionText, const QList<Conver
     m_failed = false;
 }
 
-QString DestinationFormatList::MarkFailed()
+QString DestinationFormatList::MarkFailed(const QString &reason)
 {
     m_formats.clear();
     m_selected = -1;
     m_failed = true;
-    return Tr("Error, please install LibreOffice Writer first, so that the product can work ok.");
+    return Tr("Error, LibreOffice Writer could not give its formats, so that the product can not work: %1")
+        .arg(reason);
 }
 
 bool DestinationFormatList::SelectDestinationFormat(const QString &numberText, QString *errorText)

@@ -33,8 +33,9 @@ public:
     // Fills the list; storedNumber is the saved "Manual Destination File
     // Format" (the first entry is selected when no entry has it).
     void Build(const QString &versionText, const QList<ConverterDescription> &converters, const QString &storedNumber);
-    // The word processor could not be reached: the list stays empty. Returns the error line.
-    QString MarkFailed();
+    // The word processor could not be reached for the reason given: the list
+    // stays empty. Returns the error line, which names the reason.
+    QString MarkFailed(const QString &reason);
 
     bool FormatListFailed() const { return m_failed; }
     bool IsEmpty() const { return m_formats.isEmpty(); }

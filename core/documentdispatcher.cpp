@@ -10,9 +10,11 @@
 #include "picturedocument.h"
 #include "pluginmacros.h"
 #include "postscriptrenderer.h"
+#include "stagedoutput.h"
 #include "textlib.h"
 #include "translation.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -25,8 +27,8 @@
 namespace {
 
 constexpr int kPollMilliseconds = 50;
-// Longest file name most file systems take.
-constexpr int kFileNameLimit = 255;
+// Hexadecimal digits of a print file's name.
+constexpr int kPrintFileNameLength = 16;
 
 // Waits until done answers true or the deadline passes; true when done. The
 // dispatcher runs on a queue worker's thread, so waiting holds up no window.
@@ -52,9 +54,10 @@ int PictureSaveFormat(int formatNumber)
     return formatNumber == -14 ? wdFormatXMLDocument : wdFormatDocument;
 }
 
-QString NotCreated(const QString &path)
+// Empty when the conversion wrote the file with some content.
+QString Written(const QString &path)
 {
-    return Tr("The conversion did not create %1").arg(path);
+    return FileSizeOf(path) > 0 ? QString() : Tr("The conversion did not create %1").arg(path);
 }
 
 } // namespace
@@ -66,8 +69,10 @@ DocumentDispatcher::DocumentDispatcher(OfficeSession &session, PostScriptRendere
     , m_settings(std::move(settings))
     , m_watchdogs(std::move(watchdogs))
 {
-    if (m_settings.programDir.isEmpty())
-        m_settings.programDir = ApplicationDir();
+    if (m_settings.helperDir.isEmpty())
+        m_settings.helperDir = HelperDir();
+    if (m_settings.pluginDir.isEmpty())
+        m_settings.pluginDir = ResourceDir();
 }
 
 DocumentDispatcher::~DocumentDispatcher() = default;
@@ -89,13 +94,15 @@ QString DocumentDispatcher::TemporaryFolder()
 
 QString DocumentDispatcher::PrintFileOf(const QString &destination)
 {
-    // Long names are cut: only one conversion runs at a time, so the name
-    // need not be unique, but it must be a valid file name.
-    const QString name = HexEncode(QFileInfo(destination).fileName()).left(kFileNameLimit - 4);
+    // A short hash of the destination's name: any name length fits, with room
+    // for the lock file the office puts beside the file it writes. Only one
+    // conversion runs at a time, so the name need not be unique.
+    const QByteArray name =
+        QCryptographicHash::hash(QFileInfo(destination).fileName().toUtf8(), QCryptographicHash::Sha1).toHex();
     QString folder = TemporaryFolder();
     if (folder.isEmpty())
         folder = QFileInfo(destination).absolutePath() + '/';
-    return folder + name + QLatin1String(".pdf");
+    return folder + QString::fromLatin1(name.left(kPrintFileNameLength)) + QLatin1String(".pdf");
 }
 
 QString DocumentDispatcher::GhostscriptProgram()
@@ -113,7 +120,7 @@ QString DocumentDispatcher::ConvertDocument(const QString &source, const QString
     // Bracketed names trouble the office: the output gets parentheses, and
     // the source is converted from a copy named that way.
     const QString bracketFreeSource = ReplaceBrackets(source);
-    const QString bracketFreeDestination = ReplaceBrackets(destination);
+    const QString bracketFreeDestination = WrittenDestination(destination);
     if (SamePath(bracketFreeSource, bracketFreeDestination) || SamePath(source, destination))
         return Tr("Destination File Name can't be same as Source File Name");
 
@@ -146,13 +153,20 @@ QString DocumentDispatcher::Convert(const QString &source, const QString &destin
     if (!QDir().mkpath(folder))
         return Tr("%1 directory can't be created").arg(folder);
 
+    StagedOutput staged(destination);
+    if (QString error = staged.Error(); !error.isEmpty())
+        return error;
+    const QString error = ConvertRoute(source, staged.Destination(), formatNumber, options);
+    return error.isEmpty() ? staged.Commit() : staged.FailureReason(error);
+}
+
+QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &destination, int formatNumber,
+                                         const QString &options)
+{
     if (IsPrintFileSource(source) && IsGhostscriptFormat(formatNumber)) {
         const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options,
                                                         GhostscriptInput::SourceFile);
-        if (!error.isEmpty())
-            return error;
-        const QString firstOutput = FirstOutputFileOf(destination, options);
-        return QFileInfo::exists(firstOutput) ? QString() : NotCreated(firstOutput);
+        return error.isEmpty() ? Written(FirstOutputFileOf(destination, options)) : error;
     }
     return ConvertInOffice(source, destination, formatNumber, options);
 }
@@ -177,7 +191,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
         if (folder.isEmpty())
             return Tr("The temporary folder can't be created");
         helperHtml = ConverterHelperHtmlPath(folder, source);
-        const QString error = ConverterHelper(m_settings.programDir + QLatin1String(kConverterHelperName), source,
+        const QString error = ConverterHelper(m_settings.helperDir + QLatin1String(kConverterHelperName), source,
                                               helperHtml, m_settings.helperTimeoutSeconds);
         if (!error.isEmpty())
             return error;
@@ -192,7 +206,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
     }
 
     WordDriver driver(*application, [this] { m_session.EndOfficeSession(); },
-                      PluginModulePath(m_settings.programDir), m_watchdogs, m_settings.placeholderOpenPassword);
+                      PluginModulePath(m_settings.pluginDir), m_watchdogs);
     WordResult<std::unique_ptr<WordDocument>> opened = driver.OpenDocument(documentSource, destination, options);
     if (!opened.Ok())
         return opened.error;
@@ -200,9 +214,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
         return PrintRoute(driver, std::move(opened.value), destination, formatNumber, options);
     const QString error = driver.SaveDocument(std::move(opened.value), documentSource, destination, formatNumber,
                                               options);
-    if (!error.isEmpty())
-        return error;
-    return QFileInfo::exists(destination) ? QString() : NotCreated(destination);
+    return error.isEmpty() ? Written(destination) : error;
 }
 
 QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordDocument> document,
@@ -261,14 +273,9 @@ QString DocumentDispatcher::FinishPrintFile(const QString &printFile, int pageCo
         const QString error = AssemblePictureDocument(*application, m_renderer, pageCount, GhostscriptProgram(),
                                                       printFile, options, destination,
                                                       PictureSaveFormat(formatNumber));
-        if (!error.isEmpty())
-            return error;
-        return QFileInfo::exists(destination) ? QString() : NotCreated(destination);
+        return error.isEmpty() ? Written(destination) : error;
     }
     const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), printFile, destination, options,
                                                     GhostscriptInput::PrintFile);
-    if (!error.isEmpty())
-        return error;
-    const QString firstOutput = FirstOutputFileOf(destination, options);
-    return QFileInfo::exists(firstOutput) ? QString() : NotCreated(firstOutput);
+    return error.isEmpty() ? Written(FirstOutputFileOf(destination, options)) : error;
 }

@@ -15,9 +15,10 @@ class OfficeSession;
 
 struct DispatcherSettings
 {
-    // Home of "plugin.bas" and of the converter helper, ending in "/".
-    QString programDir;
-    QString placeholderOpenPassword = QString::fromLatin1(kDefaultPlaceholderOpenPassword);
+    // Folders of the converter helper and of "plugin.bas", ending in "/";
+    // where the program finds them when empty.
+    QString helperDir;
+    QString pluginDir;
     // Longest wait for the print file, for the printer queue and for a locked source.
     std::chrono::seconds waitBound{120};
     int helperTimeoutSeconds = 600;
@@ -45,11 +46,13 @@ public:
 
     // The private folder of the temporary files, ending in "/"; empty when it cannot be made.
     QString TemporaryFolder();
-    // The print file of a destination: its file name as hexadecimal, ".pdf".
+    // The print file of a destination: a short hash of its file name, ".pdf".
     QString PrintFileOf(const QString &destination);
 
 private:
     QString Convert(const QString &source, const QString &destination, int formatNumber, const QString &options);
+    QString ConvertRoute(const QString &source, const QString &destination, int formatNumber,
+                         const QString &options);
     QString ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
                             const QString &options);
     QString PrintRoute(WordDriver &driver, std::unique_ptr<WordDocument> document, const QString &destination,

@@ -1,5 +1,6 @@
 #include "manuallist.h"
 
+#include "asciicase.h"
 #include "filelib.h"
 #include "textlib.h"
 #include "translation.h"
@@ -50,18 +51,18 @@ QString ManualList::RuleExcludeWords(const QString &rule)
     return TextBetween(rule, "<-", "->", true);
 }
 
-bool ManualList::AddSourceToList(const QString &path, bool checked, bool includeSubFolders,
-                                 const QString &excludeWords, const QString &masks, const QString &destination,
-                                 QString *errorText)
+std::optional<ManualListRow> ManualList::MakeRow(const QString &path, bool checked, bool includeSubFolders,
+                                                const QString &excludeWords, const QString &masks,
+                                                const QString &destination, QString *errorText)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
         if (errorText)
             *errorText = Tr("Error, \"%1\" is not exists!").arg(path);
-        return false;
+        return std::nullopt;
     }
     if (info.isFile() && info.fileName().startsWith('~'))
-        return false;
+        return std::nullopt;
     ManualListRow row;
     row.sourcePath = path;
     row.destinationSpec = destination;
@@ -77,10 +78,40 @@ bool ManualList::AddSourceToList(const QString &path, bool checked, bool include
         row.modifyTime = locale.toString(modified.date(), QLocale::ShortFormat) + "  " +
                          locale.toString(modified.time(), QLocale::ShortFormat);
     }
+    return row;
+}
+
+bool ManualList::AddSourceToList(const QString &path, bool checked, bool includeSubFolders,
+                                 const QString &excludeWords, const QString &masks, const QString &destination,
+                                 QString *errorText)
+{
+    const std::optional<ManualListRow> row =
+        MakeRow(path, checked, includeSubFolders, excludeWords, masks, destination, errorText);
+    if (!row)
+        return false;
     beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
-    m_rows << row;
+    m_rows << *row;
     endInsertRows();
     return true;
+}
+
+int ManualList::AddFilesToList(const QStringList &paths, const QString &destination, QStringList *errorTexts)
+{
+    QList<ManualListRow> rows;
+    rows.reserve(paths.size());
+    for (const QString &path : paths) {
+        QString error;
+        if (std::optional<ManualListRow> row = MakeRow(path, true, false, QString(), QString(), destination, &error))
+            rows << *row;
+        else if (!error.isEmpty() && errorTexts)
+            *errorTexts << error;
+    }
+    if (rows.isEmpty())
+        return 0;
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows << rows;
+    endInsertRows();
+    return int(rows.size());
 }
 
 void ManualList::Clear()
@@ -171,10 +202,28 @@ Qt::ItemFlags ManualList::flags(const QModelIndex &index) const
 
 void ManualList::sort(int column, Qt::SortOrder order)
 {
-    Q_EMIT layoutAboutToBeChanged();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [column, order](const ManualListRow &a, const ManualListRow &b) {
-        const int compared = QString::compare(ColumnText(a, column), ColumnText(b, column), Qt::CaseInsensitive);
-        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    // Each row's text is folded once; the comparisons are then plain ones.
+    QList<QPair<QString, int>> keys;
+    keys.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        keys.append({AsciiLower(ColumnText(m_rows.at(row), column)), row});
+    std::stable_sort(keys.begin(), keys.end(), [order](const auto &a, const auto &b) {
+        return order == Qt::AscendingOrder ? a.first < b.first : b.first < a.first;
     });
+    Q_EMIT layoutAboutToBeChanged();
+    QList<ManualListRow> sorted;
+    QList<int> newRowOf(m_rows.size());
+    sorted.reserve(m_rows.size());
+    for (const auto &key : keys) {
+        newRowOf[key.second] = int(sorted.size());
+        sorted.append(m_rows.at(key.second));
+    }
+    m_rows = std::move(sorted);
+    // The selection and the current row stay on the rows they were on.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex &index : before)
+        after << this->index(newRowOf.at(index.row()), index.column());
+    changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
 }

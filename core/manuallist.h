@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // One row of the manual conversion list: a file or a folder search with its
 // destination. Folders carry their search rule in the "Sub-Folder" column.
@@ -39,6 +40,11 @@ public:
     bool AddSourceToList(const QString &path, bool checked, bool includeSubFolders, const QString &excludeWords,
                          const QString &masks, const QString &destination, QString *errorText);
 
+    // Adds files with one destination in one step (a large Add Files or drop);
+    // paths that do not exist get their message in errorTexts. Returns the
+    // number of rows added.
+    int AddFilesToList(const QStringList &paths, const QString &destination, QStringList *errorTexts);
+
     const QList<ManualListRow> &Rows() const { return m_rows; }
     void Clear();
     void SetChecked(const QList<int> &rows, bool checked);
@@ -57,5 +63,10 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
 private:
+    // The row of an existing path, or nothing (errorText set when it is missing).
+    static std::optional<ManualListRow> MakeRow(const QString &path, bool checked, bool includeSubFolders,
+                                                const QString &excludeWords, const QString &masks,
+                                                const QString &destination, QString *errorText);
+
     QList<ManualListRow> m_rows;
 };

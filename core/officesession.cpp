@@ -54,10 +54,8 @@ bool OfficeSession::StartOfficeSession(QString &errorText)
     } else {
         m_ghostscriptProgramPath = m_services.locateGhostscript ? m_services.locateGhostscript() : QString();
         if (m_ghostscriptProgramPath.isEmpty()) {
-            errorText = Tr("Can not find ghostscript path! You must install ghostscript from %1")
-                            .arg(m_services.ghostscriptDownloadAddress);
-            if (m_services.openAddress)
-                m_services.openAddress(m_services.ghostscriptDownloadAddress);
+            errorText = Tr("Can not find ghostscript path! You must install the Debian package \"ghostscript\" "
+                           "first (apt-get install ghostscript)");
         } else if (m_application && m_application->Version().Ok()) {
             started = true;
         } else {

@@ -14,10 +14,7 @@ struct OfficeSessionServices
     std::function<void(const QString &printer, const QString &programDir, QString &reason)> installVirtualPrinter;
     // Full path of the Ghostscript program, empty when there is none.
     std::function<QString()> locateGhostscript;
-    // Opens an address with the desktop's default handler.
-    std::function<void(const QString &address)> openAddress;
     QString programDir;
-    QString ghostscriptDownloadAddress;
 };
 
 // The hidden word processor of one queue worker: created on first need,

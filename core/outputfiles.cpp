@@ -1,6 +1,7 @@
 #include "outputfiles.h"
 
 #include "conversionoptions.h"
+#include "textlib.h"
 
 #include <QRegularExpression>
 
@@ -51,4 +52,9 @@ QString FirstOutputFile(const QString &output, const QString &pagePattern)
 QString FirstOutputFileOf(const QString &destination, const QString &options)
 {
     return FirstOutputFile(destination, ReadOptionLine(options, QStringLiteral("filenameformat=")));
+}
+
+QString WrittenDestination(const QString &destination)
+{
+    return ReplaceBrackets(destination);
 }

@@ -22,3 +22,7 @@ QString FirstOutputFile(const QString &output, const QString &pagePattern);
 
 // The first output file of a conversion, from its options block.
 QString FirstOutputFileOf(const QString &destination, const QString &options);
+
+// The file a conversion really writes for a destination: the office cannot
+// take brackets in a name, so they become parentheses.
+QString WrittenDestination(const QString &destination);

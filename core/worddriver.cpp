@@ -57,12 +57,11 @@ int PagesInRange(int pageCount, const WordPageRange &range)
 } // namespace
 
 WordDriver::WordDriver(WordApplication &application, std::function<void()> endSession, QString pluginModulePath,
-                       DialogWatchdogFactory watchdogs, QString placeholderOpenPassword)
+                       DialogWatchdogFactory watchdogs)
     : m_application(application)
     , m_endSession(std::move(endSession))
     , m_pluginModulePath(std::move(pluginModulePath))
     , m_watchdogs(std::move(watchdogs))
-    , m_placeholderOpenPassword(std::move(placeholderOpenPassword))
 {
 }
 
@@ -72,9 +71,9 @@ WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString
     m_application.SetDisplayAlerts(false);
     WordOpenOptions openOptions;
     openOptions.readOnly = !SavesSource(options);
+    // A document that needs a password the user did not give fails to open:
+    // the office's password request is refused, never asked on screen.
     openOptions.password = ReadOptionValue(options, QStringLiteral("openpassword"));
-    if (openOptions.password.isEmpty())
-        openOptions.password = m_placeholderOpenPassword;
 
     WordResult<std::unique_ptr<WordDocument>> opened;
     {

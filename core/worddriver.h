@@ -7,10 +7,6 @@
 #include <functional>
 #include <memory>
 
-// Handed to the word processor as the open password when the user gave none:
-// a document that needs a password then fails to open instead of asking.
-inline constexpr char kDefaultPlaceholderOpenPassword[] = "qz";
-
 // What the word processor does for one conversion: opens the source without
 // any prompt and prepares it, then either saves it in a save format or prints
 // it into a print file. The save and print calls take the document and close
@@ -21,10 +17,11 @@ public:
     // endSession ends the office session; it is called when a document cannot
     // be opened, so that the next file starts with a fresh instance.
     WordDriver(WordApplication &application, std::function<void()> endSession, QString pluginModulePath,
-               DialogWatchdogFactory watchdogs = IdleDialogWatchdogs(),
-               QString placeholderOpenPassword = QString::fromLatin1(kDefaultPlaceholderOpenPassword));
+               DialogWatchdogFactory watchdogs = IdleDialogWatchdogs());
 
-    // Opens read-only (writable with "runpluginsave"), removes the protection
+    // Opens read-only (writable with "runpluginsave") with the user's open
+    // password only: a password given to a document that needs none stays
+    // with it and encrypts it when it is saved. Removes the protection
     // when a password for it is given, embeds linked pictures for ".doc" and
     // ".rtf" destinations and gives an untitled document its file name as title.
     WordResult<std::unique_ptr<WordDocument>> OpenDocument(const QString &source, const QString &destination,
@@ -46,5 +43,4 @@ private:
     std::function<void()> m_endSession;
     QString m_pluginModulePath;
     DialogWatchdogFactory m_watchdogs;
-    QString m_placeholderOpenPassword;
 };

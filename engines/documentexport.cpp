@@ -100,10 +100,15 @@ QString PrintToPdf(const uno::Reference<frame::XModel> &model, const QString &pa
         const int pages = LayoutPageCount(model);
         const int from = range.from.value_or(1);
         const int to = std::min(range.to.value_or(pages), pages);
-        if (from < 1 || from > to)
+        // A bound left open is the document's first or last page.
+        if ((from < 1 || from > to) && range.to)
             return Tr("The page range %1 to %2 does not fit the document's %3 pages")
-                .arg(range.from ? QString::number(*range.from) : QString())
-                .arg(range.to ? QString::number(*range.to) : QString())
+                .arg(from)
+                .arg(*range.to)
+                .arg(pages);
+        if (from < 1 || from > to)
+            return Tr("The page range from page %1 to the end does not fit the document's %2 pages")
+                .arg(from)
                 .arg(pages);
         filterData = Properties({{"PageRange", uno::Any(ToOUString(QStringLiteral("%1-%2").arg(from).arg(to)))}});
     }

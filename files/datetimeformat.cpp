@@ -3,6 +3,8 @@
 #include "asciicase.h"
 #include "translation.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 bool IsQuote(QChar c)
@@ -56,6 +58,8 @@ public:
     }
 
     QString Format();
+    // Whether a locale value (a separator, a date) put a "/" into the result.
+    bool LocaleSlash() const { return m_localeSlash; }
 
 private:
     qsizetype RunLength(QChar starter);
@@ -74,12 +78,17 @@ private:
     const QLocale &m_locale;
     QString m_output;
     bool m_use12HourClock = false;
+    bool m_localeSlash = false;
 };
 
 QString DateTimeFormatter::Format()
 {
     char32_t lastLetter = U' ';
     while (m_position < m_pattern.size()) {
+        const qsizetype written = m_output.size();
+        auto noteLocaleSlash = qScopeGuard([this, written] {
+            m_localeSlash = m_localeSlash || m_output.indexOf(u'/', written) >= 0;
+        });
         const QChar starter = m_pattern[m_position++];
         char32_t token = AsciiUpper(starter.unicode());
         if (token >= U'A' && token <= U'Z') {
@@ -160,6 +169,7 @@ QString DateTimeFormatter::Format()
         case U'\'':
         case U'"':
             AppendQuoted(starter);
+            noteLocaleSlash.dismiss(); // a quoted "/" is the user's own
             break;
         default:
             m_output += starter;
@@ -252,7 +262,11 @@ void DateTimeFormatter::AppendQuoted(QChar quote)
 
 } // namespace
 
-QString FormatDateTime(const QString &pattern, const QDateTime &dateTime, const QLocale &locale)
+QString FormatDateTime(const QString &pattern, const QDateTime &dateTime, const QLocale &locale, bool *localeSlash)
 {
-    return DateTimeFormatter(pattern, dateTime, locale).Format();
+    DateTimeFormatter formatter(pattern, dateTime, locale);
+    const QString text = formatter.Format();
+    if (localeSlash)
+        *localeSlash = formatter.LocaleSlash();
+    return text;
 }

@@ -26,5 +26,7 @@
 // Every other character is copied. An hour is on the 12-hour clock when an
 // am/pm, a/p or ampm came before it, or when the first a or h after it
 // (outside quotes) begins one of them. Names, formats, separators and
-// designators come from the locale.
-QString FormatDateTime(const QString &pattern, const QDateTime &dateTime, const QLocale &locale);
+// designators come from the locale. localeSlash, when given, tells whether
+// one of those locale values put a "/" into the result.
+QString FormatDateTime(const QString &pattern, const QDateTime &dateTime, const QLocale &locale,
+                       bool *localeSlash = nullptr);

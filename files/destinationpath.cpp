@@ -1,6 +1,7 @@
 #include "destinationpath.h"
 
 #include "asciicase.h"
+#include "destinationspec.h"
 #include "filenamepattern.h"
 #include "pathparts.h"
 #include "translation.h"
@@ -8,10 +9,6 @@
 #include <QDir>
 
 namespace {
-
-const QLatin1String kSameFilePath("Same File Path");
-const QLatin1String kWithSameFileTree("[With Same File Tree]");
-const QLatin1String kSpecifiedFile("[Specified File]");
 
 QString CurrentFolder()
 {
@@ -70,7 +67,10 @@ DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &d
     if (pattern.isEmpty() || !base.errorText.isEmpty())
         return base;
 
-    const QString name = ExpandFileNamePattern(pattern, sourcePath, now, locale);
+    QString patternError;
+    const QString name = ExpandFileNamePattern(pattern, sourcePath, now, locale, &patternError);
+    if (!patternError.isEmpty())
+        return {{}, patternError};
     // Without a folder part the name is taken below the current folder.
     QString path = (base.path.isEmpty() ? CurrentFolder() : PathFolder(base.path)) + name;
     if (!SameExtension(PathExtension(name), destinationExtension))

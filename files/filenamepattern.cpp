@@ -2,11 +2,21 @@
 
 #include "datetimeformat.h"
 #include "pathparts.h"
+#include "translation.h"
 
 QString ExpandFileNamePattern(const QString &pattern, const QString &sourcePath, const QDateTime &now,
-                              const QLocale &locale)
+                              const QLocale &locale, QString *errorText)
 {
-    QString name = FormatDateTime(pattern, now, locale);
+    bool localeSlash = false;
+    QString name = FormatDateTime(pattern, now, locale, &localeSlash);
+    // A "/" of the regional date format is no folder the user asked for.
+    if (localeSlash) {
+        if (errorText)
+            *errorText = Tr("Error, the file-name pattern \"%1\" gives the date separator \"/\", which no file "
+                            "name can hold")
+                             .arg(pattern);
+        return QString();
+    }
     name.replace(u'\\', u'/');
     name.replace(u'*', ChangePathExtension(PathName(sourcePath), QString()));
     return name;

@@ -8,6 +8,8 @@
 // with FormatDateTime at the given moment, every "\" of the result becomes a
 // folder separator "/" (stored patterns such as "\"dir1\"\yyyy\mm\dd\*" stay
 // portable), and only then is every "*" replaced by the source's name without
-// its extension, so a source name is never read as specifiers.
+// its extension, so a source name is never read as specifiers. A "/" from a
+// regional value (a date separator) makes the pattern fail: the result is
+// empty and errorText, when given, says why.
 QString ExpandFileNamePattern(const QString &pattern, const QString &sourcePath, const QDateTime &now,
-                              const QLocale &locale);
+                              const QLocale &locale, QString *errorText = nullptr);

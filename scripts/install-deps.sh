@@ -9,7 +9,9 @@ packages=(
   fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-noto-cjk
   libsimpleini-dev libarchive-dev gettext
   googletest libgtest-dev
-  xvfb xauth dbus
+  xvfb xauth dbus libglib2.0-bin python3-gi
+  at-spi2-core python3-pyatspi imagemagick
+  librsvg2-bin desktop-file-utils appstream lintian man-db
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,11 +3,24 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 const char kProductName[] = "Qarvo Document Converter COM";
+
+// The install folders relative to the installed program's folder, from the
+// build's install layout.
+QString BesideProgram(const char *relativePath)
+{
+    return QDir::cleanPath(ApplicationDir() + QLatin1String(relativePath)) + '/';
 }
+
+QString UserDataDir()
+{
+    const QString dir = QDir::homePath() + "/.local/share/" + kProductName + "/";
+    QDir().mkpath(dir);
+    return dir;
+}
+} // namespace
 
 QString ApplicationDir()
 {
@@ -17,12 +30,32 @@ QString ApplicationDir()
     return dir;
 }
 
+bool IsInstalledLayout()
+{
+    return QFileInfo(BesideProgram(QARVO_INSTALLED_RESOURCE_DIR)).isDir();
+}
+
+QString ResourceDir()
+{
+    return IsInstalledLayout() ? BesideProgram(QARVO_INSTALLED_RESOURCE_DIR) : ApplicationDir();
+}
+
+QString LocaleDir()
+{
+    return IsInstalledLayout() ? BesideProgram(QARVO_INSTALLED_LOCALE_DIR) : ApplicationDir() + "locale/";
+}
+
+QString HelperDir()
+{
+    return IsInstalledLayout() ? BesideProgram(QARVO_INSTALLED_HELPER_DIR) : ApplicationDir();
+}
+
 QString DataDir()
 {
+    // An installed program's folder is shared by every user, even when the
+    // one running it (root) could write there.
     const QString programDir = ApplicationDir();
-    if (QFileInfo(programDir).isWritable())
+    if (!IsInstalledLayout() && QFileInfo(programDir).isWritable())
         return programDir;
-    const QString dir = QDir::homePath() + "/.local/share/" + kProductName + "/";
-    QDir().mkpath(dir);
-    return dir;
+    return UserDataDir();
 }

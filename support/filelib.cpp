@@ -94,7 +94,12 @@ qint64 FileSizeOf(const QString &path)
 
 QString ShellTypeName(const QString &path)
 {
-    return QMimeDatabase().mimeTypeForFile(path).comment();
+    // The type follows from the name, as the shell's does: reading each
+    // file's content would make adding thousands of files slow.
+    const QMimeDatabase types;
+    if (QFileInfo(path).isDir())
+        return types.mimeTypeForName(QStringLiteral("inode/directory")).comment();
+    return types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).comment();
 }
 
 TextFileContent ReadTextFile(const QString &path)

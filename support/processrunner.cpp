@@ -4,11 +4,14 @@
 #include "translation.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -63,7 +66,23 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, 
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] { ::setsid(); });
+    // A temporary folder of its own: what the program leaves there, killed
+    // or not, goes with the folder when the run ends.
+    const QTemporaryDir privateTemp(QDir::tempPath() + QStringLiteral("/qarvo-run-XXXXXX"));
+    if (privateTemp.isValid()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), privateTemp.path());
+        process.setProcessEnvironment(environment);
+    }
+    // In the child before exec: a process group of its own, and death with
+    // this process even when it is killed, so no program outlives it.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     process.start();
     if (!process.waitForStarted(kStartMilliseconds)) {
         run.text = "can not run \"" + CommandLineText(program, arguments) + "\", " + process.errorString();

@@ -20,11 +20,6 @@ QString TextBetween(const QString &text, const QString &startMarker, const QStri
     return strict ? QString() : rest;
 }
 
-QString HexEncode(const QString &text)
-{
-    return QString::fromLatin1(text.toUtf8().toHex().toUpper());
-}
-
 QString ReplaceBrackets(const QString &path)
 {
     QString result = path;
@@ -43,4 +38,18 @@ int FirstNumberIn(const QString &text)
     if (!ok)
         throw std::out_of_range(Tr("'%1' is not a valid integer value").arg(match.captured()).toStdString());
     return value;
+}
+
+QStringList SplitLines(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineBreak);
+}
+
+QStringList TextLines(const QString &text)
+{
+    QStringList lines = SplitLines(text);
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
 }

@@ -10,7 +10,10 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QTimer>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 // What every fake converter of one test shares: the calls in the order
@@ -21,6 +24,7 @@ struct FakeOffice
     bool writeOutput = true;
     QString heldSource; // a source containing this waits for the gate
     QSemaphore gate;
+    std::function<void(const QString &source)> duringConversion;
 
     QMutex mutex;
     QStringList calls;
@@ -49,6 +53,8 @@ public:
         }
         if (!m_office.heldSource.isEmpty() && source.contains(m_office.heldSource))
             m_office.gate.tryAcquire(1, 30000);
+        if (m_office.duringConversion)
+            m_office.duringConversion(source);
         if (source.contains("bad"))
             return "broken document";
         if (!m_office.writeOutput)
@@ -80,10 +86,12 @@ protected:
         QDir().mkpath(folder.Path() + "logs");
     }
 
-    std::unique_ptr<ConversionQueue> MakeQueue(int workers)
+    std::unique_ptr<ConversionQueue> MakeQueue(int workers, std::chrono::seconds sourceWaitBound = std::chrono::seconds(120))
     {
-        return std::make_unique<ConversionQueue>(
+        auto queue = std::make_unique<ConversionQueue>(
             log, [this] { return std::make_unique<FakeBackend>(office); }, workers);
+        queue->SetSourceWaitBound(sourceWaitBound);
+        return queue;
     }
 
     ConversionRequest FolderRequest(const QString &relativeFolder, const QString &masks, const QString &destination,
@@ -121,9 +129,10 @@ protected:
         return result;
     }
 
-    BatchResult Convert(const ConversionRequest &request, int workers = 1)
+    BatchResult Convert(const ConversionRequest &request, int workers = 1,
+                        std::chrono::seconds sourceWaitBound = std::chrono::seconds(120))
     {
-        const auto queue = MakeQueue(workers);
+        const auto queue = MakeQueue(workers, sourceWaitBound);
         return WaitFor(*queue, queue->Submit(request));
     }
 
@@ -307,8 +316,8 @@ TEST_F(QueueTest, StopWithTwoWorkersEndsTheFilesInFlight)
     const BatchResult result = WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out")));
     EXPECT_EQ(started.size(), 2);
     EXPECT_EQ(office.calls.size(), 2);
-    EXPECT_EQ(result.errorCount, 0);
-    ASSERT_EQ(result.lines.size(), 2);
+    EXPECT_EQ(result.errorLines, QStringList{"Error, the conversion was stopped: 4 files were not converted"});
+    ASSERT_EQ(result.lines.size(), 3);
     EXPECT_TRUE(result.lines.at(0).contains("in/1.doc to "));
     EXPECT_TRUE(result.lines.at(1).contains("in/2.doc to "));
     EXPECT_EQ(folder.Read("out/1.pdf"), "converted");
@@ -337,4 +346,97 @@ TEST_F(QueueTest, StopLeavesTheWaitingBatch)
     EXPECT_TRUE(folder.Exists("outa/1.pdf"));
     EXPECT_FALSE(folder.Exists("outa/2.pdf"));
     EXPECT_TRUE(folder.Exists("outb/1.pdf"));
+}
+
+// Files left inside a listed folder count as files; requests never reached
+// count as files or as folders.
+TEST_F(QueueTest, AStoppedBatchCountsTheFilesItLeft)
+{
+    for (const char *name : {"in/a.doc", "in/b.doc", "in/c.doc", "in/d.doc"})
+        folder.Write(name, "x");
+    const auto queue = MakeQueue(1);
+    office.duringConversion = [&queue](const QString &source) {
+        if (source.endsWith("b.doc"))
+            queue->RequestStop();
+    };
+    const ConversionRequest single(ConversionSource{folder.Path() + "in/a.doc"}, folder.Path() + "single",
+                                   {-1, ".pdf"}, ConversionOptionsState{});
+    BatchResult result = WaitFor(*queue, queue->SubmitBatch({FolderRequest("in/", "*.doc", "Same File Path"), single,
+                                                             FolderRequest("in/", "*.doc", folder.Path() + "again")}));
+    EXPECT_EQ(office.calls.size(), 2);
+    EXPECT_EQ(result.errorLines,
+              QStringList{"Error, the conversion was stopped: 3 files and the files of 1 folders were not converted"});
+
+    office.duringConversion = [&queue](const QString &source) {
+        if (source.endsWith("d.doc"))
+            queue->RequestStop();
+    };
+    result = WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "last")));
+    EXPECT_TRUE(result.errorLines.isEmpty()) << "a stop after the last file leaves nothing undone";
+}
+
+TEST_F(QueueTest, ALaterSourceNeverOverwritesAnOutputOfTheSameBatch)
+{
+    folder.Write("in/report.rtf", "first");
+    folder.Write("in/report.txt", "second");
+    folder.Write("in/other.txt", "third");
+    for (const int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        const BatchResult result =
+            Convert(FolderRequest("in/", "*.rtf;*.txt", folder.Path() + QString("out%1").arg(workers)), workers);
+        EXPECT_EQ(result.errorLines,
+                  QStringList{"Error, Can't convert " + folder.Path() + "in/report.txt! Error Reason is " +
+                              folder.Path() + QString("out%1").arg(workers) + "/report.pdf was already written from " +
+                              folder.Path() + "in/report.rtf in this conversion"});
+        EXPECT_EQ(folder.Read(QString("out%1/report.pdf").arg(workers)), "converted");
+    }
+    EXPECT_FALSE(office.calls.contains(folder.Path() + "in/report.txt"));
+
+    // The next batch may write the name again: it is one batch's outputs that are kept.
+    EXPECT_EQ(Convert(FolderRequest("in/", "report.txt", folder.Path() + "out1", {-1, ".pdf"}, true)).errorCount, 0);
+    EXPECT_FALSE(folder.Exists("in/report.txt"));
+}
+
+TEST_F(QueueTest, ASourceOpenForWritingWaitsForItsWriterWithinTheBound)
+{
+    const QString source = folder.Write("in/growing.doc", "part one");
+    {
+        QFile writer(source);
+        ASSERT_TRUE(writer.open(QIODevice::Append));
+        const BatchResult result = Convert(FolderRequest("in/", "growing.doc", folder.Path() + "out"), 1,
+                                           std::chrono::seconds(1));
+        EXPECT_EQ(result.errorLines, QStringList{"Error, Can't convert " + source + "! Error Reason is " + source +
+                                                 " is still open for writing by another program"});
+        EXPECT_TRUE(office.calls.isEmpty());
+        ASSERT_EQ(result.lines.size(), 2);
+        EXPECT_TRUE(result.lines.first().contains("Waiting up to 1 seconds for another program to finish writing " +
+                                                  source));
+    }
+
+    auto writer = std::make_unique<QFile>(source);
+    ASSERT_TRUE(writer->open(QIODevice::Append));
+    std::thread closer([&writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writer->write(" and two");
+        writer->close();
+    });
+    const BatchResult result = Convert(FolderRequest("in/", "growing.doc", folder.Path() + "out"), 1,
+                                       std::chrono::seconds(60));
+    closer.join();
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(office.calls, QStringList{source});
+}
+
+TEST_F(QueueTest, ASourceThatChangedDuringItsConversionIsKept)
+{
+    const QString source = folder.Write("in/live.doc", "as read");
+    office.duringConversion = [](const QString &path) {
+        QFile file(path);
+        if (file.open(QIODevice::Append))
+            file.write(" and more written meanwhile");
+    };
+    const BatchResult result = Convert(FolderRequest("in/", "live.doc", folder.Path() + "out", {-1, ".pdf"}, true));
+    EXPECT_EQ(result.errorLines, QStringList{"Error, Can't convert " + source + "! Error Reason is " + source +
+                                             " changed during its conversion, so it was not deleted"});
+    EXPECT_TRUE(folder.Exists("in/live.doc"));
 }

@@ -93,7 +93,9 @@ TEST(DestinationFormatList, FailureEmptiesTheListUntilTheNextBuild)
 {
     DestinationFormatList list;
     list.Build("16.0", {}, QString());
-    EXPECT_FALSE(list.MarkFailed().isEmpty());
+    EXPECT_EQ(list.MarkFailed("the office did not answer within 120 seconds"),
+              "Error, LibreOffice Writer could not give its formats, so that the product can not work: the office did "
+              "not answer within 120 seconds");
     EXPECT_TRUE(list.FormatListFailed());
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_FALSE(list.DestinationRowVisible());

@@ -45,3 +45,26 @@ TEST(ManualList, CheckDeleteAndTextSort)
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_TRUE(list.Rows().first().sourcePath.endsWith("b.doc"));
 }
+
+TEST(ManualList, FilesAddedTogetherInOneInsertion)
+{
+    ScratchFolder folder;
+    const QString first = folder.Write("a.doc", "1");
+    const QString second = folder.Write("b.rtf", "22");
+    const QString lock = folder.Write("~$a.doc", "lock");
+    ManualList list;
+    int insertions = 0;
+    QObject::connect(&list, &ManualList::rowsInserted, [&insertions] { ++insertions; });
+    QStringList errors;
+    const int added =
+        list.AddFilesToList({first, folder.Path() + "gone.doc", lock, second}, "/out", &errors);
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(errors, QStringList{"Error, \"" + folder.Path() + "gone.doc\" is not exists!"});
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.Rows().at(1).sourcePath, second);
+    EXPECT_EQ(list.Rows().at(1).size, "2");
+    EXPECT_EQ(list.Rows().at(1).destinationSpec, "/out");
+    EXPECT_TRUE(list.Rows().at(1).checked);
+    EXPECT_TRUE(list.Rows().at(1).subFolderRule.isEmpty());
+}

@@ -1,3 +1,4 @@
+#include "documentfixtures.h"
 #include "programsandbox.h"
 
 #include <QDir>
@@ -13,17 +14,6 @@
 #include <unistd.h>
 
 namespace {
-const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Quarterly rhubarb report\\par}";
-const QByteArray kHtml = "<html><body><p>Harbour lighthouse notes</p></body></html>";
-const QByteArray kText = "Plain meadow text\n";
-
-QString PdfText(const QString &pdf)
-{
-    QProcess process;
-    process.start("pdftotext", {pdf, "-"});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 QStringList FilesBelow(const QString &folder)
 {
@@ -49,9 +39,9 @@ protected:
     {
         s_sandbox = new ProgramSandbox;
         const ScratchFolder &folder = s_sandbox->Folder();
-        folder.Write("work/in/letter.rtf", kRtf);
-        folder.Write("work/in/page.html", kHtml);
-        folder.Write("work/in/sub/notes.txt", kText);
+        folder.Write("work/in/letter.rtf", kRhubarbRtf);
+        folder.Write("work/in/page.html", kLighthouseHtml);
+        folder.Write("work/in/sub/notes.txt", kMeadowText);
         folder.Write("work/in/~$a.doc", "office lock file");
         // Word documents made by the program itself from the rich text.
         const QString in = s_sandbox->Work() + "in/";
@@ -76,14 +66,18 @@ TEST_F(CommandLineProgram, FolderTreeToPdfUnderADestinationFolder)
     const QString out = s_sandbox->Work() + "pdf/";
     const ProgramSandbox::Result result =
         s_sandbox->Run({"/f:-1", "/s", "/d:[With Same File Tree]" + out, s_sandbox->Work() + "in/*.*"});
-    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    // letter.docx and letter.rtf both map to letter.pdf: the later one is refused.
+    EXPECT_EQ(result.exitCode, 1) << result.standardError.toStdString();
+    EXPECT_TRUE(result.standardError.contains("Error, Can't convert " + s_sandbox->Work() + "in/letter.rtf! " +
+                                              "Error Reason is " + out + "letter.pdf was already written from " +
+                                              s_sandbox->Work() + "in/letter.docx"))
+        << result.standardError.toStdString();
     EXPECT_EQ(FilesBelow(out), (QStringList{"letter.pdf", "page.pdf", "sub/letter.pdf", "sub/notes.pdf"}));
     EXPECT_TRUE(PdfText(out + "letter.pdf").contains("rhubarb"));
     EXPECT_TRUE(PdfText(out + "sub/letter.pdf").contains("rhubarb")); // from the .doc
     EXPECT_TRUE(PdfText(out + "page.pdf").contains("lighthouse"));
     EXPECT_TRUE(PdfText(out + "sub/notes.pdf").contains("meadow"));
-    // letter.rtf and letter.docx both make letter.pdf.
-    EXPECT_EQ(result.standardOutput.count("successfully convert"), 5);
+    EXPECT_EQ(result.standardOutput.count("successfully convert"), 4);
     EXPECT_FALSE(result.standardOutput.contains("~$a.doc"));
 }
 
@@ -159,35 +153,50 @@ TEST_F(CommandLineProgram, ASecondRunWaitsForTheOneHoldingTheLock)
     QProcess second;
     s_sandbox->Start(second, {"/f:-1", s_sandbox->Work() + "nowhere/"});
     ASSERT_TRUE(second.waitForStarted());
-    EXPECT_FALSE(second.waitForFinished(3000)); // waits while the lock is held
+    // It says once that it waits, and goes on waiting while the lock is held.
+    second.setReadChannel(QProcess::StandardError);
+    QByteArray waiting;
+    while (!waiting.contains('\n') && second.waitForReadyRead(60000))
+        waiting += second.readAllStandardError();
+    EXPECT_EQ(waiting, "Waiting for another run of Qarvo Document Converter COM to end ...\n");
+    EXPECT_FALSE(second.waitForFinished(3000));
     ::flock(fd, LOCK_UN);
     ::close(fd);
     ASSERT_TRUE(second.waitForFinished(120000));
     EXPECT_EQ(second.exitCode(), 1);
 }
 
-TEST_F(CommandLineProgram, CtrlCStopsAfterTheCurrentFileAndKeepsTheLog)
+TEST_F(CommandLineProgram, CtrlCOrSigtermStopsAfterTheCurrentFileCountsTheRestAndKeepsTheLog)
 {
-    for (int i = 0; i < 12; ++i)
-        s_sandbox->Folder().Write(QString("work/many/copy%1.rtf").arg(i, 2, 10, QChar('0')), kRtf);
-    QProcess run;
-    s_sandbox->Start(run, {"/f:-1", s_sandbox->Work() + "many/*.rtf"});
-    ASSERT_TRUE(run.waitForStarted());
-    QByteArray output;
-    while (!output.contains("successfully convert") && run.state() == QProcess::Running) {
-        run.waitForReadyRead(1000);
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        const QString folder = QString("many%1/").arg(signalNumber);
+        for (int i = 0; i < 12; ++i)
+            s_sandbox->Folder().Write(QString("work/%1copy%2.rtf").arg(folder).arg(i, 2, 10, QChar('0')), kRhubarbRtf);
+        QProcess run;
+        s_sandbox->Start(run, {"/f:-1", s_sandbox->Work() + folder + "*.rtf"});
+        ASSERT_TRUE(run.waitForStarted());
+        QByteArray output;
+        while (!output.contains("successfully convert") && run.state() == QProcess::Running) {
+            run.waitForReadyRead(1000);
+            output += run.readAllStandardOutput();
+        }
+        ::kill(pid_t(run.processId()), signalNumber);
+        ASSERT_TRUE(run.waitForFinished(120000));
         output += run.readAllStandardOutput();
+        const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        const int converted = int(QDir(s_sandbox->Work() + folder).entryList({"*.pdf"}).size());
+        EXPECT_GE(converted, 1);
+        EXPECT_LT(converted, 12);
+        EXPECT_EQ(output.count("successfully convert"), converted);
+        // A stopped run is no success: one line counts the files left.
+        EXPECT_EQ(run.exitCode(), 1);
+        EXPECT_TRUE(errors.contains(QString("Error, the conversion was stopped: %1 files were not converted")
+                                        .arg(12 - converted)))
+            << errors.toStdString();
+        const QStringList dayLogs = QDir(s_sandbox->ProgramDir()).entryList({"??.log"});
+        ASSERT_EQ(dayLogs.size(), 1);
+        EXPECT_GE(s_sandbox->Folder().Read("bin/" + dayLogs.first()).count("successfully convert"), converted);
     }
-    ::kill(pid_t(run.processId()), SIGINT);
-    ASSERT_TRUE(run.waitForFinished(120000));
-    output += run.readAllStandardOutput();
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 0);
-    const int converted = int(QDir(s_sandbox->Work() + "many").entryList({"*.pdf"}).size());
-    EXPECT_GE(converted, 1);
-    EXPECT_LT(converted, 12);
-    EXPECT_EQ(output.count("successfully convert"), converted);
-    const QStringList dayLogs = QDir(s_sandbox->ProgramDir()).entryList({"??.log"});
-    ASSERT_EQ(dayLogs.size(), 1);
-    EXPECT_GE(s_sandbox->Folder().Read("bin/" + dayLogs.first()).count("successfully convert"), converted);
 }

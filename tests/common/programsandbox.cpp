@@ -23,23 +23,54 @@ void CopyTree(const QString &from, const QString &to)
         QFile::setPermissions(target, QFile::permissions(source));
     }
 }
+// "cmake --install" of the build tree, as a user or a package would run it.
+QString Install(const QString &prefix)
+{
+    QProcess install;
+    install.start(QStringLiteral(QARVO_CMAKE_COMMAND),
+                  {"--install", QStringLiteral(QARVO_BUILD_DIR), "--prefix", prefix});
+    if (!install.waitForFinished(300000) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
+        return "cmake --install failed: " + QString::fromLocal8Bit(install.readAllStandardError());
+    return QString();
+}
 } // namespace
 
-ProgramSandbox::ProgramSandbox()
+ProgramSandbox::ProgramSandbox(Layout layout)
 {
-    CopyTree(QStringLiteral(QARVO_PROGRAM_DIR "/"), ProgramDir());
+    if (layout == Layout::Installed) {
+        m_programDir = Prefix() + "bin/";
+        m_installError = Install(Prefix());
+    } else if (layout == Layout::BuildTree) {
+        m_programDir = m_folder.Path() + "bin/";
+        CopyTree(QStringLiteral(QARVO_PROGRAM_DIR "/"), ProgramDir());
+    }
     QDir().mkpath(Work());
+}
+
+QProcessEnvironment ProgramSandbox::Environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME"})
+        environment.remove(name);
+    environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
+    // A private home: the program's per-user files (data folder, logon entry)
+    // are the sandbox's own.
+    environment.insert("HOME", Home());
+    QDir().mkpath(Home());
+    QDir().mkpath(RuntimeDir());
+    QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return environment;
 }
 
 void ProgramSandbox::Start(QProcess &process, const QStringList &arguments) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM"})
-        environment.remove(name);
-    // Each sandbox gets its own runtime folder, hence its own run lock.
-    environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
-    QDir().mkpath(RuntimeDir());
-    QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Launch(process, arguments, Environment());
+}
+
+void ProgramSandbox::Launch(QProcess &process, const QStringList &arguments,
+                            const QProcessEnvironment &environment) const
+{
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(Work());
     process.start(ProgramDir() + "qarvo-converter", arguments);
@@ -47,8 +78,14 @@ void ProgramSandbox::Start(QProcess &process, const QStringList &arguments) cons
 
 ProgramSandbox::Result ProgramSandbox::Run(const QStringList &arguments, int timeoutSeconds) const
 {
+    return Run(arguments, Environment(), timeoutSeconds);
+}
+
+ProgramSandbox::Result ProgramSandbox::Run(const QStringList &arguments, const QProcessEnvironment &environment,
+                                           int timeoutSeconds) const
+{
     QProcess process;
-    Start(process, arguments);
+    Launch(process, arguments, environment);
     Result result;
     if (!process.waitForFinished(timeoutSeconds * 1000)) {
         process.kill();

@@ -3,6 +3,7 @@
 #include "outputfiles.h"
 #include "picturedocument.h"
 #include "processrunner.h"
+#include "samplefiles.h"
 #include "zippackage.h"
 
 #include <QDir>
@@ -321,13 +322,7 @@ TEST_F(DispatcherIntegration, KeepsThePrintFileWhenGhostscriptFails)
 
 TEST_F(DispatcherIntegration, ReadsDBaseSheetsThroughTheConverterHelper)
 {
-    // A dBase III table with one character and one number field and two rows.
-    QByteArray table("\x03\x7e\x0c\x0f", 4);
-    table += QByteArray("\x02\x00\x00\x00\x61\x00\x1a\x00", 8) + QByteArray(20, '\0');
-    table += QByteArray("NAME\0\0\0\0\0\0\0C\0\0\0\0\x14\0", 18) + QByteArray(14, '\0');
-    table += QByteArray("QTY\0\0\0\0\0\0\0\0N\0\0\0\0\x05\0", 18) + QByteArray(14, '\0');
-    table += "\r Pineapple               12 Quince                   7\x1a";
-    const QString source = folder.Write("stock.dbf", table);
+    const QString source = folder.Write("stock.dbf", DBaseTable());
     const QString destination = folder.Path() + "stock.txt";
     ASSERT_EQ(dispatcher.ConvertDocument(source, destination, 2, bed.Options(2)), "");
     const QByteArray text = FileStart(destination, 4096);
@@ -375,7 +370,7 @@ TEST(DirectGhostscriptRoute, TurnsAPdfIntoPngPagesWithoutTheOffice)
     services.locateGhostscript = [&renderer] { return renderer.LocateGhostscript(); };
     OfficeSession session(factory, services);
     DispatcherSettings settings;
-    settings.programDir = QStringLiteral(QARVO_PROGRAM_DIR) + '/';
+    settings.helperDir = QStringLiteral(QARVO_PROGRAM_DIR) + '/';
     DocumentDispatcher dispatcher(session, renderer, settings);
     const OutputFormatSettings outputSettings;
 

@@ -47,7 +47,8 @@ protected:
         : factory(journal)
         , session(factory, Services())
     {
-        settings.programDir = folder.Path();
+        settings.helperDir = folder.Path();
+        settings.pluginDir = folder.Path();
         settings.waitBound = std::chrono::seconds(1);
     }
 
@@ -107,14 +108,17 @@ TEST_F(DocumentDispatcherTest, APrinterQueueThatStaysFullFailsAfterTheBoundAndKe
     EXPECT_TRUE(QFileInfo::exists(renderer.inputs.first())) << "the print file of a failed finish is kept";
 }
 
-TEST_F(DocumentDispatcherTest, PrintFilesAreNamedAfterTheDestinationInHexadecimal)
+TEST_F(DocumentDispatcherTest, PrintFilesAreNamedByAShortHashOfTheDestinationName)
 {
     DocumentDispatcher dispatcher(session, renderer, settings);
     const QString printFile = dispatcher.PrintFileOf("/out/ab.pdf");
-    EXPECT_EQ(QFileInfo(printFile).fileName(), "61622E706466.pdf");
     EXPECT_EQ(QFileInfo(printFile).path() + '/', dispatcher.TemporaryFolder());
-    // A name too long for the file system is cut to a valid one.
-    EXPECT_LE(QFileInfo(dispatcher.PrintFileOf("/out/" + QString(200, 'x') + ".pdf")).fileName().size(), 255);
+    EXPECT_EQ(dispatcher.PrintFileOf("/elsewhere/ab.pdf"), printFile);
+    EXPECT_NE(dispatcher.PrintFileOf("/out/ac.pdf"), printFile);
+    // However long the destination's name, the office's lock file beside
+    // the print file ("." + "~lock." + name + "#") still fits in 255 bytes.
+    const QString longName = QString::fromUtf8("\xC3\xA4").repeated(120) + ".pdf";
+    EXPECT_EQ(QFileInfo(dispatcher.PrintFileOf("/out/" + longName)).fileName().size(), 20);
 }
 
 TEST_F(DocumentDispatcherTest, AFailedOpenEndsTheSessionAndTheNextFileStartsAnother)

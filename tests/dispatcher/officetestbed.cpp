@@ -55,7 +55,8 @@ OfficeTestBed::OfficeTestBed()
 DispatcherSettings OfficeTestBed::Settings(const QString &programDir) const
 {
     DispatcherSettings settings;
-    settings.programDir = programDir.isEmpty() ? QStringLiteral(QARVO_PROGRAM_DIR) + '/' : programDir;
+    settings.helperDir = programDir.isEmpty() ? QStringLiteral(QARVO_PROGRAM_DIR) + '/' : programDir;
+    settings.pluginDir = settings.helperDir;
     settings.printerJobCount = PrinterJobCount;
     return settings;
 }

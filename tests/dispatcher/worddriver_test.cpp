@@ -44,7 +44,7 @@ protected:
     WordDriverTest()
         : application(journal)
         , driver(application, [this] { ++sessionsEnded; }, folder.Path() + "plugin.bas",
-                 [this] { return std::make_unique<RecordingWatchdog>(journal); }, "zq")
+                 [this] { return std::make_unique<RecordingWatchdog>(journal); })
     {
     }
 
@@ -78,9 +78,9 @@ TEST_F(WordDriverTest, OpensWithoutPromptsUnderTheWatchdog)
     ConversionOptionsState savingSource;
     savingSource.pluginSave = true;
     const Case cases[] = {
-        {{}, "Open /in/report.docx readOnly=1 password=zq"},
+        {{}, "Open /in/report.docx readOnly=1 password="},
         {withPassword, "Open /in/report.docx readOnly=1 password=secret"},
-        {savingSource, "Open /in/report.docx readOnly=0 password=zq"},
+        {savingSource, "Open /in/report.docx readOnly=0 password="},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expectedOpen.toStdString());

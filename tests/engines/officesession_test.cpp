@@ -62,7 +62,6 @@ struct Calls
 {
     QStringList printers;
     int ghostscriptLookups = 0;
-    QStringList openedAddresses;
 };
 
 OfficeSessionServices Services(Calls &calls, QString printerReason, QString ghostscript)
@@ -76,9 +75,7 @@ OfficeSessionServices Services(Calls &calls, QString printerReason, QString ghos
         ++calls.ghostscriptLookups;
         return ghostscript;
     };
-    services.openAddress = [&calls](const QString &address) { calls.openedAddresses.append(address); };
     services.programDir = "/opt/qarvo/";
-    services.ghostscriptDownloadAddress = "https://ghostscript.example/download";
     return services;
 }
 
@@ -128,17 +125,18 @@ TEST(OfficeSession, FailuresComeInTheirOrder)
         QString factoryFailure;
         QString error;
         int creates;
-        int openedAddresses;
     };
     const FailureCase cases[] = {
         {"Can't install Printer Qarvo Printer", "/usr/bin/gs", {},
          "Error, Can not get PostScript Printer, reason=Can't install Printer Qarvo Printer, you must install a "
          "PostScript Printer in hand, then rename this PostScript Printer to \"Qarvo Printer\"",
-         0, 0},
-        {{}, {}, {}, "Can not find ghostscript path! You must install ghostscript from https://ghostscript.example/download",
-         0, 1},
+         0},
+        {{}, {}, {},
+         "Can not find ghostscript path! You must install the Debian package \"ghostscript\" first (apt-get install "
+         "ghostscript)",
+         0},
         {{}, "/usr/bin/gs", "soffice.bin is missing",
-         "Can not load LibreOffice, you must install LibreOffice first, please try again! (soffice.bin is missing)", 1, 0},
+         "Can not load LibreOffice, you must install LibreOffice first, please try again! (soffice.bin is missing)", 1},
     };
     for (const FailureCase &item : cases) {
         SCOPED_TRACE(item.error.toStdString());
@@ -150,7 +148,6 @@ TEST(OfficeSession, FailuresComeInTheirOrder)
         EXPECT_FALSE(session.StartOfficeSession(error));
         EXPECT_EQ(error.toStdString(), item.error.toStdString());
         EXPECT_EQ(factory.creates, item.creates);
-        EXPECT_EQ(calls.openedAddresses.size(), item.openedAddresses);
         EXPECT_TRUE(session.SessionUsed());
         EXPECT_EQ(session.Application(), nullptr);
     }

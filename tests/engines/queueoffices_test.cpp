@@ -94,7 +94,7 @@ protected:
     std::unique_ptr<ConversionQueue> MakeQueue(int workers)
     {
         DispatcherSettings settings;
-        settings.programDir = QStringLiteral(QARVO_PROGRAM_DIR "/");
+        settings.helperDir = QStringLiteral(QARVO_PROGRAM_DIR "/");
         settings.waitBound = std::chrono::seconds(kBoundSeconds);
         return std::make_unique<ConversionQueue>(
             log, [this, settings] { return std::make_unique<HangingBackend>(factory, renderer, settings); },

@@ -121,3 +121,37 @@ TEST_F(DestinationPathTest, RelativeFoldersLieBelowTheCurrentFolder)
 }
 
 } // namespace
+
+TEST(DestinationPatternSlash, ARegionalSlashFailsThePatternAndAQuotedOneIsAFolder)
+{
+    ScratchFolder folder;
+    struct Case
+    {
+        const char *pattern;
+        const char *path; // below the folder; empty when the pattern fails
+    };
+    const Case cases[] = {
+        {"*-ddddd", ""},      // the short date, 12/24/14
+        {"*-mm/dd", ""},      // the date separator
+        {"*-C", ""},          // date and time
+        {"*-mm-dd", "out/report-12-24.pdf"},
+        {"\"dir1/\"*", "out/dir1/report.pdf"},
+        {"\"dir1\"\\yyyy\\*", "out/dir1/2014/report.pdf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const DestinationPath result = BuildDestinationPath(folder.Path() + "in/report.doc",
+                                                            folder.Path() + "out[Specified File]" + c.pattern, ".pdf",
+                                                            {}, kChristmasEve, kUnitedStates);
+        if (QString(c.path).isEmpty()) {
+            EXPECT_TRUE(result.path.isEmpty()) << result.path.toStdString();
+            EXPECT_EQ(result.errorText, QString("Error, the file-name pattern \"%1\" gives the date separator \"/\", "
+                                                "which no file name can hold")
+                                            .arg(c.pattern));
+        } else {
+            EXPECT_EQ(result.path, folder.Path() + c.path);
+            EXPECT_TRUE(result.errorText.isEmpty());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.Path() + "out/report-12")) << "no folder from a date";
+}

@@ -22,6 +22,9 @@ TEST(StartKind, DecidedFromTheArguments)
         {{"--no-window"}, StartKind::Service, 0},
         {{"/min", "--no-window"}, StartKind::Service, 0},
         {{"--no-window", "/home/a"}, StartKind::CommandLine, 1},
+        {{"--add", "/home/a.doc", "/home/b.rtf"}, StartKind::Window, 3},
+        {{"--add"}, StartKind::CommandLine, 1},
+        {{"/home/a.doc", "--add"}, StartKind::CommandLine, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -11,6 +11,7 @@ static void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,14 +51,11 @@ TEST_F(ConversionLogTest, ErrorLineIsTimedInTheDayLogAndBareInErrorLog)
     EXPECT_EQ(log.ErrorLinesText(), "Error, Can't convert /in/a.doc! Error Reason is gone\r\n");
 }
 
-TEST_F(ConversionLogTest, SuccessLineReachesTheFileAtTheNextSave)
+TEST_F(ConversionLogTest, SuccessLineReachesTheDayLogAtOnce)
 {
     ConversionLog log = MakeLog();
     m_now.setTime(QTime(9, 0, 3));
     log.AddSuccessLine(QStringLiteral("/in/ä b.doc"), QStringLiteral("/out/ä b.pdf"));
-    EXPECT_FALSE(m_folder.Exists("07.log"));
-
-    log.SaveLogFiles();
     EXPECT_EQ(m_folder.Read("07.log"), QStringLiteral("09:00:03        successfully convert /in/ä b.doc to /out/ä b.pdf\r\n").toUtf8());
     EXPECT_FALSE(m_folder.Exists("error.log"));
 }
@@ -93,7 +91,8 @@ TEST_F(ConversionLogTest, LoadDayLogKeepsThisMonthsLogAndDeletesAnOlderOne)
 
         log.AddLogLine(QStringLiteral("new"));
         log.SaveLogFiles();
-        EXPECT_EQ(m_folder.Read("07.log"), c.loaded ? "old one\r\nold two\r\nold three\r\nnew\r\n" : "new\r\n");
+        // Appended: the lines already there stay as they were written.
+        EXPECT_EQ(m_folder.Read("07.log"), c.loaded ? "old one\r\nold two\nold three\r\nnew\r\n" : "new\r\n");
     }
 }
 
@@ -106,7 +105,7 @@ TEST_F(ConversionLogTest, LoadDayLogReadsOnlyTodaysFile)
     EXPECT_TRUE(m_folder.Exists("06.log"));
 }
 
-TEST_F(ConversionLogTest, ARunPastMidnightWritesItsWholeLogIntoTheNewDaysFile)
+TEST_F(ConversionLogTest, EachLineGoesToTheDayLogOfItsOwnDate)
 {
     ConversionLog log = MakeLog();
     m_now = QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59));
@@ -114,8 +113,8 @@ TEST_F(ConversionLogTest, ARunPastMidnightWritesItsWholeLogIntoTheNewDaysFile)
     m_now = QDateTime(QDate(2026, 3, 8), QTime(0, 0, 1));
     log.AddErrorLine(QStringLiteral("after midnight"));
 
-    EXPECT_FALSE(m_folder.Exists("07.log"));
-    EXPECT_EQ(m_folder.Read("08.log"), "before midnight\r\n00:00:01   after midnight\r\n");
+    EXPECT_EQ(m_folder.Read("07.log"), "before midnight\r\n");
+    EXPECT_EQ(m_folder.Read("08.log"), "00:00:01   after midnight\r\n");
 }
 
 TEST_F(ConversionLogTest, WithCreateLogFileOffNothingIsWrittenButTheLinesAreKept)
@@ -131,17 +130,40 @@ TEST_F(ConversionLogTest, WithCreateLogFileOffNothingIsWrittenButTheLinesAreKept
 
     log.SetCreateLogFile(true);
     log.SaveLogFiles();
-    EXPECT_EQ(FilesInFolder(), (QStringList {"07.log", "error.log"}));
+    EXPECT_EQ(FilesInFolder(), QStringList {"error.log"});
+    log.AddLogLine(QStringLiteral("logged"));
+    EXPECT_EQ(m_folder.Read("07.log"), "logged\r\n");
 }
 
-TEST_F(ConversionLogTest, ARunWithoutErrorsLeavesTheLastErrorLogAlone)
+TEST_F(ConversionLogTest, ABatchWithoutErrorsLeavesNoErrorLogOfAnEarlierOne)
 {
     m_folder.Write("error.log", "Error, from the last run\r\n");
     ConversionLog log = MakeLog();
+    log.SaveLogFiles();
+    EXPECT_EQ(m_folder.Read("error.log"), "Error, from the last run\r\n") << "no batch yet";
+    log.ClearErrorLines(); // a batch starts
     log.AddLogLine(QStringLiteral("all well"));
     log.SaveLogFiles();
-    EXPECT_EQ(m_folder.Read("error.log"), "Error, from the last run\r\n");
+    EXPECT_FALSE(m_folder.Exists("error.log"));
     EXPECT_EQ(m_folder.Read("07.log"), "all well\r\n");
+}
+
+TEST_F(ConversionLogTest, TwoLogsWritingOneDayLogAtOnceKeepEveryLine)
+{
+    constexpr int kLines = 400;
+    auto writer = [this](const QString &name) {
+        ConversionLog log = MakeLog();
+        for (int i = 0; i < kLines; ++i)
+            log.AddLogLine(QString("%1 line %2 %3").arg(name).arg(i).arg(QString(200, 'x')));
+    };
+    std::thread first(writer, QString("first"));
+    std::thread second(writer, QString("second"));
+    first.join();
+    second.join();
+    const QList<QByteArray> lines = m_folder.Read("07.log").split('\n');
+    EXPECT_EQ(lines.size(), 2 * kLines + 1);
+    for (const QByteArray &line : lines.mid(0, lines.size() - 1))
+        EXPECT_TRUE(line.endsWith(QByteArray(200, 'x') + '\r')) << line.toStdString();
 }
 
 TEST_F(ConversionLogTest, AFailedWriteIsReportedAndTheOtherFileIsStillWritten)

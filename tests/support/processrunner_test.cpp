@@ -2,6 +2,7 @@
 #include "scratchfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 
 namespace {
 const QString kChild = QStringLiteral(QARVO_CHILD_PROGRAM);
@@ -119,13 +121,20 @@ TEST(ProcessRunner, StopRequestEndsTheWaitAndKillsTheProgram)
     EXPECT_TRUE(BecomesGone(pid));
 }
 
-TEST(ProcessRunner, ApplicationEventsRunWhileWaiting)
+// The wait runs none of the caller's events (nothing re-enters the caller
+// meanwhile) and needs no event loop, so it runs on a worker thread.
+TEST(ProcessRunner, WaitsWithoutRunningTheCallersEvents)
 {
     bool timerFired = false;
     QTimer::singleShot(20, [&timerFired] { timerFired = true; });
     const CapturedRun run = RunChild({"sleep", "500"});
     EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
-    EXPECT_TRUE(timerFired);
+    EXPECT_FALSE(timerFired);
+
+    CapturedRun onWorker;
+    std::thread worker([&onWorker] { onWorker = RunChild({"sleep", "50"}); });
+    worker.join();
+    EXPECT_EQ(onWorker.outcome, CapturedRun::Outcome::Finished);
 }
 
 TEST(ProcessRunner, RunProgramStartsInTheProgramFolderWithoutWaiting)
@@ -148,4 +157,15 @@ TEST(ProcessRunner, CommandLineTextQuotesWordsThatNeedIt)
 {
     EXPECT_EQ(CommandLineText("/usr/bin/gs", {"-q", "a b", "", "say \"hi\""}),
               R"(/usr/bin/gs -q "a b" "" "say \"hi\"")");
+}
+
+TEST(ProcessRunner, EachRunHasAPrivateTemporaryFolderThatGoesWithIt)
+{
+    const CapturedRun run =
+        RunAndCapture("/bin/sh", {"-c", "echo \"$TMPDIR\"; touch \"$TMPDIR/left-behind\" && echo written"});
+    const QStringList lines = run.text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.text.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QDir::tempPath() + "/qarvo-run-")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "written");
+    EXPECT_FALSE(QFileInfo::exists(lines[0]));
 }

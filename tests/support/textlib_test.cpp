@@ -38,13 +38,6 @@ TEST(TextBetween, LenientWithEmptyStartIsTheListItemValue)
     }
 }
 
-TEST(TextLib, HexEncodeWritesEachUtf8Byte)
-{
-    EXPECT_EQ(HexEncode("ab"), "6162");
-    EXPECT_EQ(HexEncode(QString::fromUtf8("r\xC3\xA4.doc")), "72C3A42E646F63");
-    EXPECT_EQ(HexEncode(""), "");
-}
-
 TEST(TextLib, ReplaceBrackets)
 {
     EXPECT_EQ(ReplaceBrackets("/a/[x]/b[1].doc"), "/a/(x)/b(1).doc");

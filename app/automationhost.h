@@ -1,0 +1,52 @@
+#pragma once
+
+#include "conversionqueue.h"
+#include "convertapplication.h"
+
+#include <QObject>
+#include <QQueue>
+
+class ApplicationCore;
+
+// The automation service of one run: /ConvertApplication on the session bus,
+// its calls read into requests for the run's conversion queue one after
+// another, in the order they arrived, each answered when its batch is done.
+// Window, command-line and automation starts all serve it, so a client
+// reaches the program that runs.
+class AutomationHost : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AutomationHost(ApplicationCore &core, QObject *parent = nullptr);
+
+    // Exports the object and claims the service name; an error text when the
+    // session bus is missing or another program owns the name.
+    QString Start();
+    ConvertApplication &Object() { return m_object; }
+    // Calls wait until FinishPendingCalls: a command-line run converts first.
+    void HoldCalls() { m_held = true; }
+    // Serves the waiting calls and returns once no call is left unanswered,
+    // also those arriving meanwhile.
+    void FinishPendingCalls();
+
+private:
+    struct WaitingCall
+    {
+        FolderConversionRequest request;
+        FolderConversionDone done;
+    };
+
+    void Submit(const FolderConversionRequest &request, FolderConversionDone done);
+    void ScheduleNext();
+    void RunNext();
+    void Answer(const FolderConversionResult &result);
+    void OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines);
+
+    ApplicationCore &m_core;
+    QQueue<WaitingCall> m_waiting;
+    // The call whose batch runs, and that batch.
+    FolderConversionDone m_converting;
+    ConversionQueue::BatchId m_batch = 0;
+    bool m_held = false;
+    ConvertApplication m_object;
+};

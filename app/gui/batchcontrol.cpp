@@ -1,0 +1,141 @@
+#include "batchcontrol.h"
+
+#include "applicationcore.h"
+#include "productversion.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+namespace {
+ConversionSource SourceOf(const ManualListRow &row)
+{
+    if (!row.isFolder)
+        return ConversionSource{row.sourcePath};
+    return ConversionSource{row.sourcePath, true, ManualList::RuleMasks(row.subFolderRule),
+                            ManualList::RuleIncludesSubFolders(row.subFolderRule),
+                            ManualList::RuleExcludeWords(row.subFolderRule)};
+}
+} // namespace
+
+BatchControl::BatchControl(ApplicationCore &core, QWidget *window)
+    : QObject(window)
+    , m_core(core)
+    , m_window(window)
+{
+    ConversionQueue &queue = core.Queue();
+    connect(&queue, &ConversionQueue::FileStarted, this, &BatchControl::ShowProgress);
+    connect(&queue, &ConversionQueue::BatchDone, this,
+            [this](ConversionQueue::BatchId batch, int, const QStringList &errorLines) {
+                OnBatchDone(batch, errorLines);
+            });
+}
+
+void BatchControl::Convert()
+{
+    if (m_running)
+        return;
+    // The batch takes a copy of the checked entries: editing the list while
+    // it runs changes nothing of it.
+    m_rows.clear();
+    ConversionBatch batch;
+    for (const ManualListRow &row : m_core.List().Rows()) {
+        if (!row.checked)
+            continue;
+        m_rows << row;
+        batch << m_core.MakeRequest(SourceOf(row), row.destinationSpec);
+    }
+    SetRunning(true);
+    m_batch = m_core.Queue().SubmitBatch(batch);
+}
+
+void BatchControl::ShowProgress(ConversionQueue::BatchId batch, const ConversionProgress &progress)
+{
+    if (batch != m_batch || progress.entry < 1 || progress.entry > m_rows.size())
+        return;
+    Q_EMIT ProgressChanged(progress.entry, progress.entryCount);
+    const ManualListRow &row = m_rows.at(progress.entry - 1);
+    Q_EMIT StatusChanged(row.isFolder ? tr("Converting Folder \"%1\" (No.%2 File: %3 to %4)")
+                                            .arg(row.sourcePath)
+                                            .arg(progress.number)
+                                            .arg(progress.source, progress.destination)
+                                      : tr("(%1/%2) Converting %3 to %4")
+                                            .arg(progress.entry)
+                                            .arg(progress.entryCount)
+                                            .arg(progress.source, progress.destination));
+}
+
+void BatchControl::OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines)
+{
+    if (batch != m_batch)
+        return;
+    m_batch = 0;
+    Q_EMIT ProgressChanged(0, 0);
+    Q_EMIT StatusChanged(QString());
+    SetRunning(false);
+    ShowResult(errorLines);
+}
+
+void BatchControl::SetRunning(bool running)
+{
+    m_running = running;
+    if (running) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
+    Q_EMIT RunningChanged(running);
+}
+
+void BatchControl::RequestStop()
+{
+    // A closed box may linger until its deletion: only one on screen counts.
+    if (!m_running || (m_message && m_message->isVisible()))
+        return;
+    QMessageBox *question = OpenMessageBox(tr("Confirm"), tr("Do you want to stop this conversion?"));
+    question->setIcon(QMessageBox::Question);
+    question->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    connect(question, &QMessageBox::finished, this, [this](int answer) {
+        if (answer == QMessageBox::Yes && m_running)
+            m_core.Queue().RequestStop();
+    });
+    question->open();
+}
+
+void BatchControl::ShowResult(const QStringList &errorLines)
+{
+    QString errors;
+    for (const QString &line : errorLines)
+        errors += line + QStringLiteral("\r\n");
+    const QString text =
+        errors.isEmpty() ? tr("OK, Convert Complete!") : tr("Can't Convert, error reason is \"%1\"").arg(errors);
+    QMessageBox *result = OpenMessageBox(QStringLiteral(PRODUCT_NAME), text);
+    result->setIcon(errors.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
+    result->open();
+}
+
+QMessageBox *BatchControl::OpenMessageBox(const QString &title, const QString &text)
+{
+    if (m_message)
+        m_message->close();
+    auto *box = new QMessageBox(m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(title);
+    box->setText(text);
+    m_message = box;
+    return box;
+}
+
+// While a batch runs, a left click anywhere outside a message box is a stop
+// request and does nothing else.
+bool BatchControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !QApplication::activeModalWidget()) {
+        RequestStop();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

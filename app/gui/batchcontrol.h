@@ -1,0 +1,56 @@
+#pragma once
+
+#include "conversionqueue.h"
+#include "manuallist.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+
+class ApplicationCore;
+class QWidget;
+
+// The Convert command and the stop request of the window: submits the
+// checked entries of the manual list to the conversion queue as one batch,
+// passes its progress on, turns a left click anywhere
+// in the program (or the Stop command) into the question whether to stop,
+// and tells the result when the batch ends.
+class BatchControl : public QObject
+{
+    Q_OBJECT
+public:
+    BatchControl(ApplicationCore &core, QWidget *window);
+
+    bool IsRunning() const { return m_running; }
+    void Convert();
+    // Asks "Do you want to stop this conversion?"; Yes ends the batch after
+    // the files being converted.
+    void RequestStop();
+    // The question or result box on screen, if any (for tests).
+    QMessageBox *OpenMessage() const { return m_message; }
+
+Q_SIGNALS:
+    void RunningChanged(bool running);
+    // List entries done out of all (0 of 0 when idle).
+    void ProgressChanged(int position, int maximum);
+    // The file being converted (empty between batches).
+    void StatusChanged(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SetRunning(bool running);
+    void ShowProgress(ConversionQueue::BatchId batch, const ConversionProgress &progress);
+    void OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines);
+    void ShowResult(const QStringList &errorLines);
+    QMessageBox *OpenMessageBox(const QString &title, const QString &text);
+
+    ApplicationCore &m_core;
+    QWidget *m_window;
+    bool m_running = false;
+    // The batch the window started, and the list entries it was made of.
+    ConversionQueue::BatchId m_batch = 0;
+    QList<ManualListRow> m_rows;
+    QPointer<QMessageBox> m_message;
+};

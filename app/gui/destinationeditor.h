@@ -1,0 +1,86 @@
+#pragma once
+
+#include "destinationspec.h"
+#include "translation.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QToolButton;
+
+// How a dialog's destination group behaves; the add-folder, the destination
+// and the watch dialogs differ in these points only.
+struct DestinationGroupStyle
+{
+    bool sameTreeBox = true;       // "With Same Tree as Source File Path"
+    bool historyFolderBox = true;  // an editable history box, else a plain edit box
+    bool selectionEnablesFolder = false; // "Same File Path" disables the folder controls
+    bool typingSelectsFolder = false;    // typing a folder selects the folder choice
+    const char *specifiedCaption = TR_NOOP("Specified File  Path:");
+
+    static DestinationGroupStyle AddFolder();
+    static DestinationGroupStyle SetDestPath();
+    static DestinationGroupStyle Watch();
+};
+
+// The destination group ("Convert Files to:") and the file-name pattern group
+// with its preview and help, shared by the dialogs that ask where converted
+// files go. Its value is a destination choice in its one-line form.
+class DestinationEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DestinationEditor(const DestinationGroupStyle &style, QWidget *parent = nullptr);
+
+    QString GetDestinationSpec() const;
+    // Sets the boxes as a user would, with the same reactions; for "Same
+    // File Path" the folder box and the same-tree box keep their values.
+    void SetDestinationSpec(const QString &spec);
+
+    QRadioButton *SameFilePathButton() const { return m_sameFilePath; }
+    QRadioButton *SpecifiedPathButton() const { return m_specifiedPath; }
+    QCheckBox *SameTreeBox() const { return m_sameTree; }
+    QWidget *FolderBox() const;
+    QToolButton *BrowseButton() const { return m_browse; }
+    QComboBox *PatternBox() const { return m_pattern; }
+    QLabel *PreviewLabel() const { return m_preview; }
+    QPlainTextEdit *PatternHelp() const { return m_help; }
+
+    QString FolderText() const;
+    void SetFolderText(const QString &text);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildDestinationGroup();
+    void BuildPatternGroup();
+    void RetranslateUi();
+    void FolderTextChanged();
+    void SelectSpecifiedPath();
+    void UpdateFolderEnabled();
+    void UpdatePreview();
+    void ShowPatternHelp();
+    void BrowseDestination();
+
+    DestinationGroupStyle m_style;
+    QGroupBox *m_destinationGroup = nullptr;
+    QRadioButton *m_sameFilePath = nullptr;
+    QRadioButton *m_specifiedPath = nullptr;
+    QCheckBox *m_sameTree = nullptr;
+    QComboBox *m_folderCombo = nullptr;
+    QLineEdit *m_folderEdit = nullptr;
+    QToolButton *m_browse = nullptr;
+    QGroupBox *m_patternGroup = nullptr;
+    QComboBox *m_pattern = nullptr;
+    QLabel *m_preview = nullptr;
+    QPlainTextEdit *m_help = nullptr;
+};

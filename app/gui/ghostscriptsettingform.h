@@ -1,0 +1,50 @@
+#pragma once
+
+#include "outputdevice.h"
+
+#include <QDialog>
+
+class OutputFormatSettings;
+class SettingsBinder;
+class QTabWidget;
+
+// The "Output Format Setting Dialog": one page per Ghostscript output device
+// and the "Watermark" page, editing the output format settings that the core
+// owns. Its controls write the settings' values as the user edits; OK
+// recomputes the derived texts that conversions use (OutputFormatSettings::
+// Apply), Cancel and the close box leave those texts as they were. Values
+// edited before a Cancel stay and are shown, and applied, by a later OK.
+//
+// Created once beside the main window and kept, hidden, for the whole run.
+// The main window's "Format Setting" button calls:
+//     if (const auto device = OutputDeviceOf(formatNumber))
+//         dialog->ShowFormatPage(*device);
+class GhostscriptSettingForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit GhostscriptSettingForm(OutputFormatSettings &settings, QWidget *parent = nullptr);
+
+    // Shows the dialog modally on one format page: the other format pages'
+    // tabs are hidden, the "Watermark" page stays beside it.
+    void ShowFormatPage(OutputDevice page);
+    // ShowFormatPage without the modal loop: the page is made current and the
+    // controls show the settings. For callers that show the dialog themselves.
+    void PrepareFormatPage(OutputDevice page);
+
+    // OK: recomputes the derived texts from the settings and closes.
+    void BitBtnOKClick();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    QWidget *BuildFormatTabs();
+    QWidget *BuildButtonRow();
+    void BitBtnSaveAsClick();
+
+    OutputFormatSettings &m_settings;
+    SettingsBinder *m_binder;
+    QTabWidget *m_pageControl = nullptr;
+    QTabWidget *m_formatPages = nullptr;
+};

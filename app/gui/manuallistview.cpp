@@ -1,0 +1,113 @@
+#include "manuallistview.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+const int kColumnWidths[] = {180, 180, 180, 80, 80, 80};
+
+bool HasLocalFiles(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+}
+} // namespace
+
+ManualListView::ManualListView(QWidget *parent)
+    : QTreeView(parent)
+{
+    setObjectName("ListViewManual");
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(true);
+    header()->setStretchLastSection(false);
+    connect(header(), &QHeaderView::sectionClicked, this, &ManualListView::SortByColumn);
+}
+
+void ManualListView::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
+        setColumnWidth(column, kColumnWidths[column]);
+    // A new row becomes the current and only selected one.
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int, int last) { SelectOnlyRow(last); });
+}
+
+void ManualListView::SelectOnlyRow(int row)
+{
+    const QModelIndex index = model()->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QList<int> ManualListView::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ManualListView::InvertSelection()
+{
+    const int rows = model()->rowCount();
+    if (rows == 0)
+        return;
+    const QItemSelection all(model()->index(0, 0), model()->index(rows - 1, model()->columnCount() - 1));
+    selectionModel()->select(all, QItemSelectionModel::Toggle);
+}
+
+void ManualListView::SortByColumn(int column)
+{
+    model()->sort(column, m_nextOrder);
+    header()->setSortIndicator(column, m_nextOrder);
+    m_nextOrder = m_nextOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+void ManualListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (HasLocalFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ManualListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (HasLocalFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ManualListView::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    Q_EMIT PathsDropped(paths);
+    setFocus();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "validatingdialog.h"
+
+class DestinationEditor;
+class HistoryComboBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QRadioButton;
+class QToolButton;
+
+// "Add Sub-Folders": a folder entry of the manual list, with its masks,
+// exclude words, sub-folder choice and destination. Created once and kept,
+// so every box keeps the value of its last use.
+class SelectFolderDialog : public ValidatingDialog
+{
+    Q_OBJECT
+public:
+    explicit SelectFolderDialog(QWidget *parent = nullptr);
+
+    QString SourcePath() const;
+    void SetSourcePath(const QString &path);
+    QString FileMasks() const;
+    QString ExcludeWords() const;
+    bool IncludeSubFolders() const;
+    QString GetDestinationSpec() const;
+    // The main window's mask choices, the first one selected.
+    void SetFileMaskChoices(const QStringList &masks);
+
+    DestinationEditor *Destination() const { return m_destination; }
+    HistoryComboBox *SourcePathBox() const { return m_sourcePath; }
+    QComboBox *FileMaskBox() const { return m_fileExt; }
+    HistoryComboBox *ExcludeWordsBox() const { return m_excludeWords; }
+    QRadioButton *NoSubFoldersButton() const { return m_noSub; }
+    QRadioButton *YesSubFoldersButton() const { return m_yesSub; }
+
+    QStringList ValidationErrors() const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void RetranslateUi();
+
+    HistoryComboBox *m_sourcePath = nullptr;
+    QToolButton *m_browseSource = nullptr;
+    QComboBox *m_fileExt = nullptr;
+    HistoryComboBox *m_excludeWords = nullptr;
+    QLabel *m_sourceLabel = nullptr;
+    QLabel *m_fileExtLabel = nullptr;
+    QLabel *m_excludeLabel = nullptr;
+    QLabel *m_excludeHint = nullptr;
+    QLabel *m_subFolderLabel = nullptr;
+    QRadioButton *m_noSub = nullptr;
+    QRadioButton *m_yesSub = nullptr;
+    DestinationEditor *m_destination = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+};

@@ -1,0 +1,47 @@
+#include "setdestpathdialog.h"
+
+#include "destinationeditor.h"
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QVBoxLayout>
+
+SetDestPathDialog::SetDestPathDialog(QWidget *parent)
+    : ValidatingDialog(parent)
+{
+    setObjectName("FormSetDestPath");
+    m_destination = new DestinationEditor(DestinationGroupStyle::SetDestPath(), this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_destination);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(buttons, &QDialogButtonBox::accepted, this, &SetDestPathDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &SetDestPathDialog::reject);
+    RetranslateUi();
+}
+
+void SetDestPathDialog::RetranslateUi()
+{
+    setWindowTitle(tr("Set Destination File Path"));
+}
+
+void SetDestPathDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
+    ValidatingDialog::changeEvent(event);
+}
+
+QString SetDestPathDialog::GetDestinationSpec() const
+{
+    return m_destination->GetDestinationSpec();
+}
+
+QStringList SetDestPathDialog::ValidationErrors() const
+{
+    QStringList errors;
+    if (GetDestinationSpec().isEmpty())
+        errors << tr("Destination File Path can not be empty!");
+    return errors;
+}

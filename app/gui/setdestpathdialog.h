@@ -1,0 +1,27 @@
+#pragma once
+
+#include "validatingdialog.h"
+
+class DestinationEditor;
+
+// "Set Destination File Path": the destination of the files added together.
+// Created once and kept, so it shows the choice of its last use.
+class SetDestPathDialog : public ValidatingDialog
+{
+    Q_OBJECT
+public:
+    explicit SetDestPathDialog(QWidget *parent = nullptr);
+
+    QString GetDestinationSpec() const;
+    DestinationEditor *Destination() const { return m_destination; }
+
+    QStringList ValidationErrors() const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void RetranslateUi();
+
+    DestinationEditor *m_destination = nullptr;
+};

@@ -1,0 +1,13 @@
+#include "validatingdialog.h"
+
+#include "dialogmessages.h"
+
+void ValidatingDialog::accept()
+{
+    const QStringList errors = ValidationErrors();
+    if (!errors.isEmpty()) {
+        ShowErrorMessages(this, errors);
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,54 @@
+#include "windowsourcequestions.h"
+
+#include "dialogmessages.h"
+#include "filemasks.h"
+#include "selectfolderdialog.h"
+#include "setdestpathdialog.h"
+
+#include <QFileDialog>
+
+WindowSourceQuestions::WindowSourceQuestions(QWidget *owner, SelectFolderDialog &folderDialog,
+                                             SetDestPathDialog &destinationDialog)
+    : m_owner(owner)
+    , m_folderDialog(folderDialog)
+    , m_destinationDialog(destinationDialog)
+{
+}
+
+QStringList WindowSourceQuestions::AskFiles()
+{
+    QFileDialog dialog(m_owner);
+    dialog.setObjectName("OpenDialogFile");
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(AddFilesDialogFilters());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+bool WindowSourceQuestions::AskFolder(const QString &folder, FolderChoice &choice)
+{
+    if (!folder.isEmpty())
+        m_folderDialog.SetSourcePath(folder);
+    if (m_folderDialog.exec() != QDialog::Accepted)
+        return false;
+    choice.folder = m_folderDialog.SourcePath();
+    choice.masks = m_folderDialog.FileMasks();
+    choice.excludeWords = m_folderDialog.ExcludeWords();
+    choice.includeSubFolders = m_folderDialog.IncludeSubFolders();
+    choice.destination = m_folderDialog.GetDestinationSpec();
+    return true;
+}
+
+bool WindowSourceQuestions::AskDestination(QString &destination)
+{
+    if (m_destinationDialog.exec() != QDialog::Accepted)
+        return false;
+    destination = m_destinationDialog.GetDestinationSpec();
+    return true;
+}
+
+void WindowSourceQuestions::ShowErrors(const QStringList &messages)
+{
+    ShowErrorMessages(m_owner, messages);
+}

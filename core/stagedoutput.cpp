@@ -1,0 +1,58 @@
+#include "stagedoutput.h"
+
+#include "translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// Below this a write of an output page fails: the disk counts as full.
+constexpr qint64 kFullDiskBytes = 1024 * 1024;
+} // namespace
+
+StagedOutput::StagedOutput(const QString &destination)
+    : m_folder(QFileInfo(destination).absolutePath())
+    , m_staging(m_folder + QStringLiteral("/.qarvo-XXXXXX"))
+{
+    if (m_staging.isValid())
+        m_stagedDestination = m_staging.path() + '/' + QFileInfo(destination).fileName();
+}
+
+QString StagedOutput::Error() const
+{
+    if (m_staging.isValid())
+        return QString();
+    return Tr("Can't write into %1: %2").arg(m_folder, m_staging.errorString());
+}
+
+QString StagedOutput::Commit()
+{
+    const QDir staging(m_staging.path());
+    const QStringList names = staging.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        const QString from = staging.filePath(name);
+        const QString to = m_folder + '/' + name;
+        // rename(2) replaces an older file in one step, so the destination is
+        // never missing or half-written in between.
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            return Tr("Can't move %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return QString();
+}
+
+QString StagedOutput::FailureReason(const QString &error) const
+{
+    // The user knows the destination, not the hidden folder.
+    QString reason = error;
+    reason.replace(m_staging.path() + '/', m_folder + '/');
+    const QStorageInfo disk(m_folder);
+    if (disk.isValid() && disk.bytesAvailable() < kFullDiskBytes)
+        return Tr("The disk of %1 is full (%2)").arg(m_folder, reason);
+    return reason;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// The ranges that the dialog's number fields and the settings file accept.
+struct NumberRange
+{
+    int minimum;
+    int maximum;
+};
+
+inline constexpr NumberRange kPdfResolutionRange{72, 4000};
+inline constexpr NumberRange kJpegQualityRange{0, 100};
+// Page images have no resolution limit of their own; Ghostscript needs a positive one.
+inline constexpr NumberRange kImageResolutionRange{1, 100000};
+inline constexpr NumberRange kWatermarkFontSizeRange{1, 10000};
+// Red in the low byte, green in the second, blue in the third.
+inline constexpr NumberRange kColorNumberRange{0, 0xFFFFFF};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Small documents the program tests convert, each with a word to find in
+// what is made from it.
+inline const QByteArray kRhubarbRtf =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Quarterly rhubarb report\\par}";
+inline const QByteArray kLighthouseHtml = "<html><body><p>Harbour lighthouse notes</p></body></html>";
+inline const QByteArray kMeadowText = "Plain meadow text\n";
+
+// The text of a PDF file (pdftotext), empty when it cannot be read.
+QString PdfText(const QString &pdf);
