@@ -1,10 +1,9 @@
 #include "applicationcore.h"
 
 #include "applicationdir.h"
-#include "documentdispatcher.h"
 #include "ghostscriptrenderer.h"
 #include "logonentry.h"
-#include "officesession.h"
+#include "officebackend.h"
 #include "printservice.h"
 #include "sendkeythread.h"
 #include "translation.h"
@@ -13,31 +12,44 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+namespace {
+QString PendingWatchFilesPath()
+{
+    return DataDir() + QStringLiteral("watchpending.txt");
+}
+} // namespace
+
 ApplicationCore::ApplicationCore(QObject *parent)
     : QObject(parent)
     , m_settings(DataDir() + QStringLiteral("set.ini"))
     , m_log(DataDir(), true)
+    , m_watches(DataDir() + QStringLiteral("watcher.ini"))
+    , m_intake(m_watches, m_log)
 {
     // The bounds on the office and on other programs come from the settings,
     // so they are read before anything is started.
     m_settings.LoadSettings();
+    m_intake.SetSettleTime(std::chrono::milliseconds(m_settings.WatchSettleMilliseconds()));
+    m_watches.LoadWatchList();
     m_office = std::make_unique<UnoWordApplicationFactory>(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
     m_renderer = std::make_unique<GhostscriptRenderer>(m_settings.ProgramTimeoutSeconds());
     OfficeSessionServices services;
     services.installVirtualPrinter = InstallVirtualPrinter;
     services.locateGhostscript = [this] { return m_renderer->LocateGhostscript(); };
     services.programDir = ApplicationDir();
-    m_session = std::make_unique<OfficeSession>(*m_office, services);
     DispatcherSettings dispatcherSettings;
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
     dispatcherSettings.printerJobCount = PrinterJobCount;
-    m_dispatcher =
-        std::make_unique<DocumentDispatcher>(*m_session, *m_renderer, dispatcherSettings, SendKeyThreadWatchdogs());
-    m_batch = std::make_unique<BatchConverter>(
-        m_list, m_formats, m_log, *m_dispatcher, m_options,
-        [this](int formatNumber) { return m_outputSettings.OutputSettingsBlock(formatNumber); });
-    m_batch->SetBuildFormatList([this] { return BuildDestinationFormatList(); });
+    m_queue = std::make_unique<ConversionQueue>(m_log, [this, services, dispatcherSettings] {
+        return std::make_unique<OfficeBackend>(*m_office, services, *m_renderer, dispatcherSettings,
+                                               SendKeyThreadWatchdogs());
+    }, m_settings.OfficeProcesses());
+    m_watchConversion = std::make_unique<WatchConversion>(
+        m_watches, m_intake, *m_queue, m_formats, m_log,
+        [this](const QString &source, const QString &destination, int formatPosition) {
+            return MakeRequestAt(ConversionSource{source}, destination, formatPosition);
+        });
     ApplySettings();
 }
 
@@ -50,8 +62,7 @@ void ApplicationCore::ApplySettings()
     if (!m_settings.Language().isEmpty())
         SetInterfaceLanguage(m_settings.Language());
     m_log.SetCreateLogFile(m_settings.CreateLogFile());
-    m_batch->SetDeleteSourceAfterConversion(m_settings.DeleteSourceAfterConversion());
-    m_batch->SetSourceWaitBound(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
+    m_queue->SetSourceWaitBound(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
     m_options.textDelimitedIndex = m_settings.TextFileDelimitedFormat();
 }
 
@@ -80,6 +91,28 @@ void ApplicationCore::ChooseDestinationFormat(int position)
     m_settings.SetManualDestinationFileFormat(m_formats.ChooseEntry(position));
 }
 
+void ApplicationCore::StartWatches()
+{
+    m_watchesStarted = true;
+    m_watches.StartWatches();
+    m_intake.Resume(TakePendingWatchFiles(PendingWatchFilesPath()));
+}
+
+ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QString &destination) const
+{
+    return MakeRequestAt(std::move(source), destination, m_formats.SelectedPosition());
+}
+
+ConversionRequest ApplicationCore::MakeRequestAt(ConversionSource source, const QString &destination,
+                                                 int formatPosition) const
+{
+    const int formatNumber = m_formats.FormatNumberAt(formatPosition).toInt();
+    return ConversionRequest(std::move(source), destination,
+                             {formatNumber, m_formats.FormatExtensionAt(formatPosition)}, m_options,
+                             m_outputSettings.GhostscriptOutputOf(formatNumber),
+                             m_settings.DeleteSourceAfterConversion());
+}
+
 QString ApplicationCore::OfficeVersionText() const
 {
     return m_officeMajorVersion >= 0 ? QString::number(m_officeMajorVersion) : QString();
@@ -87,7 +120,15 @@ QString ApplicationCore::OfficeVersionText() const
 
 int ApplicationCore::Shutdown()
 {
-    m_session->EndOfficeSession();
+    // Files not yet complete are converted at the next start; runs that
+    // watched nothing leave the last run's list alone. The watch list was
+    // saved with each change: saving it again here would undo the changes
+    // another instance made meanwhile.
+    if (m_watchesStarted)
+        SavePendingWatchFiles(PendingWatchFilesPath(), m_watchConversion->NotStartedFiles() + m_intake.WaitingFiles());
+    m_watches.StopAllWatches();
+    m_watchConversion.reset();
+    m_queue.reset();
     m_log.SaveLogFiles();
     m_settings.Flush();
     return ExitCodeFor(m_log.ErrorLines().size());
