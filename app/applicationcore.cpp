@@ -16,7 +16,9 @@ ApplicationCore::ApplicationCore(QObject *parent)
     : QObject(parent)
     , m_settings(DataDir() + QStringLiteral("set.ini"))
     , m_log(DataDir(), true)
+    , m_watches(DataDir() + QStringLiteral("watcher.ini"))
 {
+    m_watches.LoadWatchList();
     // The bounds on the office and on other programs come from the settings,
     // so they are read before anything is started.
     m_settings.LoadSettings();
@@ -85,6 +87,9 @@ QString ApplicationCore::OfficeVersionText() const
 
 int ApplicationCore::Shutdown()
 {
+    // The watch list was saved with each change: saving it again here would
+    // undo the changes another instance made meanwhile.
+    m_watches.StopAllWatches();
     m_session->EndOfficeSession();
     m_log.SaveLogFiles();
     m_settings.Flush();

@@ -7,6 +7,7 @@
 #include "manuallist.h"
 #include "outputformatsettings.h"
 #include "settings.h"
+#include "watchlist.h"
 
 #include <QObject>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     ConversionOptionsState &Options() { return m_options; }
     OutputFormatSettings &OutputSettings() { return m_outputSettings; }
     BatchConverter &Batch() { return *m_batch; }
+    // The folder watches (loaded from "watcher.ini" at start, none running).
+    WatchList &Watches() { return m_watches; }
 
     // Loads the settings and asks the word processor for its version and
     // converters; an error text when it cannot be reached (also recorded as
@@ -63,6 +66,7 @@ private:
     ManualList m_list;
     ConversionOptionsState m_options;
     OutputFormatSettings m_outputSettings;
+    WatchList m_watches;
     std::unique_ptr<WordApplicationFactory> m_office;
     std::unique_ptr<GhostscriptRenderer> m_renderer;
     std::unique_ptr<OfficeSession> m_session;
