@@ -53,10 +53,12 @@ const CommandText kCommands[] = {
 constexpr int kColumnWidths[WatchList::ColumnCount] = {190, 250, 150, 70, 100, 128};
 } // namespace
 
-FolderWatcherTab::FolderWatcherTab(WatchList &list, const DestinationFormatList &formats, QWidget *parent)
+FolderWatcherTab::FolderWatcherTab(WatchList &list, const DestinationFormatList &formats,
+                                   std::function<void()> startWatches, QWidget *parent)
     : QWidget(parent)
     , m_list(list)
     , m_formats(formats)
+    , m_startWatches(std::move(startWatches))
 {
     setObjectName("TabSheetWatcher");
     for (QAction **command : {&m_add, &m_edit, &m_start, &m_stop, &m_check, &m_uncheck, &m_delete})
@@ -210,7 +212,7 @@ void FolderWatcherTab::AddWatch()
         return;
     record.enabled = true;
     SelectOnly(m_list.AddWatchRow(record));
-    m_list.StartWatches();
+    m_startWatches();
 }
 
 // An edited watch stays stopped; a running one cannot be edited.
@@ -231,7 +233,7 @@ void FolderWatcherTab::EditWatch()
 
 void FolderWatcherTab::StartWatches()
 {
-    m_list.StartWatches();
+    m_startWatches();
 }
 
 void FolderWatcherTab::StopWatches()

@@ -3,6 +3,7 @@
 #include "tablistcommands.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class DestinationFormatList;
@@ -24,7 +25,10 @@ class FolderWatcherTab : public QWidget, public TabListCommands
 {
     Q_OBJECT
 public:
-    FolderWatcherTab(WatchList &list, const DestinationFormatList &formats, QWidget *parent = nullptr);
+    // startWatches starts every checked watch that is idle, and whatever
+    // else the program does when watches start.
+    FolderWatcherTab(WatchList &list, const DestinationFormatList &formats, std::function<void()> startWatches,
+                     QWidget *parent = nullptr);
     ~FolderWatcherTab() override;
 
     QMenu *WatchMenu() const { return m_menu; }
@@ -71,6 +75,7 @@ private:
 
     WatchList &m_list;
     const DestinationFormatList &m_formats;
+    std::function<void()> m_startWatches;
     QToolBar *m_toolBar = nullptr;
     QMenu *m_menu = nullptr;
     QAction *m_add = nullptr;

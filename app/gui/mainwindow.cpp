@@ -61,7 +61,7 @@ MainWindow::MainWindow(ApplicationCore &core, QWidget *parent)
     m_batch = new BatchControl(core, this);
 
     BuildMenus();
-    m_watcherTab = new FolderWatcherTab(core.Watches(), core.Formats(), m_tabs);
+    m_watcherTab = new FolderWatcherTab(core.Watches(), core.Formats(), [&core] { core.StartWatches(); }, m_tabs);
     AddTab(m_watcherTab, QString(), m_watcherTab->Log(), m_watcherTab);
     InsertMenu(m_watcherTab->WatchMenu());
     // The list's tab is shown at start when there are watches.

@@ -73,7 +73,12 @@ protected:
     DestinationFormatList m_formats;
     WatchList m_list{IniPath()};
     FixedWatchQuestions m_questions;
-    FolderWatcherTab m_tab{m_list, m_formats};
+    // Counts the starts it passes on to the list.
+    int m_starts = 0;
+    FolderWatcherTab m_tab{m_list, m_formats, [this] {
+                               ++m_starts;
+                               m_list.StartWatches();
+                           }};
 };
 
 } // namespace
@@ -96,6 +101,7 @@ TEST_F(FolderWatcherTabTest, AddSavesSelectsTheNewRowAndStartsEveryCheckedIdleWa
     EXPECT_EQ(StatusColumn(0), "watching");
     EXPECT_EQ(StatusColumn(1), "idle");
     EXPECT_EQ(StatusColumn(2), "watching");
+    EXPECT_EQ(m_starts, 1);
 }
 
 TEST_F(FolderWatcherTabTest, CancelledAddChangesNothing)
@@ -106,6 +112,7 @@ TEST_F(FolderWatcherTabTest, CancelledAddChangesNothing)
     EXPECT_EQ(m_questions.newAsked, 1);
     EXPECT_EQ(m_list.Count(), 0);
     EXPECT_TRUE(Stored().isEmpty());
+    EXPECT_EQ(m_starts, 0);
 }
 
 TEST_F(FolderWatcherTabTest, EditRewritesTheFocusedIdleRowKeepsItsCheckAndDoesNotStartIt)
@@ -128,6 +135,7 @@ TEST_F(FolderWatcherTabTest, EditRewritesTheFocusedIdleRowKeepsItsCheckAndDoesNo
     EXPECT_EQ(stored[1].subFolder, "Yes");
     EXPECT_FALSE(stored[1].enabled);
     EXPECT_EQ(StatusColumn(1), "idle");
+    EXPECT_EQ(m_starts, 0);
 }
 
 TEST_F(FolderWatcherTabTest, EditRefusesARunningWatchAndNeedsAFocusedRow)

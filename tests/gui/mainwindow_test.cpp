@@ -1,4 +1,5 @@
 #include "applicationcore.h"
+#include "applicationdir.h"
 #include "filemasks.h"
 #include "folderwatchertab.h"
 #include "languagemenu.h"
@@ -8,6 +9,7 @@
 #include "manuallistview.h"
 #include "manualsources.h"
 #include "manualtab.h"
+#include "pendingwatchfiles.h"
 #include "productversion.h"
 #include "scratchfolder.h"
 #include "setwatchdialog.h"
@@ -364,6 +366,16 @@ TEST_F(MainWindowTest, WatcherTabIsShownAtStartWhenThereAreWatches)
     AddWatches({"in"});
     MainWindow second(m_core);
     EXPECT_EQ(second.Tabs().currentWidget(), &second.Watcher());
+}
+
+TEST_F(MainWindowTest, StartWatchTakesUpTheFilesTheLastRunLeft)
+{
+    AddWatches({"in"});
+    const QString left = m_folder.Write("in/left.doc", "x");
+    ASSERT_TRUE(SavePendingWatchFiles(DataDir() + "watchpending.txt", {{m_folder.Path() + "in", left}}));
+    m_window->Watcher().StartWatchAction()->trigger();
+    EXPECT_EQ(m_core.Watches().StatusOf(0), WatchList::WatchStatus::Watching);
+    EXPECT_EQ(m_core.Intake().WaitingCount(), 1);
 }
 
 TEST_F(MainWindowTest, ShowingTheWindowGivesTheWatchDialogItsChoices)
