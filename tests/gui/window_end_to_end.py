@@ -417,9 +417,12 @@ def steps(program, sandbox_bin, screenshot_dir, three, many, long_count):
     switch_language(program, main, screenshot_dir)
     add_watch(program, main, three, sandbox_bin, screenshot_dir)
     press(find(main, "push button", "Exit"))
-    # The stopped batch left one error line: the files it did not convert.
-    if program.process.wait(60) != 1:
-        fail("the program ended with exit code %d" % program.process.returncode)
+    # The stopped batch left one error line for the files it did not convert,
+    # and one for each file whose Ghostscript the stop ended.
+    with open(os.path.join(sandbox_bin, "error.log"), "rb") as handle:
+        stopped = handle.read().count(b'" was stopped')
+    if program.process.wait(60) != 1 + stopped:
+        fail("the program ended with exit code %d after %d stopped files" % (program.process.returncode, stopped))
 
 
 def main():
