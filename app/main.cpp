@@ -9,8 +9,10 @@
 #include "interruptwatcher.h"
 #include "mainwindow.h"
 #include "openedfiles.h"
+#include "producticon.h"
 #include "productversion.h"
 #include "startkind.h"
+#include "trayicon.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -106,8 +108,13 @@ int main(int argc, char **argv)
             if (const auto device = OutputDeviceOf(number))
                 formatDialog.ShowFormatPage(*device);
         });
-        if (kind == StartKind::Window && (!opened.isEmpty() || !core.AppSettings().MinimizedTrayIcon()))
-            window.show();
+        QApplication::setWindowIcon(ProductIcon());
+        TrayIcon tray(window);
+        QObject::connect(&core.Batch(), &BatchConverter::RunningChanged, &tray, &TrayIcon::SetConverting);
+        if (arguments.isEmpty())
+            tray.ShowIdleHint();
+        tray.ShowWindowAtStart(DecideWindowAtStart(kind, core.AppSettings().MinimizedTrayIcon(), !opened.isEmpty(),
+                                                   tray.Available()));
         QCoreApplication::exec();
     }
     return core.Shutdown();
