@@ -11,14 +11,12 @@ accessibility bus and the host itself and stops them at the end.
 
 Usage: tray_end_to_end.py PROGRAM_DIR SCREENSHOT_DIR
 """
-import os
 import re
 import subprocess
-import sys
 
 import pyatspi
 
-from window_end_to_end import (PRODUCT, Program, dump, fail, find, in_accessibility_session, key, press, sandbox,
+from window_end_to_end import (PRODUCT, Program, dump, fail, find, key, main_with_accessibility, press, sandbox,
                                screenshot, wait_for)
 
 
@@ -160,11 +158,5 @@ def run(program_dir, screenshot_dir, scratch):
     with_notification_area(sandbox_bin, work, environment, screenshot_dir)
 
 
-def main():
-    program_dir, screenshot_dir = sys.argv[1], sys.argv[2]
-    os.makedirs(screenshot_dir, exist_ok=True)
-    in_accessibility_session("qarvo-tray-", lambda scratch: run(program_dir, screenshot_dir, scratch))
-
-
 if __name__ == "__main__":
-    main()
+    main_with_accessibility("qarvo-tray-", run)

@@ -406,9 +406,12 @@ def steps(program, sandbox_bin, screenshot_dir, three, many, long_count):
         fail("the program ended with exit code %d" % program.process.returncode)
 
 
-def in_accessibility_session(prefix, body):
-    """Runs body(scratch) with an accessibility bus of its own and a scratch
-    folder, both gone afterwards."""
+def main_with_accessibility(prefix, run):
+    """The script's main: run(program_dir, screenshot_dir, scratch) with the
+    folders of the command line, an accessibility bus of its own and a
+    scratch folder, both gone afterwards."""
+    program_dir, screenshot_dir = sys.argv[1], sys.argv[2]
+    os.makedirs(screenshot_dir, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix=prefix)
     runtime = os.path.join(scratch, "runtime")
     os.makedirs(runtime, mode=0o700)
@@ -417,18 +420,12 @@ def in_accessibility_session(prefix, body):
                            start_new_session=True)
     try:
         time.sleep(1)
-        body(scratch)
+        run(program_dir, screenshot_dir, scratch)
     finally:
         os.killpg(bus.pid, signal.SIGTERM)
         bus.wait()
         shutil.rmtree(scratch, ignore_errors=True)
 
 
-def main():
-    program_dir, screenshot_dir = sys.argv[1], sys.argv[2]
-    os.makedirs(screenshot_dir, exist_ok=True)
-    in_accessibility_session("qarvo-window-", lambda scratch: run(program_dir, screenshot_dir, scratch))
-
-
 if __name__ == "__main__":
-    main()
+    main_with_accessibility("qarvo-window-", run)
