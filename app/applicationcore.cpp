@@ -1,10 +1,9 @@
 #include "applicationcore.h"
 
 #include "applicationdir.h"
-#include "documentdispatcher.h"
 #include "ghostscriptrenderer.h"
 #include "logonentry.h"
-#include "officesession.h"
+#include "officebackend.h"
 #include "printservice.h"
 #include "translation.h"
 #include "unowordapplicationfactory.h"
@@ -26,16 +25,13 @@ ApplicationCore::ApplicationCore(QObject *parent)
     services.installVirtualPrinter = InstallVirtualPrinter;
     services.locateGhostscript = [this] { return m_renderer->LocateGhostscript(); };
     services.programDir = ApplicationDir();
-    m_session = std::make_unique<OfficeSession>(*m_office, services);
     DispatcherSettings dispatcherSettings;
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
     dispatcherSettings.printerJobCount = PrinterJobCount;
-    m_dispatcher = std::make_unique<DocumentDispatcher>(*m_session, *m_renderer, dispatcherSettings);
-    m_batch = std::make_unique<BatchConverter>(
-        m_list, m_formats, m_log, *m_dispatcher, m_options,
-        [this](int formatNumber) { return m_outputSettings.OutputSettingsBlock(formatNumber); });
-    m_batch->SetBuildFormatList([this] { return BuildDestinationFormatList(); });
+    m_queue = std::make_unique<ConversionQueue>(m_log, [this, services, dispatcherSettings] {
+        return std::make_unique<OfficeBackend>(*m_office, services, *m_renderer, dispatcherSettings);
+    }, m_settings.OfficeProcesses());
     ApplySettings();
 }
 
@@ -48,8 +44,7 @@ void ApplicationCore::ApplySettings()
     if (!m_settings.Language().isEmpty())
         SetInterfaceLanguage(m_settings.Language());
     m_log.SetCreateLogFile(m_settings.CreateLogFile());
-    m_batch->SetDeleteSourceAfterConversion(m_settings.DeleteSourceAfterConversion());
-    m_batch->SetSourceWaitBound(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
+    m_queue->SetSourceWaitBound(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
     m_options.textDelimitedIndex = m_settings.TextFileDelimitedFormat();
 }
 
@@ -78,6 +73,14 @@ void ApplicationCore::ChooseDestinationFormat(int position)
     m_settings.SetManualDestinationFileFormat(m_formats.ChooseEntry(position));
 }
 
+ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QString &destination) const
+{
+    const int formatNumber = m_formats.SelectedNumber().toInt();
+    return ConversionRequest(std::move(source), destination, {formatNumber, m_formats.SelectedExtension()}, m_options,
+                             m_outputSettings.GhostscriptOutputOf(formatNumber),
+                             m_settings.DeleteSourceAfterConversion());
+}
+
 QString ApplicationCore::OfficeVersionText() const
 {
     return m_officeMajorVersion >= 0 ? QString::number(m_officeMajorVersion) : QString();
@@ -85,7 +88,7 @@ QString ApplicationCore::OfficeVersionText() const
 
 int ApplicationCore::Shutdown()
 {
-    m_session->EndOfficeSession();
+    m_queue.reset();
     m_log.SaveLogFiles();
     m_settings.Flush();
     return ExitCodeFor(m_log.ErrorLines().size());

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "batchconverter.h"
 #include "conversionlog.h"
 #include "conversionoptions.h"
+#include "conversionqueue.h"
+#include "conversionrequest.h"
 #include "destinationformatlist.h"
 #include "manuallist.h"
 #include "outputformatsettings.h"
@@ -11,16 +12,14 @@
 #include <QObject>
 #include <memory>
 
-class DocumentDispatcher;
 class GhostscriptRenderer;
-class OfficeSession;
 class WordApplicationFactory;
 
 // Every process-wide object of a run, owned in one place and free of
 // widgets: the settings, the log, the format list, the manual list with its
-// option state, the output format settings, the office session with the
-// Ghostscript renderer and the dispatcher, and the batch driver. The window,
-// the command line and the automation service all work on this one object.
+// option state, the output format settings, and the conversion queue with
+// the office and Ghostscript behind it. The window, the command line, watched
+// folders and the automation service all work on this one object.
 class ApplicationCore : public QObject
 {
     Q_OBJECT
@@ -34,7 +33,12 @@ public:
     ManualList &List() { return m_list; }
     ConversionOptionsState &Options() { return m_options; }
     OutputFormatSettings &OutputSettings() { return m_outputSettings; }
-    BatchConverter &Batch() { return *m_batch; }
+    ConversionQueue &Queue() { return *m_queue; }
+
+    // A request for the queue as the window's controls stand: the selected
+    // destination format, the option state, the output format settings and
+    // the "Delete Source File" setting.
+    ConversionRequest MakeRequest(ConversionSource source, const QString &destination) const;
 
     // Loads the settings and asks the word processor for its version and
     // converters; an error text when it cannot be reached (also recorded as
@@ -47,8 +51,9 @@ public:
     // has not been reached.
     QString OfficeVersionText() const;
 
-    // Quits the office, saves the logs and the settings; returns the exit
-    // code (the number of error lines, at most 255).
+    // Ends the queue (a running batch after its files in flight) and the
+    // offices, saves the logs and the settings; returns the exit code (the
+    // number of error lines, at most 255).
     int Shutdown();
     // The process exit code for a number of error lines: one byte, so it
     // stops at 255 instead of wrapping to success.
@@ -65,8 +70,6 @@ private:
     OutputFormatSettings m_outputSettings;
     std::unique_ptr<WordApplicationFactory> m_office;
     std::unique_ptr<GhostscriptRenderer> m_renderer;
-    std::unique_ptr<OfficeSession> m_session;
-    std::unique_ptr<DocumentDispatcher> m_dispatcher;
-    std::unique_ptr<BatchConverter> m_batch;
+    std::unique_ptr<ConversionQueue> m_queue;
     int m_officeMajorVersion = -1;
 };

@@ -2,10 +2,57 @@
 
 #include "applicationcore.h"
 #include "automationservice.h"
+#include "destinationspec.h"
+#include "pathparts.h"
+#include "result.h"
+#include "translation.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
-#include <exception>
+
+namespace {
+const char kDefaultFolderMasks[] = "*.doc;*.docx;*.htm;*.html;*.rtf;*.txt";
+
+// A call's source is a folder, or a folder followed by a file name or mask;
+// a relative one lies below the current folder. Errors are error lines.
+Result<ConversionRequest> ReadCall(ApplicationCore &core, const FolderConversionRequest &call)
+{
+    using Read = Result<ConversionRequest>;
+    const auto failure = [](const QString &error) { return Read{ConversionRequest({}, {}, {}, {}), error}; };
+    if (core.Formats().IsEmpty()) {
+        if (const QString error = core.BuildDestinationFormatList(); !error.isEmpty())
+            return failure(error);
+    }
+    QString error;
+    if (!core.Formats().SelectDestinationFormat(call.destFileFormat, &error))
+        return failure(error);
+    QString folder = call.srcFilePath;
+    QString mask;
+    if (!QFileInfo(call.srcFilePath).isDir()) {
+        folder = PathFolder(call.srcFilePath);
+        mask = PathName(call.srcFilePath);
+    }
+    if (!folder.startsWith('/'))
+        folder = WithTrailingSlash(QDir::currentPath()) + folder;
+    if (!QFileInfo(folder).isDir())
+        return failure(Tr("Error, \"%1\" is not exists!").arg(folder));
+    const ConversionSource source{folder, true, mask.isEmpty() ? QString::fromLatin1(kDefaultFolderMasks) : mask,
+                                  call.isSubFolder};
+    const QString destination =
+        call.destFilePath.isEmpty() ? QString(kSameFilePath) : call.destFilePath;
+    return {core.MakeRequest(source, destination), {}};
+}
+
+QString ErrorLinesText(const QStringList &errorLines)
+{
+    QString text;
+    for (const QString &line : errorLines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+} // namespace
 
 AutomationHost::AutomationHost(ApplicationCore &core, QObject *parent)
     : QObject(parent)
@@ -14,10 +61,10 @@ AutomationHost::AutomationHost(ApplicationCore &core, QObject *parent)
         Submit(request, std::move(done));
     })
 {
-    connect(&core.Batch(), &BatchConverter::RunningChanged, this, [this](bool running) {
-        if (!running)
-            ScheduleNext();
-    });
+    connect(&core.Queue(), &ConversionQueue::BatchDone, this,
+            [this](ConversionQueue::BatchId batch, int, const QStringList &errorLines) {
+                OnBatchDone(batch, errorLines);
+            });
 }
 
 QString AutomationHost::Start()
@@ -52,21 +99,31 @@ void AutomationHost::ScheduleNext()
 
 void AutomationHost::RunNext()
 {
-    BatchConverter &batch = m_core.Batch();
-    // A batch keeps handling events while it runs, so calls arrive during
-    // one; they wait for it instead of clearing its list under it.
-    if (m_held || m_converting || batch.IsRunning() || m_waiting.isEmpty())
+    // One call at a time, so that answers keep the order of the calls.
+    if (m_held || m_converting || m_waiting.isEmpty())
         return;
-    const WaitingCall call = m_waiting.dequeue();
-    m_converting = true;
-    FolderConversionResult result;
-    try {
-        result.errorLines = batch.ConvertFolder(call.request.srcFilePath, call.request.destFilePath,
-                                                call.request.destFileFormat, call.request.isSubFolder);
-    } catch (const std::exception &exception) {
-        result.failure = QString::fromUtf8(exception.what());
+    WaitingCall call = m_waiting.dequeue();
+    m_converting = std::move(call.done);
+    const Result<ConversionRequest> request = ReadCall(m_core, call.request);
+    if (!request.Ok()) {
+        m_core.Log().AddErrorLine(request.error);
+        Answer({ErrorLinesText(QStringList{request.error}), {}});
+        return;
     }
-    m_converting = false;
-    call.done(result);
+    m_batch = m_core.Queue().Submit(request.value);
+}
+
+void AutomationHost::OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines)
+{
+    if (m_converting && batch == m_batch)
+        Answer({ErrorLinesText(errorLines), {}});
+}
+
+void AutomationHost::Answer(const FolderConversionResult &result)
+{
+    const FolderConversionDone done = std::move(m_converting);
+    m_converting = nullptr;
+    m_batch = 0;
+    done(result);
     ScheduleNext();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversionqueue.h"
 #include "convertapplication.h"
 
 #include <QObject>
@@ -8,9 +9,10 @@
 class ApplicationCore;
 
 // The automation service of one run: /ConvertApplication on the session bus,
-// its calls converted by the run's core one after another, in the order they
-// arrived. Window, command-line and automation starts all serve it, so a
-// client reaches the program that runs.
+// its calls read into requests for the run's conversion queue one after
+// another, in the order they arrived, each answered when its batch is done.
+// Window, command-line and automation starts all serve it, so a client
+// reaches the program that runs.
 class AutomationHost : public QObject
 {
     Q_OBJECT
@@ -37,10 +39,14 @@ private:
     void Submit(const FolderConversionRequest &request, FolderConversionDone done);
     void ScheduleNext();
     void RunNext();
+    void Answer(const FolderConversionResult &result);
+    void OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines);
 
     ApplicationCore &m_core;
     QQueue<WaitingCall> m_waiting;
-    bool m_converting = false;
+    // The call whose batch runs, and that batch.
+    FolderConversionDone m_converting;
+    ConversionQueue::BatchId m_batch = 0;
     bool m_held = false;
     ConvertApplication m_object;
 };

@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "pathparts.h"
 #include "translation.h"
 
 #include <QDir>
@@ -40,11 +41,10 @@ void SetSource(CommandLineRequest &request, const QString &argument, const QStri
     if (info.isDir()) {
         folder = AsFolder(info.absoluteFilePath());
     } else {
-        const qsizetype slash = argument.lastIndexOf('/');
-        folder = argument.left(slash + 1);
-        name = argument.mid(slash + 1);
+        folder = PathFolder(argument);
+        name = PathName(argument);
         if (!folder.startsWith('/'))
-            folder = currentDir + (currentDir.endsWith('/') ? "" : "/") + folder;
+            folder = WithTrailingSlash(currentDir) + folder;
     }
     request.sourceFolder = folder;
     request.mask = name.contains('.') ? name : QStringLiteral("*.doc");
@@ -137,10 +137,4 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
         }
     }
     return request;
-}
-
-QString DestinationForFileName(const QString &destinationFileName)
-{
-    const qsizetype slash = destinationFileName.lastIndexOf('/');
-    return destinationFileName.left(slash + 1) + "[Specified File]\"" + destinationFileName.mid(slash + 1) + '"';
 }

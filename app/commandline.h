@@ -1,5 +1,7 @@
 #pragma once
 
+#include "destinationspec.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,7 +15,7 @@ struct CommandLineRequest
     QString mask;
     // An existing file named as the source: converted alone, its name taken literally.
     QString sourceFile;
-    QString destination = QStringLiteral("Same File Path");
+    QString destination = QString(kSameFilePath);
     QString destinationFileName;
     QString excludeWords;
     QString excludeWordsFile;
@@ -38,7 +40,3 @@ struct CommandLineRequest
 // Reads the arguments from first to last; currentDir makes a relative source
 // absolute.
 CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString &currentDir);
-
-// The destination of /dfn:: its folder part, "[Specified File]" and the file
-// name in double quotes, so that a date pattern takes it literally.
-QString DestinationForFileName(const QString &destinationFileName);

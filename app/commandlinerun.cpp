@@ -3,6 +3,7 @@
 #include "applicationcore.h"
 #include "commandline.h"
 #include "consoleoutput.h"
+#include "destinationspec.h"
 #include "applicationdir.h"
 #include "filelib.h"
 #include "outputsettingsfile.h"
@@ -11,10 +12,10 @@
 #include "translation.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <exception>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +36,18 @@ void ShowHelp()
             return;
     }
     ConsoleOutput::PrintText(HelpText());
+}
+
+// Waits for the batch in an event loop, so that Ctrl+C reaches the queue meanwhile.
+void ConvertAndWait(ConversionQueue &queue, const ConversionRequest &request)
+{
+    QEventLoop loop;
+    const ConversionQueue::BatchId batch = queue.Submit(request);
+    QObject::connect(&queue, &ConversionQueue::BatchDone, &loop, [&loop, batch](ConversionQueue::BatchId done) {
+        if (done == batch)
+            loop.quit();
+    });
+    loop.exec();
 }
 
 void ApplyOptions(const CommandLineRequest &request, ConversionOptionsState &options)
@@ -108,21 +121,15 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
     }
     const QString destination = request.destinationFileName.isEmpty()
                                     ? request.destination
-                                    : DestinationForFileName(request.destinationFileName);
+                                    : SpecifiedFileChoice(request.destinationFileName);
     if (!QFileInfo(request.sourceFolder).isDir()) {
         log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(request.sourceFolder));
         return;
     }
-    core.List().Clear();
     // A file named as the source is converted alone, never used as a mask.
-    const QString source = request.sourceFile.isEmpty() ? request.sourceFolder : request.sourceFile;
-    core.List().AddSourceToList(source, true, request.includeSubFolders, excludeWords, request.mask, destination,
-                                nullptr);
-    BatchConverter &batch = core.Batch();
-    batch.ClearStopRequest();
-    try {
-        batch.RunBatch();
-    } catch (const std::exception &exception) {
-        log.AddErrorLine(Tr("Error, reason is %1").arg(QString::fromUtf8(exception.what())));
-    }
+    const ConversionSource source =
+        request.sourceFile.isEmpty()
+            ? ConversionSource{request.sourceFolder, true, request.mask, request.includeSubFolders, excludeWords}
+            : ConversionSource{request.sourceFile, false, QString(), false, QString()};
+    ConvertAndWait(core.Queue(), core.MakeRequest(source, destination));
 }

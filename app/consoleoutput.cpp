@@ -1,6 +1,6 @@
 #include "consoleoutput.h"
 
-#include "batchconverter.h"
+#include "conversionqueue.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -14,12 +14,13 @@ void Write(FILE *stream, const QString &text)
 }
 } // namespace
 
-ConsoleOutput::ConsoleOutput(ConversionLog &log, BatchConverter &batch, QObject *parent)
+ConsoleOutput::ConsoleOutput(ConversionLog &log, ConversionQueue &queue, QObject *parent)
     : QObject(parent)
     , m_terminal(::isatty(STDERR_FILENO) == 1)
 {
     connect(&log, &ConversionLog::LineAdded, this, &ConsoleOutput::ShowLine);
-    connect(&batch, &BatchConverter::FileStarted, this, &ConsoleOutput::ShowProgress);
+    connect(&queue, &ConversionQueue::FileStarted, this,
+            [this](ConversionQueue::BatchId, const ConversionProgress &progress) { ShowProgress(progress); });
 }
 
 ConsoleOutput::~ConsoleOutput()
@@ -43,11 +44,12 @@ void ConsoleOutput::ShowLine(const QString &line, ConversionLog::LineKind kind)
     Write(kind == ConversionLog::LineKind::Error ? stderr : stdout, line + '\n');
 }
 
-void ConsoleOutput::ShowProgress(int number, int count, const QString &source)
+void ConsoleOutput::ShowProgress(const ConversionProgress &progress)
 {
     if (!m_terminal)
         return;
-    Write(stderr, QStringLiteral("\r\033[K%1 of %2: %3").arg(number).arg(count).arg(source));
+    Write(stderr,
+          QStringLiteral("\r\033[K%1 of %2: %3").arg(progress.number).arg(progress.count).arg(progress.source));
     m_progressShown = true;
 }
 

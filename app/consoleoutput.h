@@ -4,7 +4,8 @@
 
 #include <QObject>
 
-class BatchConverter;
+class ConversionQueue;
+struct ConversionProgress;
 
 // Shows a command-line run on the terminal: every log line as it is
 // written (error lines on standard error) and, when standard error is a
@@ -13,7 +14,7 @@ class ConsoleOutput : public QObject
 {
     Q_OBJECT
 public:
-    ConsoleOutput(ConversionLog &log, BatchConverter &batch, QObject *parent = nullptr);
+    ConsoleOutput(ConversionLog &log, ConversionQueue &queue, QObject *parent = nullptr);
     ~ConsoleOutput() override;
 
     static void PrintText(const QString &text);
@@ -22,7 +23,7 @@ public:
 
 private:
     void ShowLine(const QString &line, ConversionLog::LineKind kind);
-    void ShowProgress(int number, int count, const QString &source);
+    void ShowProgress(const ConversionProgress &progress);
     void ClearProgress();
 
     bool m_progressShown = false;

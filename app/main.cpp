@@ -38,9 +38,9 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
     const InstanceLock lock([] {
         ConsoleOutput::PrintErrorLine(Tr("Waiting for another run of %1 to end ...").arg(QStringLiteral(PRODUCT_NAME)));
     });
-    ConsoleOutput console(core.Log(), core.Batch());
+    ConsoleOutput console(core.Log(), core.Queue());
     InterruptWatcher interrupts;
-    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Batch().RequestStop(); });
+    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Queue().RequestStop(); });
     AutomationHost automation(core);
     automation.HoldCalls();
     automation.Start();

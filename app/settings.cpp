@@ -1,5 +1,8 @@
 #include "settings.h"
 
+#include <QThread>
+#include <algorithm>
+
 namespace {
 const char kLanguage[] = "Language";
 const char kAutoRun[] = "Auto Run At Startup";
@@ -13,6 +16,8 @@ const char kRightPopup[] = "Add to Right Popup Menu";
 const char kCheckUpdate[] = "Auto Check Update Information";
 const char kProgramTimeout[] = "Program Timeout Seconds";
 const char kOfficeTimeout[] = "Office Timeout Seconds";
+const char kOfficeProcesses[] = "Office Processes";
+constexpr int kMostDefaultOfficeProcesses = 4;
 const char kAutomationGrace[] = "Automation Grace Seconds";
 } // namespace
 
@@ -47,6 +52,10 @@ bool Settings::LoadSettings()
         m_programTimeoutSeconds = programTimeout;
     if (officeTimeout > 0)
         m_officeTimeoutSeconds = officeTimeout;
+    // Fewer than one office would convert nothing: keep the default then.
+    const int officeProcesses = m_file.ReadInteger(kSection, kOfficeProcesses, m_officeProcesses);
+    if (officeProcesses > 0)
+        m_officeProcesses = officeProcesses;
     // No grace at all would end a start before its first call arrives.
     const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     if (automationGrace > 0)
@@ -54,6 +63,11 @@ bool Settings::LoadSettings()
     // Every value goes back, so a section missing some gets them filled in.
     WriteValues();
     return true;
+}
+
+int Settings::DefaultOfficeProcesses()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kMostDefaultOfficeProcesses);
 }
 
 void Settings::WriteValues()
@@ -68,6 +82,7 @@ void Settings::WriteValues()
     m_file.WriteBool(kSection, kCheckUpdate, m_autoCheckUpdate);
     m_file.WriteInteger(kSection, kProgramTimeout, m_programTimeoutSeconds);
     m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
+    m_file.WriteInteger(kSection, kOfficeProcesses, m_officeProcesses);
     m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     m_file.Save();
 }

@@ -32,6 +32,11 @@ public:
     // Bounds on waits for other programs, in seconds.
     int ProgramTimeoutSeconds() const { return m_programTimeoutSeconds; }
     int OfficeTimeoutSeconds() const { return m_officeTimeoutSeconds; }
+    // Offices converting side by side; 1 converts file after file in one office.
+    int OfficeProcesses() const { return m_officeProcesses; }
+    // The number of cores, at most 4: each office takes a core and a few
+    // hundred megabytes.
+    static int DefaultOfficeProcesses();
     // How long an automation start stays after its last call was answered.
     int AutomationGraceSeconds() const { return m_automationGraceSeconds; }
 
@@ -66,5 +71,6 @@ private:
     bool m_autoCheckUpdate = false;
     int m_programTimeoutSeconds = 600;
     int m_officeTimeoutSeconds = 120;
+    int m_officeProcesses = DefaultOfficeProcesses();
     int m_automationGraceSeconds = 10;
 };

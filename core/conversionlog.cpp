@@ -1,22 +1,16 @@
 #include "conversionlog.h"
 
+#include "textlib.h"
 #include "lockedappend.h"
 #include "translation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-
-const QRegularExpression &LineBreak()
-{
-    static const QRegularExpression pattern(QStringLiteral("\r\n|\r|\n"));
-    return pattern;
-}
 
 // One line per entry, every line ending in CR LF; a line break inside an
 // entry gets the same line end, so the file reads back consistently.
@@ -24,17 +18,13 @@ QByteArray FileText(const QStringList &lines)
 {
     QString text;
     for (const QString &line : lines)
-        text += QString(line).replace(LineBreak(), kCrLf) + kCrLf;
+        text += SplitLines(line).join(kCrLf) + kCrLf;
     return text.toUtf8();
 }
 
 QStringList LinesOf(const QByteArray &content)
 {
-    QStringList lines = QString::fromUtf8(content).split(LineBreak());
-    // The last line end closes the last line; it does not begin another.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return TextLines(QString::fromUtf8(content));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "conversionoptions.h"
 
-#include <QRegularExpression>
+#include "textlib.h"
+
 #include <QStringList>
 
 namespace {
@@ -55,9 +56,7 @@ bool HasOptionFlag(const QString &block, const QString &flag)
 
 QString ReadOptionLine(const QString &block, const QString &keyWithEquals)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = block.split(lineBreak);
-    for (const QString &line : lines) {
+    for (const QString &line : SplitLines(block)) {
         if (line.startsWith(keyWithEquals))
             return QString(line).remove(keyWithEquals);
     }

@@ -14,7 +14,6 @@
 #include "textlib.h"
 #include "translation.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -31,15 +30,14 @@ constexpr int kPollMilliseconds = 50;
 // Hexadecimal digits of a print file's name.
 constexpr int kPrintFileNameLength = 16;
 
-// Waits, keeping the application's events flowing, until done answers true
-// or the deadline passes; true when done.
+// Waits until done answers true or the deadline passes; true when done. The
+// dispatcher runs on a queue worker's thread, so waiting holds up no window.
 template <typename Done>
 bool WaitUntil(Done done, const QDeadlineTimer &deadline)
 {
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents();
         QThread::msleep(kPollMilliseconds);
     }
     return true;
@@ -151,7 +149,6 @@ QString DocumentDispatcher::ConvertDocument(const QString &source, const QString
 QString DocumentDispatcher::Convert(const QString &source, const QString &destination, int formatNumber,
                                     const QString &options)
 {
-    QCoreApplication::processEvents();
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder))
         return Tr("%1 directory can't be created").arg(folder);

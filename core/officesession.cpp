@@ -3,7 +3,6 @@
 #include "textlib.h"
 #include "translation.h"
 
-#include <QCoreApplication>
 #include <stdexcept>
 
 OfficeSession::OfficeSession(WordApplicationFactory &factory, OfficeSessionServices services)
@@ -48,13 +47,11 @@ bool OfficeSession::StartOfficeSession(QString &errorText)
 {
     errorText.clear();
     bool started = false;
-    QCoreApplication::processEvents();
     if (const QString reason = MakeSureOfVirtualPrinter(); !reason.isEmpty()) {
         errorText = Tr("Error, Can not get PostScript Printer, reason=%1, you must install a PostScript Printer "
                        "in hand, then rename this PostScript Printer to \"%2\"")
                         .arg(reason, m_printerName);
     } else {
-        QCoreApplication::processEvents();
         m_ghostscriptProgramPath = m_services.locateGhostscript ? m_services.locateGhostscript() : QString();
         if (m_ghostscriptProgramPath.isEmpty()) {
             errorText = Tr("Can not find ghostscript path! You must install the Debian package \"ghostscript\" "

@@ -17,9 +17,9 @@ struct OfficeSessionServices
     QString programDir;
 };
 
-// The one hidden word processor of the process: created on first need,
+// The hidden word processor of one queue worker: created on first need,
 // checked for life before each use, re-created when it died, quit at the end.
-// Main thread only.
+// Used from the worker's thread only.
 class OfficeSession
 {
 public:

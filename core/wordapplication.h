@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
@@ -11,14 +13,7 @@
 // WordResult; nothing throws across these interfaces.
 
 template <typename T>
-struct WordResult
-{
-    T value{};
-    QString error;
-
-    bool Ok() const { return error.isEmpty(); }
-    static WordResult Failure(const QString &text) { return WordResult{T{}, text}; }
-};
+using WordResult = Result<T>;
 
 // The print service of the word processor: PrintOut into a file goes through it.
 inline constexpr char kVirtualPrinterName[] = "Qarvo Printer";

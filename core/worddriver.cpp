@@ -5,7 +5,6 @@
 #include "pluginmacros.h"
 #include "translation.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -83,7 +82,6 @@ WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString
     }
     if (!opened.Ok()) {
         m_application.SetDisplayAlerts(true);
-        QCoreApplication::processEvents();
         if (m_endSession)
             m_endSession();
         return opened;
@@ -109,7 +107,6 @@ WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString
     if (const WordResult<QString> title = document.Title(); title.Ok() && title.value.isEmpty())
         document.SetTitle(QFileInfo(source.trimmed()).fileName());
 
-    QCoreApplication::processEvents();
     return opened;
 }
 
@@ -159,7 +156,6 @@ QString WordDriver::SaveDocument(std::unique_ptr<WordDocument> document, const Q
         if (error.isEmpty())
             error = RunPluginMacro(*document, false, options);
     }
-    QCoreApplication::processEvents();
     document->Close();
     if (error.isEmpty())
         m_application.SetDisplayAlerts(true);
@@ -191,7 +187,6 @@ WordResult<int> WordDriver::PrintDocument(std::unique_ptr<WordDocument> document
         document->Close();
         return WordResult<int>::Failure(error);
     }
-    QCoreApplication::processEvents();
 
     const QString previousPrinter = m_application.ActivePrinter();
     WordResult<int> printed = PrintPages(*document, printFile, options);

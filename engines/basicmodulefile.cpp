@@ -1,5 +1,7 @@
 #include "basicmodulefile.h"
 
+#include "textlib.h"
+
 #include <QRegularExpression>
 
 bool IsBasicIdentifier(const QString &text)
@@ -16,7 +18,7 @@ BasicModule ParseBasicModule(const QString &fileBaseName, const QString &text)
                                               QRegularExpression::CaseInsensitiveOption);
     BasicModule module;
     QStringList kept;
-    for (const QString &line : text.split(QRegularExpression("\r\n|\n|\r"))) {
+    for (const QString &line : SplitLines(text)) {
         if (const auto match = nameAttribute.match(line); match.hasMatch())
             module.name = match.captured(1);
         else if (!attribute.match(line).hasMatch())

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kConnectPollMilliseconds = 50;
 constexpr int kStartBoundMilliseconds = 60000;
-constexpr int kRestartExitCode = 81; // a new profile asks for one restart
 constexpr int kMaxRestarts = 2;
 constexpr auto kTerminateBound = std::chrono::seconds(10);
 constexpr int kEndWaitMilliseconds = 5000;
@@ -109,16 +108,8 @@ QString OfficeConnection::Launch()
         if (!m_profile->Error().isEmpty())
             return m_profile->Error();
     }
-    const QStringList arguments{
-        "--headless",
-        "--invisible",
-        "--norestore",
-        "--nologo",
-        "--nodefault",
-        "--nolockcheck",
-        "-env:UserInstallation=" + m_profile->Url(),
-        "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext",
-    };
+    const QStringList arguments = PrivateOfficeArguments(*m_profile)
+                                  << "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext";
     return m_process.Start(office.OfficeBinary(), arguments, m_profile->Path() + "/office.log");
 }
 
@@ -136,7 +127,7 @@ QString OfficeConnection::Connect()
             } catch (const connection::NoConnectException &) {
                 if (m_process.HasEnded()) {
                     const int code = m_process.ExitCode();
-                    if (code != kRestartExitCode || ++restarts > kMaxRestarts)
+                    if (code != kOfficeRestartExitCode || ++restarts > kMaxRestarts)
                         return Tr("The office ended while starting (exit code %1)").arg(code);
                     const QString error = Launch();
                     if (!error.isEmpty())

@@ -48,3 +48,9 @@ QString OfficeProfile::Url() const
 {
     return QUrl::fromLocalFile(m_dir.path()).toString(QUrl::FullyEncoded);
 }
+
+QStringList PrivateOfficeArguments(const OfficeProfile &profile)
+{
+    return {"--headless",    "--invisible",   "--norestore", "--nologo",
+            "--nodefault",   "--nolockcheck", "-env:UserInstallation=" + profile.Url()};
+}

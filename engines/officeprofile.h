@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+// An office started on a new profile ends once with this code and asks to be started again.
+inline constexpr int kOfficeRestartExitCode = 81;
 
 // A private user profile in a temporary folder, seeded so that the office
 // skips its first-start work; removed with the object.
@@ -20,3 +24,7 @@ private:
     QTemporaryDir m_dir;
     QString m_error;
 };
+
+// The switches of a private office on the profile: headless and invisible,
+// no recovery, logo, start centre or lock check.
+QStringList PrivateOfficeArguments(const OfficeProfile &profile);

@@ -19,7 +19,12 @@ UnoWordApplicationFactory::~UnoWordApplicationFactory() = default;
 
 ApplicationResult UnoWordApplicationFactory::Create()
 {
-    if (std::shared_ptr<OfficeConnection> spare = std::move(m_spare); spare && spare->IsAlive())
+    std::shared_ptr<OfficeConnection> spare;
+    {
+        const std::lock_guard lock(m_spareMutex);
+        spare = std::move(m_spare);
+    }
+    if (spare && spare->IsAlive())
         return {std::make_unique<UnoApplication>(std::move(spare)), {}};
     auto connection = OfficeConnection::Start(m_callBound);
     if (!connection.Ok())
@@ -38,6 +43,7 @@ WordResult<WordCapabilities> UnoWordApplicationFactory::Capabilities()
         capabilities.fileConverters = *cached;
         return {capabilities, {}};
     }
+    const std::lock_guard lock(m_spareMutex);
     auto connection = m_spare ? WordResult<std::shared_ptr<OfficeConnection>>{m_spare, {}}
                               : OfficeConnection::Start(m_callBound);
     if (!connection.Ok())

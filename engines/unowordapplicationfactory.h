@@ -4,13 +4,15 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 class OfficeConnection;
 
 // Creates word processors over LibreOffice: each instance is a private office
 // process whose every call is bounded by callBound. One factory serves the
 // whole program, so that the office started to learn the converters is the
-// one the first Create() hands out.
+// one the first Create() hands out. The queue's workers call it from their
+// threads.
 class UnoWordApplicationFactory : public WordApplicationFactory
 {
 public:
@@ -24,5 +26,6 @@ public:
 
 private:
     std::chrono::seconds m_callBound;
+    std::mutex m_spareMutex;
     std::shared_ptr<OfficeConnection> m_spare;
 };

@@ -1,5 +1,7 @@
 #include "destinationspec.h"
 
+#include "pathparts.h"
+
 QString DestinationSpecText(const DestinationChoice &choice)
 {
     QString spec;
@@ -30,4 +32,9 @@ DestinationChoice ParseDestinationSpec(const QString &spec)
     choice.sameTree = folderPart.startsWith(kWithSameFileTree);
     choice.folder = choice.sameTree ? folderPart.mid(kWithSameFileTree.size()) : folderPart;
     return choice;
+}
+
+QString SpecifiedFileChoice(const QString &filePath)
+{
+    return PathFolder(filePath) + kSpecifiedFile + '"' + PathName(filePath) + '"';
 }

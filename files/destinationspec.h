@@ -28,3 +28,8 @@ QString DestinationSpecText(const DestinationChoice &choice);
 // The choice a text stands for. For "Same File Path" the folder stays empty
 // and sameTree false: the dialogs leave those boxes as they were.
 DestinationChoice ParseDestinationSpec(const QString &spec);
+
+// The choice of one named file: the folder part of the path, "[Specified
+// File]" and the file name in double quotes, so that a date pattern takes
+// the name literally.
+QString SpecifiedFileChoice(const QString &filePath);

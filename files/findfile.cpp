@@ -63,7 +63,6 @@ private:
     bool PassesAttributes(FolderListing &listing, qsizetype index, TAttrOptions mask) const;
     bool PassesWords(const QString &path) const;
     void CallAllFinding(const QString &path);
-    void ProcessPendingEvents() const;
     // Case-insensitive locale order; names differing only in case (distinct
     // files on Linux) keep a fixed order instead of being taken as one.
     void SortPaths(QStringList &paths) const;
@@ -131,10 +130,8 @@ bool ThhFindFile::Run::SearchWithMask(const QString &folder, FolderListing &list
         CallAllFinding(path);
         if (m_abort)
             return false;
-        if (!PassesWords(path)) {
-            ProcessPendingEvents();
+        if (!PassesWords(path))
             continue;
-        }
         if (listing.IsDotEntry(index))
             continue;
         if (m_finder.m_strictRO && !m_attributeMask.testFlag(TAttrOption::ffReadOnly) && listing.IsReadOnly(index))
@@ -188,7 +185,6 @@ void ThhFindFile::Run::ListSubfolders(std::deque<QString> &pending, const QStrin
         if (listing.IsDirectory(index) && !listing.IsDotEntry(index) && !listing.IsSymbolicLink(index)
             && !m_excludeWords.OccursIn(u'/' + path + u'/'))
             subfolders.append(path);
-        ProcessPendingEvents();
     }
     if (m_finder.m_sorted) {
         SortPaths(subfolders);
@@ -218,11 +214,6 @@ void ThhFindFile::Run::CallAllFinding(const QString &path)
         m_finder.m_allFinding(m_finder, path, m_abort);
 }
 
-void ThhFindFile::Run::ProcessPendingEvents() const
-{
-    if (m_finder.m_processPendingEvents)
-        m_finder.m_processPendingEvents();
-}
 
 void ThhFindFile::Run::SortPaths(QStringList &paths) const
 {

@@ -75,9 +75,6 @@ public:
     // After a search, also after an abort.
     void SetAfterExecute(TNotifyEvent handler) { m_afterExecute = std::move(handler); }
     void SetOnNewPath(TNewPathEvent handler) { m_onNewPath = std::move(handler); }
-    // Called while sub-folders are listed and while rejected entries are
-    // skipped, so that a window can process its pending events.
-    void SetProcessPendingEvents(std::function<void()> hook) { m_processPendingEvents = std::move(hook); }
 
     void Execute();
 
@@ -105,7 +102,6 @@ private:
     TFindingEvent m_allFinding;
     TNotifyEvent m_afterExecute;
     TNewPathEvent m_onNewPath;
-    std::function<void()> m_processPendingEvents;
 
     QStringList m_foundFiles;
     int m_fileCount = 0;

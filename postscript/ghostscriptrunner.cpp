@@ -5,12 +5,12 @@
 #include "applicationdir.h"
 #include "commandwords.h"
 #include "conversionoptions.h"
+#include "textlib.h"
 #include "translation.h"
 #include "watermark.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -24,21 +24,24 @@ bool IsStamped(const QString &input, GhostscriptInput inputKind)
     return inputKind == GhostscriptInput::PrintFile || QFileInfo(input).suffix().toLower() == QLatin1String("ps");
 }
 
-// Ghostscript's notice that it repaired a damaged file, with its request to
-// tell the file's author: the output is complete, so these lines are no error.
-bool IsRepairNotice(const QString &starredText)
+// Ghostscript's notice that it repaired a damaged file: the output is
+// complete, so these lines are no error.
+bool IsRepairNotice(const QString &text)
 {
     static const QLatin1String notices[] = {
         QLatin1String("This file had errors that were repaired or ignored."),
         QLatin1String("The file was produced by"),
         QLatin1String(">>>>"),
-        QLatin1String("Please notify the author of the software that produced this"),
-        QLatin1String("file that it does not conform to Adobe's published PDF"),
-        QLatin1String("specification."),
     };
-    const QString text = starredText.trimmed();
     return std::any_of(std::begin(notices), std::end(notices),
                        [&text](QLatin1String notice) { return text.startsWith(notice); });
+}
+
+// The notice's request to tell the file's author runs over several lines,
+// worded differently from version to version, up to the end of its sentence.
+bool StartsAuthorRequest(const QString &text)
+{
+    return text.startsWith(QLatin1String("Please notify the author"));
 }
 
 QString LastOutputLine(const QString &capturedOutput)
@@ -70,14 +73,20 @@ QString LocateGhostscript()
 
 QString GhostscriptErrorText(const QString &capturedOutput)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = capturedOutput.split(lineBreak);
-    for (const QString &line : lines) {
+    bool inAuthorRequest = false;
+    for (const QString &line : SplitLines(capturedOutput)) {
         const qsizetype stars = line.indexOf(QLatin1String("****"));
-        if (stars > 0 && IsRepairNotice(line.mid(stars + 4)))
+        const QString starred = stars > 0 ? line.mid(stars + 4) : QString();
+        const QString text = starred.trimmed();
+        if (stars > 0 && (inAuthorRequest || StartsAuthorRequest(text))) {
+            inAuthorRequest = !text.endsWith('.');
+            continue;
+        }
+        inAuthorRequest = false;
+        if (stars > 0 && IsRepairNotice(text))
             continue;
         if (stars > 0)
-            return line.mid(stars + 4);
+            return starred;
         if (line.startsWith(QLatin1String("Error:")))
             return line.mid(6);
     }

@@ -1,10 +1,8 @@
 #include "outputformatsettings.h"
 
-#include "commandwords.h"
+#include "ghostscriptarguments.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 const QStringList kLanguageLevels = {"1", "1.5", "2=default is 2", "3"};
 
 ChoiceList MakeList(QStringList items, int chosen)
@@ -213,74 +211,18 @@ int OutputFormatSettings::PdfPermissions() const
     return low - 256 - (255 - high) * 256;
 }
 
-QString OutputFormatSettings::PdfArguments() const
-{
-    QString args = QStringLiteral(" -sDEVICE=pdfwrite");
-    args += " -dPDFSETTINGS=/" + pdf.optimize.Value();
-    args += " -dCompatibilityLevel=" + pdf.compatibility.Value();
-    args += " -dAutoRotatePages=/" + pdf.autoRotation.Value();
-    args += " -r" + QString::number(pdf.resolution);
-    args += pdf.embedAllFonts ? QStringLiteral(" -dEmbedAllFonts=true") : QStringLiteral(" -dEmbedAllFonts=false");
-    if (!pdf.useSecurity)
-        return args;
-    args += pdf.key128 ? QStringLiteral(" -dEncryptionR=3 -dKeyLength=128")
-                       : QStringLiteral(" -dEncryptionR=2 -dKeyLength=40");
-    if (pdf.openPasswordEnabled)
-        args += ' ' + QuoteWord("-sUserPassword=" + pdf.openPassword);
-    if (pdf.changePasswordEnabled)
-        args += ' ' + QuoteWord("-sOwnerPassword=" + pdf.changePassword);
-    args += " -dPermissions=" + QString::number(PdfPermissions());
-    return args;
-}
-
-QString OutputFormatSettings::RasterArguments(const RasterPageSettings &page, const QString &extraPiece,
-                                              bool extraReplacesResolution) const
-{
-    QString args = " -sDEVICE=" + page.colorType.Value() + extraPiece;
-    if (!extraReplacesResolution)
-        args += " -r" + page.resolution + ' ';
-    return args + kCrLf + "filenameformat=" + page.pattern;
-}
-
 void OutputFormatSettings::Apply()
 {
-    const QString pngExtra = PngBackgroundVisible()
-                                 ? " -dBackgroundColor=16#" + pngBackground.Value() + ' '
-                                 : QString();
-    m_deviceArguments[OutputDevice::PNG] = RasterArguments(png, pngExtra, false);
-    m_deviceArguments[OutputDevice::TIFF] = RasterArguments(tiff, QString(), false);
-    m_deviceArguments[OutputDevice::FAX] = RasterArguments(fax, QString(), false);
-    const QString jpegExtra = " -r" + jpeg.resolution + " -dJPEGQ=" + QString::number(jpegQuality) + ' ';
-    m_deviceArguments[OutputDevice::JPEG] = RasterArguments(jpeg, jpegExtra, true);
-    m_deviceArguments[OutputDevice::BMP] = RasterArguments(bmp, QString(), false);
-    m_deviceArguments[OutputDevice::PNM] = RasterArguments(pnm, QString(), false);
-    m_deviceArguments[OutputDevice::PSD] = RasterArguments(psd, QString(), false);
-    m_deviceArguments[OutputDevice::PCX] = RasterArguments(pcx, QString(), false);
-    // Ghostscript 10 dropped pswrite and epswrite; their successors take the same level argument.
-    m_deviceArguments[OutputDevice::PS] = " -sDEVICE=ps2write -dLanguageLevel=" + psLanguageLevel.Value() + ' ';
-    m_deviceArguments[OutputDevice::PS2] = QStringLiteral(" -sDEVICE=ps2write ");
-    m_deviceArguments[OutputDevice::EPS] = " -sDEVICE=eps2write -dLanguageLevel=" + epsLanguageLevel.Value() + ' ';
-    m_deviceArguments[OutputDevice::PDF] = PdfArguments();
-    m_deviceArguments[OutputDevice::PXL] =
-        " -sDEVICE=" + pxlDevice.Value() + " -dCompressMode=" + pxlCompress.Value() + ' ';
-    m_watermarkLines = watermark.text.isEmpty()
-                           ? QString()
-                           : QStringList{"watermarkstring=" + watermark.text,
-                                         "watermarkfontname=" + watermark.fontName.text,
-                                         "watermarkfontsize=" + watermark.fontSize,
-                                         "watermarkfontcolor=" + QString::number(watermark.fontColor)}
-                                 .join(kCrLf);
-    m_deviceArguments[OutputDevice::ImageWord] =
-        " -sDEVICE=pngalpha -r" + imageWordResolution + kCrLf + "filenameformat=%d.png";
+    const WatermarkStamp stamp{watermark.text, watermark.fontName.text, watermark.fontSize, watermark.fontColor};
+    for (int device = 0; device <= int(OutputDevice::ImageWord); ++device) {
+        const auto outputDevice = OutputDevice(device);
+        m_outputs[outputDevice] = GhostscriptOutput{GhostscriptDeviceArguments(outputDevice, *this),
+                                                    GhostscriptPageFilePattern(outputDevice, *this), stamp};
+    }
 }
 
-QString OutputFormatSettings::OutputSettingsBlock(int formatNumber) const
+GhostscriptOutput OutputFormatSettings::GhostscriptOutputOf(int formatNumber) const
 {
     const std::optional<OutputDevice> device = OutputDeviceOf(formatNumber);
-    if (!device)
-        return QString();
-    QString block = "ghostscript=" + DeviceArguments(*device);
-    if (!m_watermarkLines.isEmpty())
-        block += kCrLf + m_watermarkLines;
-    return block;
+    return device ? m_outputs.value(*device) : GhostscriptOutput{};
 }

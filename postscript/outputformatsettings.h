@@ -1,6 +1,7 @@
 #pragma once
 
 #include "choicelist.h"
+#include "conversionrequest.h"
 #include "outputdevice.h"
 
 #include <QMap>
@@ -50,8 +51,8 @@ struct WatermarkSettings
 };
 
 // The per-device Ghostscript settings and the watermark: the values the
-// settings dialog edits, and the argument texts derived from them by Apply().
-// Derived texts change only on Apply(), so an edit takes effect on OK.
+// settings dialog edits, and the arguments derived from them by Apply().
+// Derived arguments change only on Apply(), so an edit takes effect on OK.
 class OutputFormatSettings
 {
 public:
@@ -98,17 +99,14 @@ public:
     // Recomputes every device's arguments and the watermark lines (the OK action).
     void Apply();
 
-    QString DeviceArguments(OutputDevice device) const { return m_deviceArguments.value(device); }
-    QString WatermarkLines() const { return m_watermarkLines; }
+    QStringList DeviceArguments(OutputDevice device) const { return m_outputs.value(device).deviceArguments; }
+    // What Ghostscript makes for a destination format; empty for a save format.
+    GhostscriptOutput GhostscriptOutputOf(int formatNumber) const;
     // The option lines of a destination format; empty for a save format.
-    QString OutputSettingsBlock(int formatNumber) const;
+    QString OutputSettingsBlock(int formatNumber) const { return GhostscriptOptionLines(GhostscriptOutputOf(formatNumber)); }
 
     int PdfPermissions() const;
 
 private:
-    QString PdfArguments() const;
-    QString RasterArguments(const RasterPageSettings &page, const QString &extraPiece, bool extraReplacesResolution) const;
-
-    QMap<OutputDevice, QString> m_deviceArguments;
-    QString m_watermarkLines;
+    QMap<OutputDevice, GhostscriptOutput> m_outputs;
 };

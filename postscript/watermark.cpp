@@ -1,6 +1,7 @@
 #include "watermark.h"
 
 #include "conversionoptions.h"
+#include "textlib.h"
 #include "translation.h"
 
 #include <QDir>
@@ -51,10 +52,7 @@ QString WatermarkTemplate()
     QFile resource(QStringLiteral(":/postscript/watermark.ps"));
     if (!resource.open(QIODevice::ReadOnly))
         return QString();
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n"));
-    QStringList lines = QString::fromLatin1(resource.readAll()).split(lineBreak);
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
+    const QStringList lines = TextLines(QString::fromLatin1(resource.readAll()));
     return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 

@@ -39,3 +39,14 @@ QString QuoteWord(const QString &word)
     }
     return quoted + '"';
 }
+
+QString JoinCommandWords(const QStringList &words)
+{
+    QStringList texts;
+    for (const QString &word : words) {
+        const bool plain = !word.isEmpty() && !word.contains(' ') && !word.contains('\t') && !word.contains('"') &&
+                           !word.contains('\\');
+        texts << (plain ? word : QuoteWord(word));
+    }
+    return texts.join(' ');
+}

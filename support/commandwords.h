@@ -9,3 +9,5 @@
 // other backslash stays as it is). QuoteWord writes a word for that rule.
 QStringList SplitCommandWords(const QString &text);
 QString QuoteWord(const QString &word);
+// The words as one text for that rule, quoting only the words that need it.
+QString JoinCommandWords(const QStringList &words);

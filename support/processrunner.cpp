@@ -3,7 +3,6 @@
 #include "commandwords.h"
 #include "translation.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +15,7 @@
 #include <unistd.h>
 
 namespace {
-// One pass waits this long for the end, then lets the application's events run.
+// One pass waits this long for the end, then checks the bound and the stop request.
 constexpr int kPassMilliseconds = 10;
 // Starting is a fork and an exec; far below this unless the machine is stuck.
 constexpr int kStartMilliseconds = 30000;
@@ -47,12 +46,7 @@ QString ProgramFolder(const QString &program)
 
 QString CommandLineText(const QString &program, const QStringList &arguments)
 {
-    QStringList words;
-    for (const QString &word : QStringList{program} + arguments) {
-        const bool plain = !word.isEmpty() && !word.contains(' ') && !word.contains('"') && !word.contains('\\');
-        words << (plain ? word : QuoteWord(word));
-    }
-    return words.join(' ');
+    return JoinCommandWords(QStringList{program} + arguments);
 }
 
 qint64 RunProgram(const QString &program, const QStringList &arguments)
@@ -117,7 +111,6 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, 
             run.outcome = CapturedRun::Outcome::Stopped;
             break;
         }
-        QCoreApplication::processEvents();
     }
     if (run.outcome == CapturedRun::Outcome::TimedOut || run.outcome == CapturedRun::Outcome::Stopped)
         KillProcessGroup(process);

@@ -26,8 +26,8 @@ struct CapturedRun
     QString failure;
 };
 
-// Runs a program with an argument vector (never through a shell), keeps the
-// application's events flowing while it waits, and collects its output.
+// Runs a program with an argument vector (never through a shell), waits for
+// it on the calling thread, and collects its output.
 // After timeoutSeconds (the default when it is not positive), or when
 // stopRequested answers true, the program and every process it started are
 // killed.

@@ -39,3 +39,17 @@ int FirstNumberIn(const QString &text)
         throw std::out_of_range(Tr("'%1' is not a valid integer value").arg(match.captured()).toStdString());
     return value;
 }
+
+QStringList SplitLines(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineBreak);
+}
+
+QStringList TextLines(const QString &text)
+{
+    QStringList lines = SplitLines(text);
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The text between the first start marker and the first end marker after it.
 // An empty start marker never occurs. When a marker is missing, strict mode
@@ -14,3 +15,9 @@ QString ReplaceBrackets(const QString &path);
 // The value of the first run of decimal digits; -1 when there is none.
 // Throws std::out_of_range with a worded message when the run does not fit an int.
 int FirstNumberIn(const QString &text);
+
+// The text split at every line break: CR LF, a lone CR or a lone LF.
+QStringList SplitLines(const QString &text);
+// The same, where the last line break closes the last line instead of
+// beginning an empty one.
+QStringList TextLines(const QString &text);

@@ -6,35 +6,74 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <exception>
+
+namespace {
+ConversionSource SourceOf(const ManualListRow &row)
+{
+    if (!row.isFolder)
+        return ConversionSource{row.sourcePath};
+    return ConversionSource{row.sourcePath, true, ManualList::RuleMasks(row.subFolderRule),
+                            ManualList::RuleIncludesSubFolders(row.subFolderRule),
+                            ManualList::RuleExcludeWords(row.subFolderRule)};
+}
+} // namespace
 
 BatchControl::BatchControl(ApplicationCore &core, QWidget *window)
     : QObject(window)
     , m_core(core)
     , m_window(window)
 {
-    BatchConverter &batch = core.Batch();
-    connect(&batch, &BatchConverter::ProgressChanged, this, &BatchControl::ProgressChanged);
-    connect(&batch, &BatchConverter::StatusChanged, this, &BatchControl::StatusChanged);
-    // The question is asked when the stop is requested; the batch only
-    // looks at the answer.
-    batch.SetConfirmStop([] { return true; });
+    ConversionQueue &queue = core.Queue();
+    connect(&queue, &ConversionQueue::FileStarted, this, &BatchControl::ShowProgress);
+    connect(&queue, &ConversionQueue::BatchDone, this,
+            [this](ConversionQueue::BatchId batch, int, const QStringList &errorLines) {
+                OnBatchDone(batch, errorLines);
+            });
 }
 
 void BatchControl::Convert()
 {
     if (m_running)
         return;
-    m_core.Batch().ClearStopRequest();
-    SetRunning(true);
-    try {
-        m_core.Batch().RunBatch();
-    } catch (const std::exception &exception) {
-        m_core.Log().AddErrorLine(
-            tr("Can't do batch conversion, error reason is %1").arg(QString::fromUtf8(exception.what())));
+    // The batch takes a copy of the checked entries: editing the list while
+    // it runs changes nothing of it.
+    m_rows.clear();
+    ConversionBatch batch;
+    for (const ManualListRow &row : m_core.List().Rows()) {
+        if (!row.checked)
+            continue;
+        m_rows << row;
+        batch << m_core.MakeRequest(SourceOf(row), row.destinationSpec);
     }
+    SetRunning(true);
+    m_batch = m_core.Queue().SubmitBatch(batch);
+}
+
+void BatchControl::ShowProgress(ConversionQueue::BatchId batch, const ConversionProgress &progress)
+{
+    if (batch != m_batch || progress.entry < 1 || progress.entry > m_rows.size())
+        return;
+    Q_EMIT ProgressChanged(progress.entry, progress.entryCount);
+    const ManualListRow &row = m_rows.at(progress.entry - 1);
+    Q_EMIT StatusChanged(row.isFolder ? tr("Converting Folder \"%1\" (No.%2 File: %3 to %4)")
+                                            .arg(row.sourcePath)
+                                            .arg(progress.number)
+                                            .arg(progress.source, progress.destination)
+                                      : tr("(%1/%2) Converting %3 to %4")
+                                            .arg(progress.entry)
+                                            .arg(progress.entryCount)
+                                            .arg(progress.source, progress.destination));
+}
+
+void BatchControl::OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines)
+{
+    if (batch != m_batch)
+        return;
+    m_batch = 0;
+    Q_EMIT ProgressChanged(0, 0);
+    Q_EMIT StatusChanged(QString());
     SetRunning(false);
-    ShowResult();
+    ShowResult(errorLines);
 }
 
 void BatchControl::SetRunning(bool running)
@@ -60,14 +99,16 @@ void BatchControl::RequestStop()
     question->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     connect(question, &QMessageBox::finished, this, [this](int answer) {
         if (answer == QMessageBox::Yes && m_running)
-            m_core.Batch().RequestStop();
+            m_core.Queue().RequestStop();
     });
     question->open();
 }
 
-void BatchControl::ShowResult()
+void BatchControl::ShowResult(const QStringList &errorLines)
 {
-    const QString errors = m_core.Log().ErrorLinesText();
+    QString errors;
+    for (const QString &line : errorLines)
+        errors += line + QStringLiteral("\r\n");
     const QString text =
         errors.isEmpty() ? tr("OK, Convert Complete!") : tr("Can't Convert, error reason is \"%1\"").arg(errors);
     QMessageBox *result = OpenMessageBox(QStringLiteral(PRODUCT_NAME), text);

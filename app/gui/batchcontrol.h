@@ -1,5 +1,8 @@
 #pragma once
 
+#include "conversionqueue.h"
+#include "manuallist.h"
+
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -7,8 +10,9 @@
 class ApplicationCore;
 class QWidget;
 
-// The Convert command and the stop request of the window: starts a batch
-// over the manual list, passes its progress on, turns a left click anywhere
+// The Convert command and the stop request of the window: submits the
+// checked entries of the manual list to the conversion queue as one batch,
+// passes its progress on, turns a left click anywhere
 // in the program (or the Stop command) into the question whether to stop,
 // and tells the result when the batch ends.
 class BatchControl : public QObject
@@ -37,11 +41,16 @@ protected:
 
 private:
     void SetRunning(bool running);
-    void ShowResult();
+    void ShowProgress(ConversionQueue::BatchId batch, const ConversionProgress &progress);
+    void OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines);
+    void ShowResult(const QStringList &errorLines);
     QMessageBox *OpenMessageBox(const QString &title, const QString &text);
 
     ApplicationCore &m_core;
     QWidget *m_window;
     bool m_running = false;
+    // The batch the window started, and the list entries it was made of.
+    ConversionQueue::BatchId m_batch = 0;
+    QList<ManualListRow> m_rows;
     QPointer<QMessageBox> m_message;
 };

@@ -159,10 +159,9 @@ void MainWindow::ConnectOptions()
             [this](bool on) { m_core.AppSettings().SetAutoRunAtStartup(on); });
     connect(a.autoStartWatch, &QAction::toggled, this,
             [this](bool on) { m_core.AppSettings().SetAutoStartWatchWhenRun(on); });
-    connect(a.deleteSourceFiles, &QAction::toggled, this, [this](bool on) {
-        m_core.AppSettings().SetDeleteSourceAfterConversion(on);
-        m_core.Batch().SetDeleteSourceAfterConversion(on);
-    });
+    // Requests take the setting as they are made.
+    connect(a.deleteSourceFiles, &QAction::toggled, this,
+            [this](bool on) { m_core.AppSettings().SetDeleteSourceAfterConversion(on); });
 }
 
 void MainWindow::AddTab(QWidget *tab, const QString &title, LogPanel *log, TabListCommands *listCommands)

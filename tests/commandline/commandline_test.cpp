@@ -118,6 +118,6 @@ TEST(CommandLine, HelpAndDestinationFileName)
     EXPECT_TRUE(ParseCommandLine({"--version"}, "/").versionWanted);
     const CommandLineRequest request = ParseCommandLine({"/dfn:/final/x.pdf", "/d:/out"}, "/");
     EXPECT_EQ(request.destinationFileName, "/final/x.pdf");
-    EXPECT_EQ(DestinationForFileName(request.destinationFileName), "/final/[Specified File]\"x.pdf\"");
-    EXPECT_EQ(DestinationForFileName("y.pdf"), "[Specified File]\"y.pdf\"");
+    EXPECT_EQ(SpecifiedFileChoice(request.destinationFileName), "/final/[Specified File]\"x.pdf\"");
+    EXPECT_EQ(SpecifiedFileChoice("y.pdf"), "[Specified File]\"y.pdf\"");
 }

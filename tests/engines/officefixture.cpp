@@ -2,6 +2,8 @@
 
 #include "unowordapplicationfactory.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -96,4 +98,25 @@ QString PdfText(const QString &path)
 QString FileType(const QString &path)
 {
     return RunAndRead("file", {"-b", path}).trimmed();
+}
+
+QList<pid_t> OfficeChildren(pid_t parent)
+{
+    QList<pid_t> children;
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(soffice.bin)") && fields.value(1).toInt() == parent)
+            children.append(pid_t(entry.toInt()));
+    }
+    return children;
 }

@@ -3,8 +3,11 @@
 #include "scratchfolder.h"
 #include "wordapplication.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/types.h>
+#include <unistd.h>
 
 // Tests against one real office per test program run: started by the first
 // test that needs it, quit when the suite ends.
@@ -43,3 +46,6 @@ int PdfPageCount(const QString &path);
 QString PdfText(const QString &path);
 // What file(1) says of a file.
 QString FileType(const QString &path);
+
+// The office processes a process started (soffice.bin is its child).
+QList<pid_t> OfficeChildren(pid_t parent = getpid());

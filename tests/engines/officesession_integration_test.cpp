@@ -15,28 +15,6 @@
 
 namespace {
 
-// The office processes a process started (soffice.bin is its child).
-QList<pid_t> OfficeChildren(pid_t parent = getpid())
-{
-    QList<pid_t> children;
-    const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        const pid_t pid = entry.toInt(&isPid);
-        if (!isPid)
-            continue;
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // pid (comm) state ppid ...
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (line.contains("(soffice.bin)") && fields.value(1).toInt() == parent)
-            children.append(pid);
-    }
-    return children;
-}
-
 // The one office started since the list of children "before" was taken.
 pid_t NewOfficeChild(const QList<pid_t> &before)
 {

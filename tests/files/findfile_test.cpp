@@ -174,15 +174,12 @@ TEST_F(FindFileTest, IncludeWordsFilterEntries)
     Write("other.doc");
     ThhFindFile finder;
     Recorder recorder(finder, Root());
-    int pendingEventCalls = 0;
-    finder.SetProcessPendingEvents([&] { ++pendingEventCalls; });
     finder.SetDirectory(Root());
     finder.SetFilter("*.doc");
 
     finder.SetIncludeWords("KEEP");
     finder.Execute();
     EXPECT_EQ(recorder.found, QStringList({"keep_me.doc"}));
-    EXPECT_EQ(pendingEventCalls, 1); // for the skipped entry
 
     recorder.found.clear();
     recorder.allFinding.clear();

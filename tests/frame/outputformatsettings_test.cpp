@@ -7,7 +7,7 @@
 TEST(OutputFormatSettings, PdfDefaultBlock)
 {
     const OutputFormatSettings settings;
-    EXPECT_EQ(settings.OutputSettingsBlock(-1), QString("ghostscript=") + " -sDEVICE=pdfwrite" +
+    EXPECT_EQ(settings.OutputSettingsBlock(-1), QString("ghostscript=") + "-sDEVICE=pdfwrite" +
                                                     " -dPDFSETTINGS=/default" + " -dCompatibilityLevel=1.4" +
                                                     " -dAutoRotatePages=/PageByPage" + " -r720" +
                                                     " -dEmbedAllFonts=true");
@@ -22,20 +22,20 @@ TEST(OutputFormatSettings, DefaultBlocksOfEveryDevice)
         const char *block;
     };
     const Case cases[] = {
-        {-5, "ghostscript= -sDEVICE=ps2write -dLanguageLevel=2 "},
-        {-15, "ghostscript= -sDEVICE=ps2write "},
-        {-16, "ghostscript= -sDEVICE=eps2write -dLanguageLevel=2 "},
-        {-18, "ghostscript= -sDEVICE=pxlcolor -dCompressMode=1 "},
-        {-6, "ghostscript= -sDEVICE=png16m -r150 \r\nfilenameformat=-%02d.png"},
-        {-7, "ghostscript= -sDEVICE=jpeg -r150 -dJPEGQ=75 \r\nfilenameformat=-%02d.jpg"},
-        {-8, "ghostscript= -sDEVICE=bmp16m -r150 \r\nfilenameformat=-%02d.bmp"},
-        {-9, "ghostscript= -sDEVICE=pbm -r150 \r\nfilenameformat=-%02d.pnm"},
-        {-10, "ghostscript= -sDEVICE=tiff24nc -r150 \r\nfilenameformat=-%02d.tif"},
-        {-11, "ghostscript= -sDEVICE=pcx256 -r150 \r\nfilenameformat=-%02d.pcx"},
-        {-12, "ghostscript= -sDEVICE=psdrgb -r150 \r\nfilenameformat=-%02d.psd"},
-        {-17, "ghostscript= -sDEVICE=faxg4 -r150 \r\nfilenameformat=-%02d.tif"},
-        {-13, "ghostscript= -sDEVICE=pngalpha -r150\r\nfilenameformat=%d.png"},
-        {-14, "ghostscript= -sDEVICE=pngalpha -r150\r\nfilenameformat=%d.png"},
+        {-5, "ghostscript=-sDEVICE=ps2write -dLanguageLevel=2"},
+        {-15, "ghostscript=-sDEVICE=ps2write"},
+        {-16, "ghostscript=-sDEVICE=eps2write -dLanguageLevel=2"},
+        {-18, "ghostscript=-sDEVICE=pxlcolor -dCompressMode=1"},
+        {-6, "ghostscript=-sDEVICE=png16m -r150\r\nfilenameformat=-%02d.png"},
+        {-7, "ghostscript=-sDEVICE=jpeg -r150 -dJPEGQ=75\r\nfilenameformat=-%02d.jpg"},
+        {-8, "ghostscript=-sDEVICE=bmp16m -r150\r\nfilenameformat=-%02d.bmp"},
+        {-9, "ghostscript=-sDEVICE=pbm -r150\r\nfilenameformat=-%02d.pnm"},
+        {-10, "ghostscript=-sDEVICE=tiff24nc -r150\r\nfilenameformat=-%02d.tif"},
+        {-11, "ghostscript=-sDEVICE=pcx256 -r150\r\nfilenameformat=-%02d.pcx"},
+        {-12, "ghostscript=-sDEVICE=psdrgb -r150\r\nfilenameformat=-%02d.psd"},
+        {-17, "ghostscript=-sDEVICE=faxg4 -r150\r\nfilenameformat=-%02d.tif"},
+        {-13, "ghostscript=-sDEVICE=pngalpha -r150\r\nfilenameformat=%d.png"},
+        {-14, "ghostscript=-sDEVICE=pngalpha -r150\r\nfilenameformat=%d.png"},
         {0, ""},
         {12, ""},
         {-2, ""},
@@ -78,8 +78,9 @@ TEST(OutputFormatSettings, SecurityWithoutPasswordsKeepsKeyLengthAndPermissions)
     settings.pdf.changePasswordEnabled = false;
     settings.Apply();
     EXPECT_TRUE(settings.DeviceArguments(OutputDevice::PDF)
+                    .join(' ')
                     .endsWith(" -dEmbedAllFonts=true -dEncryptionR=2 -dKeyLength=40 -dPermissions=-28"));
-    EXPECT_FALSE(settings.DeviceArguments(OutputDevice::PDF).contains("Password"));
+    EXPECT_FALSE(settings.DeviceArguments(OutputDevice::PDF).join(' ').contains("Password"));
 }
 
 TEST(OutputFormatSettings, PasswordsReachGhostscriptAsOneWordEach)
@@ -91,7 +92,8 @@ TEST(OutputFormatSettings, PasswordsReachGhostscriptAsOneWordEach)
     settings.pdf.openPassword = "two words \"quoted\"";
     settings.pdf.changePassword = "back\\slash\\";
     settings.Apply();
-    const QStringList words = SplitCommandWords(settings.DeviceArguments(OutputDevice::PDF));
+    // Through the options block and back, as the Ghostscript runner reads it.
+    const QStringList words = SplitCommandWords(ReadOptionLine(settings.OutputSettingsBlock(-1), "ghostscript="));
     EXPECT_TRUE(words.contains("-sUserPassword=two words \"quoted\""));
     EXPECT_TRUE(words.contains("-sOwnerPassword=back\\slash\\"));
     EXPECT_EQ(words.last(), "-dPermissions=-1820");
@@ -103,14 +105,14 @@ TEST(OutputFormatSettings, PngBackgroundOnlyForPngAlpha)
     OutputFormatSettings settings;
     settings.pngBackground.Choose(1);
     settings.Apply();
-    EXPECT_FALSE(settings.DeviceArguments(OutputDevice::PNG).contains("BackgroundColor"));
+    EXPECT_FALSE(settings.DeviceArguments(OutputDevice::PNG).join(' ').contains("BackgroundColor"));
     settings.png.colorType.Choose(0);
     settings.Apply();
     EXPECT_EQ(settings.DeviceArguments(OutputDevice::PNG),
-              " -sDEVICE=pngalpha -dBackgroundColor=16#FF0000  -r150 \r\nfilenameformat=-%02d.png");
+              (QStringList{"-sDEVICE=pngalpha", "-dBackgroundColor=16#FF0000", "-r150"}));
     settings.pngBackground.text = "123456"; // typed, no description
     settings.Apply();
-    EXPECT_TRUE(settings.DeviceArguments(OutputDevice::PNG).contains("-dBackgroundColor=16#123456 "));
+    EXPECT_TRUE(settings.DeviceArguments(OutputDevice::PNG).contains("-dBackgroundColor=16#123456"));
 }
 
 TEST(OutputFormatSettings, WatermarkLinesOnlyWithText)
@@ -118,13 +120,13 @@ TEST(OutputFormatSettings, WatermarkLinesOnlyWithText)
     OutputFormatSettings settings;
     settings.watermark.fontSize = "72";
     settings.Apply();
-    EXPECT_TRUE(settings.WatermarkLines().isEmpty());
+    EXPECT_FALSE(settings.OutputSettingsBlock(-1).contains("watermark"));
     EXPECT_FALSE(settings.OutputSettingsBlock(-6).contains("watermark"));
     settings.watermark.text = "DRAFT";
     settings.Apply();
-    EXPECT_EQ(settings.WatermarkLines(), "watermarkstring=DRAFT\r\nwatermarkfontname=Arial\r\n"
-                                         "watermarkfontsize=72\r\nwatermarkfontcolor=255");
-    EXPECT_EQ(settings.OutputSettingsBlock(-6), "ghostscript= -sDEVICE=png16m -r150 \r\nfilenameformat=-%02d.png"
+    EXPECT_TRUE(settings.OutputSettingsBlock(-1).endsWith("\r\nwatermarkstring=DRAFT\r\nwatermarkfontname=Arial\r\n"
+                                                          "watermarkfontsize=72\r\nwatermarkfontcolor=255"));
+    EXPECT_EQ(settings.OutputSettingsBlock(-6), "ghostscript=-sDEVICE=png16m -r150\r\nfilenameformat=-%02d.png"
                                                 "\r\nwatermarkstring=DRAFT\r\nwatermarkfontname=Arial\r\n"
                                                 "watermarkfontsize=72\r\nwatermarkfontcolor=255");
 }
@@ -178,5 +180,5 @@ TEST(OutputFormatSettings, UntypedResolutionReachesGhostscriptUnchanged)
     OutputFormatSettings settings;
     settings.tiff.resolution = "high";
     settings.Apply();
-    EXPECT_TRUE(settings.DeviceArguments(OutputDevice::TIFF).contains(" -rhigh "));
+    EXPECT_TRUE(settings.DeviceArguments(OutputDevice::TIFF).contains("-rhigh"));
 }

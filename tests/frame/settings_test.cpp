@@ -2,6 +2,8 @@
 #include "settings.h"
 #include "scratchfolder.h"
 
+#include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(Settings, FirstStartWritesDefaultsAndASecondStartReadsThemBack)
@@ -76,6 +78,27 @@ TEST(Settings, UnwritableFileIsIgnored)
     EXPECT_FALSE(settings.LoadSettings());
     settings.SetCreateLogFile(false);
     EXPECT_FALSE(settings.CreateLogFile());
+}
+
+TEST(Settings, OfficeProcessesDefaultToTheCoresAtMostFourAndNeverBelowOne)
+{
+    EXPECT_EQ(Settings::DefaultOfficeProcesses(), std::clamp(QThread::idealThreadCount(), 1, 4));
+    ScratchFolder folder;
+    struct Case
+    {
+        const char *value;
+        int expected;
+    };
+    for (const Case &c : {Case{"1", 1}, Case{"6", 6}, Case{"0", Settings::DefaultOfficeProcesses()},
+                          Case{"-2", Settings::DefaultOfficeProcesses()},
+                          Case{"many", Settings::DefaultOfficeProcesses()}}) {
+        SCOPED_TRACE(c.value);
+        const QString path = folder.Write("set.ini", QByteArray("[Tarnwick\\Qarvo Document Converter COM]\r\n"
+                                                                "Office Processes=") + c.value + "\r\n");
+        Settings settings(path);
+        EXPECT_TRUE(settings.LoadSettings());
+        EXPECT_EQ(settings.OfficeProcesses(), c.expected);
+    }
 }
 
 TEST(Settings, APartialSectionIsFilledInWithTheMissingValues)

@@ -351,7 +351,7 @@ TEST_F(FormatDialog, OkChangesExactlyWhatWasEdited)
     };
     const Case cases[] = {
         {"PNG resolution", OutputDevice::PNG,
-         [](FormatDialog &t) { t.Find<QSpinBox>("SpinEditPNGResolution")->setValue(300); }, -6, " -r300 "},
+         [](FormatDialog &t) { t.Find<QSpinBox>("SpinEditPNGResolution")->setValue(300); }, -6, " -r300\r\n"},
         {"TIFF pattern", OutputDevice::TIFF,
          [](FormatDialog &t) {
              auto *edit = t.Find<QLineEdit>("EditTIFFFileNameFormat");
@@ -364,9 +364,9 @@ TEST_F(FormatDialog, OkChangesExactlyWhatWasEdited)
              t.Choose("ComboBoxPNGColor", 0);
              t.Find<QComboBox>("ComboBoxPNGBKColor")->setCurrentText("00FF7F");
          },
-         -6, "-sDEVICE=pngalpha -dBackgroundColor=16#00FF7F "},
+         -6, "-sDEVICE=pngalpha -dBackgroundColor=16#00FF7F -r"},
         {"JPEG quality", OutputDevice::JPEG,
-         [](FormatDialog &t) { t.Find<QSpinBox>("SpinEditJPEGQuality")->setValue(90); }, -7, "-dJPEGQ=90 "},
+         [](FormatDialog &t) { t.Find<QSpinBox>("SpinEditJPEGQuality")->setValue(90); }, -7, " -dJPEGQ=90\r\n"},
         {"PDF open password", OutputDevice::PDF,
          [](FormatDialog &t) {
              t.Find<QCheckBox>("CheckBoxUseSecurity")->setChecked(true);
@@ -375,11 +375,11 @@ TEST_F(FormatDialog, OkChangesExactlyWhatWasEdited)
              t.Find<QComboBox>("ComboBoxPDFOpenPassword")->setCurrentText("sesame");
              t.Find<QCheckBox>("CheckBoxPDFNoCopy")->setChecked(false);
          },
-         -1, "-dKeyLength=128 \"-sUserPassword=sesame\" \"-sOwnerPassword=\" -dPermissions=-1804"},
+         -1, "-dKeyLength=128 -sUserPassword=sesame -sOwnerPassword= -dPermissions=-1804"},
         {"PXL device", OutputDevice::PXL, [](FormatDialog &t) { t.Choose("ComboBoxPXLColor", 0); }, -18,
-         "-sDEVICE=pxlmono "},
+         "-sDEVICE=pxlmono -"},
         {"EPS level", OutputDevice::EPS, [](FormatDialog &t) { t.Choose("ComboBoxEPSLang", 3); }, -16,
-         "-dLanguageLevel=3 "},
+         " -dLanguageLevel=3"},
         {"Image Word resolution", OutputDevice::ImageWord,
          [](FormatDialog &t) { t.Find<QSpinBox>("SpinEditImageWordResolution")->setValue(96); }, -13, " -r96\r\n"},
     };

@@ -48,15 +48,19 @@ TEST(GhostscriptRunner, ErrorTextComesFromTheFirstErrorLine)
         {"Error: first\r\n   **** second\r\n", " first"},
         {"Unknown device: nosuchdev\r\n", ""},
         {"", ""},
-        // The notice of a repaired file (recorded from gs 10 on a PDF without
-        // startxref) is no error; an error after it still is.
+        // The notice of a repaired file (as gs 10 prints it on a PDF without
+        // startxref, its request to the author worded as other versions do)
+        // is no error; an error after it still is.
         {"Page 1\r\n\r\nThe following errors were encountered at least once while processing this file:\r\n"
          "\tno startxref token found\r\n\tPDF file was repaired\r\n\r\n"
          "   **** This file had errors that were repaired or ignored.\r\n"
          "   **** Please notify the author of the software that produced this\r\n"
-         "   **** file that it does not conform to Adobe's published PDF\r\n"
-         "   **** specification.\r\n\r\n",
+         "   **** file that it does not conform to the published\r\n"
+         "   **** PDF rules.\r\n\r\n",
          ""},
+        {"   **** Please notify the author of the software that produced this file.\r\n"
+         "   **** Error: after the notice\r\n",
+         " Error: after the notice"},
         {"   **** This file had errors that were repaired or ignored.\r\n"
          "   **** The file was produced by: \r\n   **** >>>> Writer <<<<\r\n"
          "   **** Error: page 2 is broken\r\n",

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 
 namespace {
 const QString kChild = QStringLiteral(QARVO_CHILD_PROGRAM);
@@ -120,13 +121,20 @@ TEST(ProcessRunner, StopRequestEndsTheWaitAndKillsTheProgram)
     EXPECT_TRUE(BecomesGone(pid));
 }
 
-TEST(ProcessRunner, ApplicationEventsRunWhileWaiting)
+// The wait runs none of the caller's events (nothing re-enters the caller
+// meanwhile) and needs no event loop, so it runs on a worker thread.
+TEST(ProcessRunner, WaitsWithoutRunningTheCallersEvents)
 {
     bool timerFired = false;
     QTimer::singleShot(20, [&timerFired] { timerFired = true; });
     const CapturedRun run = RunChild({"sleep", "500"});
     EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
-    EXPECT_TRUE(timerFired);
+    EXPECT_FALSE(timerFired);
+
+    CapturedRun onWorker;
+    std::thread worker([&onWorker] { onWorker = RunChild({"sleep", "50"}); });
+    worker.join();
+    EXPECT_EQ(onWorker.outcome, CapturedRun::Outcome::Finished);
 }
 
 TEST(ProcessRunner, RunProgramStartsInTheProgramFolderWithoutWaiting)

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kOfficeTimeoutSeconds = 300;
-constexpr int kRestartExitCode = 81; // a new profile asks for one restart
 
 int Fail(const QString &reason)
 {
@@ -52,14 +51,13 @@ int main(int argc, char *argv[])
     if (!outputFolder.isValid())
         return Fail(Tr("Can't create a temporary folder: %1").arg(outputFolder.errorString()));
 
-    const QStringList officeArguments{
-        "--headless", "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
-        "-env:UserInstallation=" + profile.Url(), "--convert-to", "html:HTML (StarCalc)",
-        "--outdir", outputFolder.path(), source};
+    const QStringList officeArguments = PrivateOfficeArguments(profile)
+                                        << "--convert-to" << "html:HTML (StarCalc)" << "--outdir"
+                                        << outputFolder.path() << source;
     CapturedRun run;
     for (int attempt = 0; attempt < 2; ++attempt) {
         run = RunAndCapture(office.OfficeBinary(), officeArguments, kOfficeTimeoutSeconds);
-        if (run.exitCode != kRestartExitCode)
+        if (run.exitCode != kOfficeRestartExitCode)
             break;
     }
     if (!run.failure.isEmpty())

@@ -1,0 +1,153 @@
+#include "batchjobs.h"
+
+#include "destinationpath.h"
+#include "destinationspec.h"
+#include "findfile.h"
+#include "outputfiles.h"
+#include "translation.h"
+#include "wordlist.h"
+
+#include <QFileInfo>
+
+namespace {
+// Office lock and temporary files never enter a batch.
+bool IsTemporaryFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.startsWith('~') || name.startsWith(QLatin1String(".~lock."));
+}
+
+// Why a file got no destination: the naming error, or an empty path.
+QString NoDestinationReason(const DestinationPath &destination)
+{
+    return destination.errorText.isEmpty() ? Tr("the destination path is empty") : destination.errorText;
+}
+
+// A destination naming a file with the format's extension is that file.
+QString SpecifiedFileSpec(const QString &destinationSpec, const QString &extension)
+{
+    if (QFileInfo(destinationSpec).isDir())
+        return destinationSpec;
+    const QFileInfo spec(destinationSpec);
+    if (spec.fileName().isEmpty() || ('.' + spec.suffix()).compare(extension, Qt::CaseInsensitive) != 0)
+        return destinationSpec;
+    return SpecifiedFileChoice(destinationSpec);
+}
+} // namespace
+
+BatchJobs::BatchJobs(ConversionBatch batch)
+    : m_batch(std::move(batch))
+{
+}
+
+QString BatchJobs::CantConvert(const QString &what, const QString &reason)
+{
+    return Tr("Error, Can't convert %1! Error Reason is %2").arg(what, reason);
+}
+
+std::optional<FileJob> BatchJobs::Next()
+{
+    const QMutexLocker lock(&m_mutex);
+    while (m_pending.isEmpty() && m_nextEntry < m_batch.size())
+        ExpandRequest(m_nextEntry++);
+    if (m_pending.isEmpty())
+        return std::nullopt;
+    return m_pending.takeFirst();
+}
+
+StepsLeft BatchJobs::Left()
+{
+    const QMutexLocker lock(&m_mutex);
+    StepsLeft left;
+    for (const FileJob &job : std::as_const(m_pending)) {
+        if (job.errorLine.isEmpty())
+            ++left.files;
+    }
+    for (int entry = m_nextEntry; entry < m_batch.size(); ++entry) {
+        if (m_batch.at(entry).Source().isFolder)
+            ++left.folders;
+        else
+            ++left.files;
+    }
+    return left;
+}
+
+void BatchJobs::ExpandRequest(int entry)
+{
+    const ConversionRequest &request = m_batch.at(entry);
+    if (request.Source().isFolder) {
+        ExpandFolder(entry, request);
+        return;
+    }
+    if (!IsTemporaryFile(request.Source().path))
+        AddFile(entry, request, request.Source().path, QString(), 1, 1);
+}
+
+void BatchJobs::ExpandFolder(int entry, const ConversionRequest &request)
+{
+    const ConversionSource &source = request.Source();
+    QString maskError;
+    MatchesWordList(QString(), source.excludeWords.toLower(), maskError);
+    if (!maskError.isEmpty()) {
+        AddError(entry, CantConvert(source.path + source.masks, maskError));
+        return;
+    }
+    // Masks may be separated by line breaks as well as by ";".
+    ThhFindFile finder;
+    finder.SetFilter(SplitWordList(source.masks).join(';'));
+    finder.SetDirectory(source.path);
+    finder.SetRecurse(source.includeSubFolders);
+    finder.SetExcludeWords(source.excludeWords);
+    finder.Execute();
+    if (finder.FileCount() == 0) {
+        AddError(entry, CantConvert(source.path + source.masks, Tr("\"Can't find files\"")));
+        return;
+    }
+    // Converted in the finder's sorted order.
+    QStringList files;
+    for (const QString &file : finder.FoundFiles()) {
+        QString ignored;
+        if (IsTemporaryFile(file) || (!source.excludeWords.isEmpty() &&
+                                      MatchesWordList(file.toLower(), source.excludeWords.toLower(), ignored)))
+            continue;
+        files << file;
+    }
+    for (int index = 0; index < files.size(); ++index)
+        AddFile(entry, request, files.at(index), source.path, index + 1, int(files.size()));
+}
+
+void BatchJobs::AddFile(int entry, const ConversionRequest &request, const QString &file, const QString &baseFolder,
+                        int number, int count)
+{
+    const QString extension = request.Format().extension;
+    const DestinationPath destination = BuildDestinationPath(
+        file, SpecifiedFileSpec(request.Destination(), extension), extension, baseFolder);
+    if (destination.path.isEmpty()) {
+        AddError(entry, CantConvert(file, NoDestinationReason(destination)));
+        return;
+    }
+    // The file really written is the one logged, checked and claimed.
+    const QString written = WrittenDestination(destination.path);
+    if (const QString taker = m_destinations.TakenBy(written); !taker.isEmpty()) {
+        AddError(entry, CantConvert(file, Tr("%1 was already written from %2 in this conversion").arg(written, taker)));
+        return;
+    }
+    m_destinations.Record(written, file);
+    FileJob job;
+    job.sequence = ++m_sequence;
+    job.progress = {entry + 1, int(m_batch.size()), number, count, file, written};
+    job.formatNumber = request.Format().number;
+    job.options = request.OptionsBlock();
+    job.deleteSource = request.DeleteSourceAfterConversion();
+    m_pending << job;
+}
+
+void BatchJobs::AddError(int entry, const QString &errorLine)
+{
+    FileJob job;
+    job.sequence = ++m_sequence;
+    job.progress.entry = entry + 1;
+    job.progress.entryCount = int(m_batch.size());
+    job.errorLine = errorLine;
+    m_pending << job;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "batchdestinations.h"
+#include "conversionrequest.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <optional>
+
+// Where a file stands in its batch, for progress displays: the request it
+// came from (1-based, out of the batch's requests), its number among the
+// files of that request, its source and destination.
+struct ConversionProgress
+{
+    int entry = 0;
+    int entryCount = 0;
+    int number = 0;
+    int count = 0;
+    QString source;
+    QString destination;
+};
+
+// One step of a batch: a file to convert, or (errorLine set) the error line
+// of a request or file that cannot be converted. Steps are numbered in
+// source order, which is the order their log lines are written in.
+struct FileJob
+{
+    int sequence = 0;
+    ConversionProgress progress;
+    int formatNumber = 0;
+    QString options;
+    bool deleteSource = false;
+    QString errorLine;
+};
+
+// What a stopped batch leaves unconverted: files, and folder requests whose
+// files were never listed.
+struct StepsLeft
+{
+    int files = 0;
+    int folders = 0;
+};
+
+// The steps of a batch, handed out in source order. A request is expanded
+// (its folder searched, each destination named) only when the steps before
+// it have all been handed out, so that outputs written into a folder that a
+// later request searches are found as they are today, and a folder's files
+// are listed before the first of them is converted. Safe to use from
+// several threads.
+class BatchJobs
+{
+public:
+    explicit BatchJobs(ConversionBatch batch);
+
+    // The next step; none when the batch is exhausted.
+    std::optional<FileJob> Next();
+    // The files and folders not handed out yet.
+    StepsLeft Left();
+
+    // "Error, Can't convert <what>! Error Reason is <reason>".
+    static QString CantConvert(const QString &what, const QString &reason);
+
+private:
+    void ExpandRequest(int entry);
+    void ExpandFolder(int entry, const ConversionRequest &request);
+    void AddFile(int entry, const ConversionRequest &request, const QString &file, const QString &baseFolder,
+                 int number, int count);
+    void AddError(int entry, const QString &errorLine);
+
+    QMutex m_mutex;
+    const ConversionBatch m_batch;
+    int m_nextEntry = 0;
+    int m_sequence = 0;
+    QList<FileJob> m_pending;
+    // Each destination goes to the first source named to it, so that two
+    // sources of one batch never write one file, whichever worker is faster.
+    BatchDestinations m_destinations;
+};

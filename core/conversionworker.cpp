@@ -1,0 +1,48 @@
+#include "conversionworker.h"
+
+#include "translation.h"
+
+#include <exception>
+
+ConversionWorker::ConversionWorker(ConversionBackendFactory factory, QObject *parent)
+    : QObject(parent)
+    , m_factory(std::move(factory))
+{
+}
+
+ConversionWorker::~ConversionWorker() = default;
+
+void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
+{
+    m_batch = batch->id;
+    if (!m_backend)
+        m_backend = m_factory();
+    BatchConverter converter(*m_backend, batch->sourceWaitBound);
+    const QString sessionError = converter.StartSession();
+    if (!sessionError.isEmpty()) {
+        Q_EMIT SessionFailed(batch->id, sessionError);
+        Q_EMIT Finished(batch->id, false);
+        return;
+    }
+    try {
+        converter.Run(batch->jobs, [&batch] { return batch->stopRequested.load(); }, *this);
+    } catch (const std::exception &exception) {
+        Q_EMIT BatchFailed(batch->id, Tr("Error, reason is %1").arg(QString::fromUtf8(exception.what())));
+    }
+    Q_EMIT Finished(batch->id, true);
+}
+
+void ConversionWorker::JobStarted(const FileJob &job)
+{
+    Q_EMIT FileStarted(m_batch, job.progress);
+}
+
+void ConversionWorker::JobWaiting(const FileJob &, const QString &message)
+{
+    Q_EMIT FileWaiting(m_batch, message);
+}
+
+void ConversionWorker::JobDone(const FileJob &job, const QString &errorLine)
+{
+    Q_EMIT FileDone(m_batch, job.sequence, job.progress, errorLine);
+}

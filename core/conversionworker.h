@@ -1,0 +1,64 @@
+#pragma once
+
+#include "batchconverter.h"
+#include "batchjobs.h"
+#include "conversionbackend.h"
+
+#include <QObject>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// A batch while it runs: its steps, shared by the workers that take them,
+// and its stop request.
+struct RunningBatch
+{
+    RunningBatch(quint64 batchId, ConversionBatch requests, std::chrono::seconds waitBound)
+        : id(batchId)
+        , jobs(std::move(requests))
+        , sourceWaitBound(waitBound)
+    {
+    }
+    const quint64 id;
+    BatchJobs jobs;
+    const std::chrono::seconds sourceWaitBound;
+    std::atomic<bool> stopRequested{false};
+};
+
+// Makes the converter of one worker; called on that worker's thread.
+using ConversionBackendFactory = std::function<std::unique_ptr<ConversionBackend>()>;
+
+// One converting thread of the queue with its own converter (its own office
+// process, started on the first batch and kept alive between batches). It
+// lives on its own thread; its signals reach the queue as queued calls.
+class ConversionWorker : public QObject, private BatchReport
+{
+    Q_OBJECT
+public:
+    explicit ConversionWorker(ConversionBackendFactory factory, QObject *parent = nullptr);
+    ~ConversionWorker() override;
+
+    // Takes steps of the batch until none is left or a stop is requested.
+    void Run(const std::shared_ptr<RunningBatch> &batch);
+
+Q_SIGNALS:
+    void FileStarted(quint64 batch, const ConversionProgress &progress);
+    // A file waits; message is the log line without its time.
+    void FileWaiting(quint64 batch, const QString &message);
+    void FileDone(quint64 batch, int sequence, const ConversionProgress &progress, const QString &errorLine);
+    // This worker's office could not start: it took no step.
+    void SessionFailed(quint64 batch, const QString &errorLine);
+    // A step failed in a way no file accounts for; the worker left the batch.
+    void BatchFailed(quint64 batch, const QString &errorLine);
+    void Finished(quint64 batch, bool sessionStarted);
+
+private:
+    void JobStarted(const FileJob &job) override;
+    void JobWaiting(const FileJob &job, const QString &message) override;
+    void JobDone(const FileJob &job, const QString &errorLine) override;
+
+    ConversionBackendFactory m_factory;
+    std::unique_ptr<ConversionBackend> m_backend;
+    quint64 m_batch = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "conversionbackend.h"
+#include "documentdispatcher.h"
+#include "officesession.h"
+
+// The converter of one queue worker: an office session of its own and the
+// dispatcher that drives it.
+class OfficeBackend : public ConversionBackend
+{
+public:
+    OfficeBackend(WordApplicationFactory &factory, OfficeSessionServices services, PostScriptRenderer &renderer,
+                  DispatcherSettings settings, DialogWatchdogFactory watchdogs = IdleDialogWatchdogs())
+        : m_session(factory, std::move(services))
+        , m_dispatcher(m_session, renderer, std::move(settings), std::move(watchdogs))
+    {
+    }
+
+    QString StartOfficeSession() override { return m_dispatcher.StartOfficeSession(); }
+    QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
+                            const QString &options) override
+    {
+        return m_dispatcher.ConvertDocument(source, destination, formatNumber, options);
+    }
+
+private:
+    OfficeSession m_session;
+    DocumentDispatcher m_dispatcher;
+};

@@ -1,0 +1,90 @@
+#include "ghostscriptarguments.h"
+
+#include "outputformatsettings.h"
+
+namespace {
+QStringList PdfArguments(const OutputFormatSettings &settings)
+{
+    const PdfSettings &pdf = settings.pdf;
+    QStringList args{"-sDEVICE=pdfwrite",
+                     "-dPDFSETTINGS=/" + pdf.optimize.Value(),
+                     "-dCompatibilityLevel=" + pdf.compatibility.Value(),
+                     "-dAutoRotatePages=/" + pdf.autoRotation.Value(),
+                     "-r" + QString::number(pdf.resolution),
+                     pdf.embedAllFonts ? QStringLiteral("-dEmbedAllFonts=true") : QStringLiteral("-dEmbedAllFonts=false")};
+    if (!pdf.useSecurity)
+        return args;
+    if (pdf.key128)
+        args << QStringLiteral("-dEncryptionR=3") << QStringLiteral("-dKeyLength=128");
+    else
+        args << QStringLiteral("-dEncryptionR=2") << QStringLiteral("-dKeyLength=40");
+    if (pdf.openPasswordEnabled)
+        args << "-sUserPassword=" + pdf.openPassword;
+    if (pdf.changePasswordEnabled)
+        args << "-sOwnerPassword=" + pdf.changePassword;
+    args << "-dPermissions=" + QString::number(settings.PdfPermissions());
+    return args;
+}
+
+QStringList RasterArguments(const RasterPageSettings &page, const QStringList &extra = {})
+{
+    return QStringList{"-sDEVICE=" + page.colorType.Value()} + extra + QStringList{"-r" + page.resolution};
+}
+
+const RasterPageSettings *RasterPage(OutputDevice device, const OutputFormatSettings &settings)
+{
+    switch (device) {
+    case OutputDevice::PNG: return &settings.png;
+    case OutputDevice::TIFF: return &settings.tiff;
+    case OutputDevice::FAX: return &settings.fax;
+    case OutputDevice::JPEG: return &settings.jpeg;
+    case OutputDevice::BMP: return &settings.bmp;
+    case OutputDevice::PCX: return &settings.pcx;
+    case OutputDevice::PNM: return &settings.pnm;
+    case OutputDevice::PSD: return &settings.psd;
+    default: return nullptr;
+    }
+}
+} // namespace
+
+QStringList GhostscriptDeviceArguments(OutputDevice device, const OutputFormatSettings &settings)
+{
+    switch (device) {
+    case OutputDevice::PNG:
+        if (!settings.PngBackgroundVisible())
+            return RasterArguments(settings.png);
+        return RasterArguments(settings.png, {"-dBackgroundColor=16#" + settings.pngBackground.Value()});
+    case OutputDevice::JPEG:
+        return {"-sDEVICE=" + settings.jpeg.colorType.Value(), "-r" + settings.jpeg.resolution,
+                "-dJPEGQ=" + QString::number(settings.jpegQuality)};
+    case OutputDevice::TIFF:
+    case OutputDevice::FAX:
+    case OutputDevice::BMP:
+    case OutputDevice::PCX:
+    case OutputDevice::PNM:
+    case OutputDevice::PSD:
+        return RasterArguments(*RasterPage(device, settings));
+    // Ghostscript 10 dropped pswrite and epswrite; their successors take the same level argument.
+    case OutputDevice::PS:
+        return {QStringLiteral("-sDEVICE=ps2write"), "-dLanguageLevel=" + settings.psLanguageLevel.Value()};
+    case OutputDevice::PS2:
+        return {QStringLiteral("-sDEVICE=ps2write")};
+    case OutputDevice::EPS:
+        return {QStringLiteral("-sDEVICE=eps2write"), "-dLanguageLevel=" + settings.epsLanguageLevel.Value()};
+    case OutputDevice::PDF:
+        return PdfArguments(settings);
+    case OutputDevice::PXL:
+        return {"-sDEVICE=" + settings.pxlDevice.Value(), "-dCompressMode=" + settings.pxlCompress.Value()};
+    case OutputDevice::ImageWord:
+        return {QStringLiteral("-sDEVICE=pngalpha"), "-r" + settings.imageWordResolution};
+    }
+    return {};
+}
+
+QString GhostscriptPageFilePattern(OutputDevice device, const OutputFormatSettings &settings)
+{
+    if (device == OutputDevice::ImageWord)
+        return QStringLiteral("%d.png");
+    const RasterPageSettings *page = RasterPage(device, settings);
+    return page ? page->pattern : QString();
+}
