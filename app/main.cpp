@@ -110,7 +110,11 @@ int main(int argc, char **argv)
         });
         QApplication::setWindowIcon(ProductIcon());
         TrayIcon tray(window);
-        QObject::connect(&core.Batch(), &BatchConverter::RunningChanged, &tray, &TrayIcon::SetConverting);
+        // Every route converts through the queue: the icon turns while it has work.
+        ConversionQueue &queue = core.Queue();
+        QObject::connect(&queue, &ConversionQueue::BatchStarted, &tray, [&tray] { tray.SetConverting(true); });
+        QObject::connect(&queue, &ConversionQueue::BatchDone, &tray,
+                         [&tray, &queue] { tray.SetConverting(queue.IsBusy()); });
         if (arguments.isEmpty())
             tray.ShowIdleHint();
         tray.ShowWindowAtStart(DecideWindowAtStart(kind, core.AppSettings().MinimizedTrayIcon(), !opened.isEmpty(),
