@@ -11,14 +11,25 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+namespace {
+QString PendingWatchFilesPath()
+{
+    return DataDir() + QStringLiteral("watchpending.txt");
+}
+} // namespace
+
 ApplicationCore::ApplicationCore(QObject *parent)
     : QObject(parent)
     , m_settings(DataDir() + QStringLiteral("set.ini"))
     , m_log(DataDir(), true)
+    , m_watches(DataDir() + QStringLiteral("watcher.ini"))
+    , m_intake(m_watches, m_log)
 {
     // The bounds on the office and on other programs come from the settings,
     // so they are read before anything is started.
     m_settings.LoadSettings();
+    m_intake.SetSettleTime(std::chrono::milliseconds(m_settings.WatchSettleMilliseconds()));
+    m_watches.LoadWatchList();
     m_office = std::make_unique<UnoWordApplicationFactory>(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
     m_renderer = std::make_unique<GhostscriptRenderer>(m_settings.ProgramTimeoutSeconds());
     OfficeSessionServices services;
@@ -32,6 +43,11 @@ ApplicationCore::ApplicationCore(QObject *parent)
     m_queue = std::make_unique<ConversionQueue>(m_log, [this, services, dispatcherSettings] {
         return std::make_unique<OfficeBackend>(*m_office, services, *m_renderer, dispatcherSettings);
     }, m_settings.OfficeProcesses());
+    m_watchConversion = std::make_unique<WatchConversion>(
+        m_watches, m_intake, *m_queue, m_formats, m_log,
+        [this](const QString &source, const QString &destination, int formatPosition) {
+            return MakeRequestAt(ConversionSource{source}, destination, formatPosition);
+        });
     ApplySettings();
 }
 
@@ -73,10 +89,24 @@ void ApplicationCore::ChooseDestinationFormat(int position)
     m_settings.SetManualDestinationFileFormat(m_formats.ChooseEntry(position));
 }
 
+void ApplicationCore::StartWatches()
+{
+    m_watchesStarted = true;
+    m_watches.StartWatches();
+    m_intake.Resume(TakePendingWatchFiles(PendingWatchFilesPath()));
+}
+
 ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QString &destination) const
 {
-    const int formatNumber = m_formats.SelectedNumber().toInt();
-    return ConversionRequest(std::move(source), destination, {formatNumber, m_formats.SelectedExtension()}, m_options,
+    return MakeRequestAt(std::move(source), destination, m_formats.SelectedPosition());
+}
+
+ConversionRequest ApplicationCore::MakeRequestAt(ConversionSource source, const QString &destination,
+                                                 int formatPosition) const
+{
+    const int formatNumber = m_formats.FormatNumberAt(formatPosition).toInt();
+    return ConversionRequest(std::move(source), destination,
+                             {formatNumber, m_formats.FormatExtensionAt(formatPosition)}, m_options,
                              m_outputSettings.GhostscriptOutputOf(formatNumber),
                              m_settings.DeleteSourceAfterConversion());
 }
@@ -88,6 +118,14 @@ QString ApplicationCore::OfficeVersionText() const
 
 int ApplicationCore::Shutdown()
 {
+    // Files not yet complete are converted at the next start; runs that
+    // watched nothing leave the last run's list alone. The watch list was
+    // saved with each change: saving it again here would undo the changes
+    // another instance made meanwhile.
+    if (m_watchesStarted)
+        SavePendingWatchFiles(PendingWatchFilesPath(), m_watchConversion->NotStartedFiles() + m_intake.WaitingFiles());
+    m_watches.StopAllWatches();
+    m_watchConversion.reset();
     m_queue.reset();
     m_log.SaveLogFiles();
     m_settings.Flush();

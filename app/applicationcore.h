@@ -8,6 +8,9 @@
 #include "manuallist.h"
 #include "outputformatsettings.h"
 #include "settings.h"
+#include "watchconversion.h"
+#include "watchintake.h"
+#include "watchlist.h"
 
 #include <QObject>
 #include <memory>
@@ -34,11 +37,20 @@ public:
     ConversionOptionsState &Options() { return m_options; }
     OutputFormatSettings &OutputSettings() { return m_outputSettings; }
     ConversionQueue &Queue() { return *m_queue; }
+    // The folder watches (loaded from "watcher.ini" at start, none running)
+    // and the intake of the files they report.
+    WatchList &Watches() { return m_watches; }
+    WatchIntake &Intake() { return m_intake; }
+    // Starts every enabled watch and takes up the files that the last run
+    // of the watches left unconverted.
+    void StartWatches();
 
     // A request for the queue as the window's controls stand: the selected
     // destination format, the option state, the output format settings and
     // the "Delete Source File" setting.
     ConversionRequest MakeRequest(ConversionSource source, const QString &destination) const;
+    // The same with the format at this position of the destination format list.
+    ConversionRequest MakeRequestAt(ConversionSource source, const QString &destination, int formatPosition) const;
 
     // Loads the settings and asks the word processor for its version and
     // converters; an error text when it cannot be reached (also recorded as
@@ -51,9 +63,9 @@ public:
     // has not been reached.
     QString OfficeVersionText() const;
 
-    // Ends the queue (a running batch after its files in flight) and the
-    // offices, saves the logs and the settings; returns the exit code (the
-    // number of error lines, at most 255).
+    // Stops the watches, ends the queue (a running batch after its files in
+    // flight) and the offices, saves the logs and the settings; returns the
+    // exit code (the number of error lines, at most 255).
     int Shutdown();
     // The process exit code for a number of error lines: one byte, so it
     // stops at 255 instead of wrapping to success.
@@ -68,8 +80,12 @@ private:
     ManualList m_list;
     ConversionOptionsState m_options;
     OutputFormatSettings m_outputSettings;
+    WatchList m_watches;
+    WatchIntake m_intake;
+    bool m_watchesStarted = false;
     std::unique_ptr<WordApplicationFactory> m_office;
     std::unique_ptr<GhostscriptRenderer> m_renderer;
     std::unique_ptr<ConversionQueue> m_queue;
+    std::unique_ptr<WatchConversion> m_watchConversion;
     int m_officeMajorVersion = -1;
 };

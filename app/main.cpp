@@ -14,6 +14,7 @@
 #include "startkind.h"
 #include "trayicon.h"
 #include "translation.h"
+#include "watchservice.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ void AutomationStart(ApplicationCore &core)
 int main(int argc, char **argv)
 {
     const QStringList arguments = ArgumentsOf(argc, argv);
-    const StartKind kind = DecideStartKind(arguments);
+    const StartKind kind = WithoutDisplay(DecideStartKind(arguments), DisplayAvailable());
 
     // The start kind is known before any window exists: runs that need no
     // display get an application object that never opens one.
@@ -93,10 +94,19 @@ int main(int argc, char **argv)
         core.Shutdown();
         return errorCount;
     }
+    if (kind == StartKind::Service) {
+        RunWatchService(core);
+        // Ended on request: the error lines are in "error.log", not in the
+        // exit code, so the service manager sees a clean stop.
+        core.Shutdown();
+        return 0;
+    }
     if (kind == StartKind::Automation) {
         AutomationStart(core);
     } else {
         core.BuildDestinationFormatList();
+        if (core.AppSettings().AutoStartWatchWhenRun())
+            core.StartWatches();
         const QStringList opened = FilesToAdd(arguments);
         AddOpenedFiles(opened, core.List(), core.Log());
         // Calls are served once the format list is there, never inside its build.
@@ -115,8 +125,11 @@ int main(int argc, char **argv)
         QObject::connect(&queue, &ConversionQueue::BatchStarted, &tray, [&tray] { tray.SetConverting(true); });
         QObject::connect(&queue, &ConversionQueue::BatchDone, &tray,
                          [&tray, &queue] { tray.SetConverting(queue.IsBusy()); });
-        if (arguments.isEmpty())
+        if (arguments.isEmpty()) {
             tray.ShowIdleHint();
+            QObject::connect(&core.Watches(), &WatchList::StatusChanged, &tray,
+                             [&tray](int, const QString &status) { tray.ShowStatusHint(status); });
+        }
         tray.ShowWindowAtStart(DecideWindowAtStart(kind, core.AppSettings().MinimizedTrayIcon(), !opened.isEmpty(),
                                                    tray.Available()));
         QCoreApplication::exec();

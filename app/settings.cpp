@@ -16,6 +16,7 @@ const char kRightPopup[] = "Add to Right Popup Menu";
 const char kCheckUpdate[] = "Auto Check Update Information";
 const char kProgramTimeout[] = "Program Timeout Seconds";
 const char kOfficeTimeout[] = "Office Timeout Seconds";
+const char kWatchSettle[] = "Watch Settle Milliseconds";
 const char kOfficeProcesses[] = "Office Processes";
 constexpr int kMostDefaultOfficeProcesses = 4;
 const char kAutomationGrace[] = "Automation Grace Seconds";
@@ -52,6 +53,9 @@ bool Settings::LoadSettings()
         m_programTimeoutSeconds = programTimeout;
     if (officeTimeout > 0)
         m_officeTimeoutSeconds = officeTimeout;
+    const int watchSettle = m_file.ReadInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
+    if (watchSettle >= 0)
+        m_watchSettleMilliseconds = watchSettle;
     // Fewer than one office would convert nothing: keep the default then.
     const int officeProcesses = m_file.ReadInteger(kSection, kOfficeProcesses, m_officeProcesses);
     if (officeProcesses > 0)
@@ -82,6 +86,7 @@ void Settings::WriteValues()
     m_file.WriteBool(kSection, kCheckUpdate, m_autoCheckUpdate);
     m_file.WriteInteger(kSection, kProgramTimeout, m_programTimeoutSeconds);
     m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
+    m_file.WriteInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
     m_file.WriteInteger(kSection, kOfficeProcesses, m_officeProcesses);
     m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     m_file.Save();

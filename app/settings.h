@@ -32,6 +32,9 @@ public:
     // Bounds on waits for other programs, in seconds.
     int ProgramTimeoutSeconds() const { return m_programTimeoutSeconds; }
     int OfficeTimeoutSeconds() const { return m_officeTimeoutSeconds; }
+    // How long a watched file's size and time must stay the same before it
+    // is converted (writers on other machines hold no file open here).
+    int WatchSettleMilliseconds() const { return m_watchSettleMilliseconds; }
     // Offices converting side by side; 1 converts file after file in one office.
     int OfficeProcesses() const { return m_officeProcesses; }
     // The number of cores, at most 4: each office takes a core and a few
@@ -71,6 +74,7 @@ private:
     bool m_autoCheckUpdate = false;
     int m_programTimeoutSeconds = 600;
     int m_officeTimeoutSeconds = 120;
+    int m_watchSettleMilliseconds = 1000;
     int m_officeProcesses = DefaultOfficeProcesses();
     int m_automationGraceSeconds = 10;
 };

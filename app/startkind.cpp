@@ -5,11 +5,13 @@
 namespace {
 const QString kEmbedding = QStringLiteral("-Embedding");
 const QString kMinimized = QStringLiteral("/min");
+const QString kNoWindow = QStringLiteral("--no-window");
 } // namespace
 
 int CommandArgumentCount(const QStringList &arguments)
 {
-    return int(arguments.size() - arguments.count(kEmbedding) - arguments.count(kMinimized));
+    return int(arguments.size() - arguments.count(kEmbedding) - arguments.count(kMinimized)
+               - arguments.count(kNoWindow));
 }
 
 StartKind DecideStartKind(const QStringList &arguments)
@@ -21,6 +23,8 @@ StartKind DecideStartKind(const QStringList &arguments)
         return StartKind::Automation;
     if (CommandArgumentCount(arguments) > 0)
         return StartKind::CommandLine;
+    if (arguments.contains(kNoWindow))
+        return StartKind::Service;
     if (arguments.contains(kMinimized))
         return StartKind::Minimized;
     return StartKind::Window;
@@ -36,4 +40,14 @@ WindowAtStart DecideWindowAtStart(StartKind kind, bool minimizedTrayIcon, bool f
 bool NeedsDisplay(StartKind kind)
 {
     return kind == StartKind::Window || kind == StartKind::Minimized;
+}
+
+StartKind WithoutDisplay(StartKind kind, bool displayAvailable)
+{
+    return kind == StartKind::Minimized && !displayAvailable ? StartKind::Service : kind;
+}
+
+bool DisplayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }

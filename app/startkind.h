@@ -2,9 +2,11 @@
 
 #include <QStringList>
 
-enum class StartKind { Window, Minimized, Automation, CommandLine };
+// Service: "--no-window" (alone, or with "/min"): every watch runs without a
+// window until the program is told to end.
+enum class StartKind { Window, Minimized, Automation, CommandLine, Service };
 
-// Arguments other than "-Embedding" and "/min" (both compared with case).
+// Arguments other than "-Embedding", "/min" and "--no-window" (compared with case).
 int CommandArgumentCount(const QStringList &arguments);
 
 // Decided from the arguments alone, before any window or display is touched.
@@ -21,3 +23,10 @@ enum class WindowAtStart { Shown, Hidden, Minimized };
 // Where the desktop has no notification area, a window that would stay
 // hidden is shown minimised instead, so it can always be reached.
 WindowAtStart DecideWindowAtStart(StartKind kind, bool minimizedTrayIcon, bool filesOpened, bool trayAvailable);
+
+// "/min" on a machine without a display runs the watches as a service
+// instead of failing to open its notification-area icon.
+StartKind WithoutDisplay(StartKind kind, bool displayAvailable);
+
+// True when a window can be shown: an X11 or Wayland display is named.
+bool DisplayAvailable();

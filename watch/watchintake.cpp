@@ -5,6 +5,8 @@
 #include "watchlist.h"
 #include "wordlist.h"
 
+#include <QFileInfo>
+
 WatchIntake::WatchIntake(WatchList &list, ConversionLog &log, QObject *parent)
     : QObject(parent)
     , m_list(list)
@@ -35,4 +37,28 @@ void WatchIntake::Take(const QString &path, quint64 watchId)
             return;
     }
     m_arrivals.Add(path, watchId);
+}
+
+QList<PendingWatchFile> WatchIntake::WaitingFiles() const
+{
+    QList<PendingWatchFile> files;
+    for (const auto &[path, watchId] : m_arrivals.Waiting()) {
+        const int row = m_list.RowOfId(watchId);
+        if (row >= 0)
+            files << PendingWatchFile{m_list.Record(row).sourcePath, path};
+    }
+    return files;
+}
+
+void WatchIntake::Resume(const QList<PendingWatchFile> &files)
+{
+    for (const PendingWatchFile &file : files) {
+        for (int row = 0; row < m_list.Count(); ++row) {
+            if (m_list.IsRunning(row) && m_list.Record(row).sourcePath == file.watchedFolder
+                && QFileInfo::exists(file.path)) {
+                Take(file.path, m_list.IdOf(row));
+                break;
+            }
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arrivalqueue.h"
+#include "pendingwatchfiles.h"
 
 #include <QObject>
 #include <chrono>
@@ -22,6 +23,11 @@ public:
     void SetSettleTime(std::chrono::milliseconds settleTime) { m_arrivals.SetSettleTime(settleTime); }
     // Files reported and not yet complete.
     int WaitingCount() const { return m_arrivals.Count(); }
+    // The files still waiting, with their watch's folder, for the next start.
+    QList<PendingWatchFile> WaitingFiles() const;
+    // Takes up the files an earlier run left: each that still exists goes to
+    // the running watch of its folder as if that watch had just reported it.
+    void Resume(const QList<PendingWatchFile> &files);
 
 Q_SIGNALS:
     void FileReady(const QString &path, quint64 watchId);

@@ -70,6 +70,12 @@ void TrayIcon::ShowIdleHint()
     Retranslate();
 }
 
+void TrayIcon::ShowStatusHint(const QString &status)
+{
+    m_idleHint = false;
+    m_icon->setToolTip(status + QStringLiteral(", " PRODUCT_NAME PRODUCT_VERSION_TEXT));
+}
+
 void TrayIcon::SetConverting(bool converting)
 {
     if (converting == m_animation->isActive() || m_frames.isEmpty())

@@ -31,8 +31,10 @@ public:
     bool Available() const { return m_trayAvailable(); }
     // Shows the main window the way the start asks for.
     void ShowWindowAtStart(WindowAtStart how);
-    // The hint of a start without arguments: idle, with the product's name and version.
+    // The hint of a start without arguments: idle, or a watch's status, with
+    // the product's name and version.
     void ShowIdleHint();
+    void ShowStatusHint(const QString &status);
 
     QSystemTrayIcon &Icon() const { return *m_icon; }
     QMenu &Menu() const { return *m_menu; }

@@ -19,7 +19,8 @@ TEST(Settings, FirstStartWritesDefaultsAndASecondStartReadsThemBack)
     for (const char *line : {"Auto Run At Startup=0", "Auto Start Watch When Run=1", "Minimized TrayIcon=0",
                              "Delete Source File After Conversion=0", "Create Log File=1",
                              "Text File Delimited Format=-1", "Add to Right Popup Menu=1",
-                             "Auto Check Update Information=0", "Automation Grace Seconds=10"})
+                             "Auto Check Update Information=0", "Watch Settle Milliseconds=1000",
+                             "Automation Grace Seconds=10"})
         EXPECT_TRUE(written.contains(line)) << line;
     EXPECT_FALSE(written.contains("Language="));
     EXPECT_FALSE(written.contains("Manual Destination File Format="));
@@ -48,6 +49,7 @@ TEST(Settings, BooleansAreTrueWhenNotZeroAndBadValuesAreIgnored)
                                                  "Create Log File=0\r\nMinimized TrayIcon=7\r\n"
                                                  "Delete Source File After Conversion=yes\r\n"
                                                  "Office Timeout Seconds=0\r\n"
+                                                 "Watch Settle Milliseconds=250\r\n"
                                                  "Automation Grace Seconds=0\r\n");
     Settings settings(path);
     EXPECT_TRUE(settings.LoadSettings());
@@ -56,6 +58,7 @@ TEST(Settings, BooleansAreTrueWhenNotZeroAndBadValuesAreIgnored)
     EXPECT_FALSE(settings.DeleteSourceAfterConversion()); // not a number: keeps its default
     EXPECT_TRUE(settings.AutoStartWatchWhenRun());         // missing: keeps its default
     EXPECT_EQ(settings.OfficeTimeoutSeconds(), 120);
+    EXPECT_EQ(settings.WatchSettleMilliseconds(), 250);
     EXPECT_EQ(settings.AutomationGraceSeconds(), 10);
 }
 

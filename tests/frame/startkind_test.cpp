@@ -19,6 +19,9 @@ TEST(StartKind, DecidedFromTheArguments)
         {{"/f:-1", "/home/a"}, StartKind::CommandLine, 2},
         {{"/min", "/home/a"}, StartKind::CommandLine, 1},
         {{"-Embedding", "/home/a"}, StartKind::Automation, 1},
+        {{"--no-window"}, StartKind::Service, 0},
+        {{"/min", "--no-window"}, StartKind::Service, 0},
+        {{"--no-window", "/home/a"}, StartKind::CommandLine, 1},
         {{"--add", "/home/a.doc", "/home/b.rtf"}, StartKind::Window, 3},
         {{"--add"}, StartKind::CommandLine, 1},
         {{"/home/a.doc", "--add"}, StartKind::CommandLine, 2},
@@ -32,6 +35,16 @@ TEST(StartKind, DecidedFromTheArguments)
     EXPECT_TRUE(NeedsDisplay(StartKind::Minimized));
     EXPECT_FALSE(NeedsDisplay(StartKind::CommandLine));
     EXPECT_FALSE(NeedsDisplay(StartKind::Automation));
+    EXPECT_FALSE(NeedsDisplay(StartKind::Service));
+}
+
+TEST(StartKind, AMinimisedStartWithoutADisplayRunsTheWatchesAsAService)
+{
+    EXPECT_EQ(WithoutDisplay(StartKind::Minimized, false), StartKind::Service);
+    EXPECT_EQ(WithoutDisplay(StartKind::Window, false), StartKind::Window);
+    EXPECT_EQ(WithoutDisplay(StartKind::Minimized, true), StartKind::Minimized);
+    EXPECT_EQ(WithoutDisplay(StartKind::CommandLine, false), StartKind::CommandLine);
+    EXPECT_EQ(WithoutDisplay(StartKind::Automation, false), StartKind::Automation);
 }
 
 TEST(StartKind, WindowAtStartIsNeverLeftOutOfReach)

@@ -90,11 +90,19 @@ TEST_F(TrayIconTest, MenuHoldsTheWindowCommandsInOrder)
     EXPECT_TRUE(m_tray.Icon().isVisible());
 }
 
-TEST_F(TrayIconTest, HintIsIdleWithProductAndVersionOnlyWhenAsked)
+TEST_F(TrayIconTest, HintIsIdleOrAWatchStatusWithProductAndVersionOnlyWhenAsked)
 {
     EXPECT_EQ(m_tray.Icon().toolTip(), "");
     m_tray.ShowIdleHint();
     EXPECT_EQ(m_tray.Icon().toolTip(), "Idle, " PRODUCT_NAME PRODUCT_VERSION_TEXT);
+    m_tray.ShowStatusHint("converting report.doc");
+    EXPECT_EQ(m_tray.Icon().toolTip(), "converting report.doc, " PRODUCT_NAME PRODUCT_VERSION_TEXT);
+    // A language switch leaves a watch's status as the watch worded it.
+    SetInterfaceLanguage("de");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_tray.Icon().toolTip(), "converting report.doc, " PRODUCT_NAME PRODUCT_VERSION_TEXT);
+    m_tray.ShowIdleHint();
+    EXPECT_EQ(m_tray.Icon().toolTip(), "Leerlauf, " PRODUCT_NAME PRODUCT_VERSION_TEXT);
 }
 
 TEST_F(TrayIconTest, LanguageSwitchTranslatesMenuAndHint)

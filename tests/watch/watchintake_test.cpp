@@ -98,3 +98,31 @@ TEST_F(WatchIntakeTest, FilesOfAStoppedWatchStillComeOutThoseOfADeletedOneDoNot)
     EXPECT_EQ(m_intake.WaitingCount(), 0);
     EXPECT_EQ(m_ready.size(), 1);
 }
+
+TEST_F(WatchIntakeTest, FilesLeftAtTheEndAreTakenUpAtTheNextStart)
+{
+    AddWatch();
+    QFile writer(m_folder.Path() + "in/left.doc");
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_intake.WaitingCount() == 1; }, 10000));
+    const QString pendingPath = m_folder.Path() + "watchpending.txt";
+    ASSERT_TRUE(SavePendingWatchFiles(pendingPath, m_intake.WaitingFiles()));
+    writer.close();
+
+    // The next run: the same watch list, nothing reported since.
+    WatchList list(m_folder.Path() + "watcher.ini");
+    list.LoadWatchList();
+    WatchIntake intake(list, m_log);
+    intake.SetSettleTime(300ms);
+    QStringList ready;
+    QObject::connect(&intake, &WatchIntake::FileReady, [&](const QString &path, quint64) { ready << path; });
+    list.StartWatches();
+    const QList<PendingWatchFile> pending = TakePendingWatchFiles(pendingPath);
+    EXPECT_EQ(pending, QList<PendingWatchFile>({{m_folder.Path() + "in", m_folder.Path() + "in/left.doc"}}));
+    EXPECT_FALSE(QFile::exists(pendingPath)); // taken up once
+    intake.Resume(pending + QList<PendingWatchFile>{{m_folder.Path() + "elsewhere", m_folder.Path() + "in/x.doc"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 10000));
+    EXPECT_EQ(ready, QStringList({m_folder.Path() + "in/left.doc"}));
+    EXPECT_TRUE(SavePendingWatchFiles(pendingPath, {}));
+    EXPECT_FALSE(QFile::exists(pendingPath));
+}

@@ -1,0 +1,64 @@
+#include "programsandbox.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Watched rhubarb report\\par}";
+
+QByteArray ReadUntil(QProcess &process, const QByteArray &text, int timeoutMs)
+{
+    QByteArray output;
+    QElapsedTimer timer;
+    timer.start();
+    while (!output.contains(text) && process.state() == QProcess::Running && timer.elapsed() < timeoutMs) {
+        process.waitForReadyRead(500);
+        output += process.readAllStandardOutput();
+    }
+    return output;
+}
+} // namespace
+
+// The watches of watcher.ini, run by the real program with no display and
+// no session bus, as a systemd service runs them.
+TEST(WatchService, ConvertsADroppedFileAndEndsCleanlyOnSigterm)
+{
+    const ProgramSandbox sandbox;
+    const QString in = sandbox.Work() + "in";
+    const QString out = sandbox.Work() + "out";
+    QDir().mkpath(in);
+    sandbox.Folder().Write("bin/watcher.ini", ("record count2=1\r\n1\r\n" + in + "\r\n" + out
+                                               + "\r\n*.rtf\r\nNo\r\n-1=PDF Files(*.pdf)\r\n")
+                                                  .toUtf8());
+    QProcess service;
+    sandbox.Start(service, {"--no-window"});
+    ASSERT_TRUE(service.waitForStarted());
+    QByteArray output = ReadUntil(service, "Watching " + in.toUtf8(), 120000);
+    ASSERT_TRUE(output.contains("Watching")) << output.toStdString() << service.readAllStandardError().toStdString();
+
+    // Written in two pieces, as a copy would; converted once, when complete.
+    QFile dropped(in + "/report.rtf");
+    ASSERT_TRUE(dropped.open(QIODevice::WriteOnly));
+    dropped.write(kRtf.left(20));
+    dropped.flush();
+    QTest::qWait(500);
+    dropped.write(kRtf.mid(20));
+    dropped.close();
+    output += ReadUntil(service, "successfully convert", 240000);
+    ASSERT_TRUE(QFile::exists(out + "/report.pdf")) << output.toStdString();
+
+    ::kill(pid_t(service.processId()), SIGTERM);
+    ASSERT_TRUE(service.waitForFinished(120000));
+    output += service.readAllStandardOutput();
+    EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(service.exitCode(), 0) << service.readAllStandardError().toStdString();
+    EXPECT_EQ(output.count("successfully convert"), 1);
+    const QStringList dayLogs = QDir(sandbox.ProgramDir()).entryList({"??.log"});
+    ASSERT_EQ(dayLogs.size(), 1);
+    EXPECT_TRUE(sandbox.Folder().Read("bin/" + dayLogs.first()).contains("successfully convert"));
+}
