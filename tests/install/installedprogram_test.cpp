@@ -53,6 +53,10 @@ TEST_F(InstalledProgram, EveryFileIsInItsPlace)
           "share/icons/hicolor/256x256/apps/qarvo-converter.png", "share/man/man1/qarvo-converter.1.gz",
           "share/dbus-1/interfaces/qarvodocumentconverter.IConvertApplication.xml"})
         EXPECT_TRUE(QFileInfo(prefix + file).isFile()) << file;
+    // The bus starts the installed program, wherever the prefix is.
+    QFile activation(prefix + "share/dbus-1/services/qarvodocumentconverter.ConvertApplication.service");
+    ASSERT_TRUE(activation.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(activation.readAll().contains("\nExec=" + (prefix + "bin/qarvo-converter").toUtf8() + " -Embedding\n"));
     // Nothing of the build tree's run-time folder is installed beside the program.
     EXPECT_EQ(QDir(prefix + "bin").entryList(QDir::Files), QStringList{"qarvo-converter"});
 }

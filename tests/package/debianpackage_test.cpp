@@ -1,5 +1,10 @@
+#include "privatebus.h"
 #include "programsandbox.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +17,7 @@ namespace {
 const QString kPackageFile = QStringLiteral(QARVO_PACKAGE_FILE);
 const QString kPackageName = QStringLiteral(QARVO_PACKAGE_NAME);
 const QString kMarker = QStringLiteral(QARVO_PACKAGE_MARKER);
+const QString kService = QStringLiteral("qarvodocumentconverter.ConvertApplication");
 
 struct ToolRun
 {
@@ -68,6 +74,20 @@ QString PdfText(const QString &pdf)
     return RunTool("pdftotext", {pdf, "-"}).output;
 }
 
+// A ConvertFolder call to the automation service; its answer, or the bus's error.
+QString ConvertFolderCall(QDBusConnection bus, const QString &source)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService,
+                                                       QStringLiteral("/ConvertApplication"),
+                                                       QStringLiteral("qarvodocumentconverter.IConvertApplication"),
+                                                       QStringLiteral("ConvertFolder"));
+    call << source << QString() << QStringLiteral("-1") << 0 << QString();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 600000);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return "error: " + reply.errorMessage();
+    return reply.arguments().value(0).toString();
+}
+
 // The package as this test installed it: removed when the test ends, also
 // when it fails half-way.
 class TestInstallation
@@ -121,6 +141,22 @@ TEST(DebianPackage, InstallsConvertsFromThePathAndRemovesEveryFile)
     EXPECT_EQ(converted.exitCode, 0) << converted.standardOutput.toStdString() << converted.standardError.toStdString();
     EXPECT_TRUE(PdfText(sandbox.Work() + "in/memo.pdf").contains("Packaged chestnut memo"));
     EXPECT_TRUE(QFileInfo::exists(sandbox.Home() + ".local/share/Qarvo Document Converter COM/set.ini"));
+
+    // A client on a desktop where nothing runs: the bus starts the installed
+    // program from the installed activation file.
+    {
+        PrivateBus bus(QStringLiteral("/usr/share/dbus-1/services"), sandbox.Environment());
+        const QString note = sandbox.Folder().Write("work/called/note.rtf", "{\\rtf1\\ansi\\f0 Called walnut note\\par}");
+        EXPECT_EQ(ConvertFolderCall(bus.Connect("client"), QFileInfo(note).absolutePath() + '/'), QString());
+        EXPECT_TRUE(PdfText(sandbox.Work() + "called/note.pdf").contains("Called walnut note"));
+        // Started for a client, it ends on its own once its grace time has passed.
+        const uint pid = bus.Connect("client").interface()->servicePid(kService).value();
+        EXPECT_EQ(QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget(), "/usr/bin/qarvo-converter");
+        QDeadlineTimer deadline(60000);
+        while (QFileInfo::exists(QString("/proc/%1").arg(pid)) && !deadline.hasExpired())
+            QThread::msleep(200);
+        EXPECT_FALSE(QFileInfo::exists(QString("/proc/%1").arg(pid))) << "the activated program is still running";
+    }
 
     const ToolRun removed = installation.Remove();
     ASSERT_EQ(removed.exitCode, 0) << removed.output.toStdString();
