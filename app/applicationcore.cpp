@@ -40,9 +40,14 @@ ApplicationCore::ApplicationCore(QObject *parent)
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
     dispatcherSettings.printerJobCount = PrinterJobCount;
-    m_queue = std::make_unique<ConversionQueue>(m_log, [this, services, dispatcherSettings] {
-        return std::make_unique<OfficeBackend>(*m_office, services, *m_renderer, dispatcherSettings);
-    }, m_settings.OfficeProcesses());
+    m_queue = std::make_unique<ConversionQueue>(
+        m_log,
+        [this, services, dispatcherSettings](std::function<bool()> stopRequested) {
+            DispatcherSettings workerSettings = dispatcherSettings;
+            workerSettings.stopRequested = std::move(stopRequested);
+            return std::make_unique<OfficeBackend>(*m_office, services, *m_renderer, workerSettings);
+        },
+        m_settings.OfficeProcesses());
     m_watchConversion = std::make_unique<WatchConversion>(
         m_watches, m_intake, *m_queue, m_formats, m_log,
         [this](const QString &source, const QString &destination, int formatPosition) {

@@ -164,9 +164,11 @@ public:
     explicit TimedRenderer(Stopwatch &watch) : m_watch(watch) {}
     QString LocateGhostscript() override { return m_inner.LocateGhostscript(); }
     QString RunGhostscript(const QString &program, const QString &input, const QString &output,
-                           const QString &options, GhostscriptInput kind) override
+                           const QString &options, GhostscriptInput kind,
+                           const std::function<bool()> &stopRequested) override
     {
-        return m_watch.Time([&] { return m_inner.RunGhostscript(program, input, output, options, kind); });
+        return m_watch.Time(
+            [&] { return m_inner.RunGhostscript(program, input, output, options, kind, stopRequested); });
     }
 
 private:

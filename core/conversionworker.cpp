@@ -2,6 +2,7 @@
 
 #include "translation.h"
 
+#include <QScopeGuard>
 #include <exception>
 
 ConversionWorker::ConversionWorker(ConversionBackendFactory factory, QObject *parent)
@@ -15,8 +16,10 @@ ConversionWorker::~ConversionWorker() = default;
 void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
 {
     m_batch = batch->id;
+    m_running = batch;
+    const auto leave = qScopeGuard([this] { m_running.reset(); });
     if (!m_backend)
-        m_backend = m_factory();
+        m_backend = m_factory([this] { return m_running && m_running->stopRequested.load(); });
     BatchConverter converter(*m_backend, batch->sourceWaitBound);
     const QString sessionError = converter.StartSession();
     if (!sessionError.isEmpty()) {

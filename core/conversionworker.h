@@ -27,7 +27,10 @@ struct RunningBatch
 };
 
 // Makes the converter of one worker; called on that worker's thread.
-using ConversionBackendFactory = std::function<std::unique_ptr<ConversionBackend>()>;
+// stopRequested answers, on that thread, whether the batch in flight is to
+// stop: the converter ends a program it runs at once when it does.
+using ConversionBackendFactory =
+    std::function<std::unique_ptr<ConversionBackend>(std::function<bool()> stopRequested)>;
 
 // One converting thread of the queue with its own converter (its own office
 // process, started on the first batch and kept alive between batches). It
@@ -61,4 +64,6 @@ private:
     ConversionBackendFactory m_factory;
     std::unique_ptr<ConversionBackend> m_backend;
     quint64 m_batch = 0;
+    // The batch this worker is in, while it is in one.
+    std::shared_ptr<RunningBatch> m_running;
 };

@@ -19,12 +19,12 @@ QString ConverterHelperHtmlPath(const QString &folder, const QString &source)
 }
 
 QString ConverterHelper(const QString &helperProgram, const QString &source, const QString &htmlPath,
-                        int timeoutSeconds)
+                        int timeoutSeconds, const std::function<bool()> &stopRequested)
 {
     QFile::remove(htmlPath);
     const CapturedRun run = RunAndCapture(
         helperProgram, {source, htmlPath, QStringLiteral("LOTUS32.CNV"), QStringLiteral("html32.cnv")},
-        timeoutSeconds);
+        timeoutSeconds, stopRequested);
     if (run.text.contains(QLatin1String("error")))
         return run.text.trimmed();
     if (!run.failure.isEmpty())

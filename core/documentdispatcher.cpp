@@ -165,7 +165,7 @@ QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &d
 {
     if (IsPrintFileSource(source) && IsGhostscriptFormat(formatNumber)) {
         const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options,
-                                                        GhostscriptInput::SourceFile);
+                                                        GhostscriptInput::SourceFile, m_settings.stopRequested);
         return error.isEmpty() ? Written(FirstOutputFileOf(destination, options)) : error;
     }
     return ConvertInOffice(source, destination, formatNumber, options);
@@ -192,7 +192,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
             return Tr("The temporary folder can't be created");
         helperHtml = ConverterHelperHtmlPath(folder, source);
         const QString error = ConverterHelper(m_settings.helperDir + QLatin1String(kConverterHelperName), source,
-                                              helperHtml, m_settings.helperTimeoutSeconds);
+                                              helperHtml, m_settings.helperTimeoutSeconds, m_settings.stopRequested);
         if (!error.isEmpty())
             return error;
         documentSource = helperHtml;
@@ -272,10 +272,10 @@ QString DocumentDispatcher::FinishPrintFile(const QString &printFile, int pageCo
             return Tr("The office session is not running");
         const QString error = AssemblePictureDocument(*application, m_renderer, pageCount, GhostscriptProgram(),
                                                       printFile, options, destination,
-                                                      PictureSaveFormat(formatNumber));
+                                                      PictureSaveFormat(formatNumber), m_settings.stopRequested);
         return error.isEmpty() ? Written(destination) : error;
     }
     const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), printFile, destination, options,
-                                                    GhostscriptInput::PrintFile);
+                                                    GhostscriptInput::PrintFile, m_settings.stopRequested);
     return error.isEmpty() ? Written(FirstOutputFileOf(destination, options)) : error;
 }

@@ -25,6 +25,9 @@ struct DispatcherSettings
     // Jobs in a printer's queue, -1 when it cannot be read; without it the
     // queue is not waited for.
     std::function<int(const QString &printer)> printerJobCount;
+    // Answers true when the conversion in flight is to end at once: a
+    // running Ghostscript or converter helper is then killed.
+    std::function<bool()> stopRequested;
 };
 
 // ConvertDocument: converts one source file into one destination format.

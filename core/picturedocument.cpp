@@ -83,11 +83,12 @@ QString PageImagePath(const QString &printFile, int page)
 
 QString AssemblePictureDocument(WordApplication &application, PostScriptRenderer &renderer, int pageCount,
                                 const QString &program, const QString &printFile, const QString &options,
-                                const QString &destination, int saveFormat)
+                                const QString &destination, int saveFormat,
+                                const std::function<bool()> &stopRequested)
 {
     const QString imageBase = ImageBaseName(printFile) + QLatin1String(".png");
     if (const QString error = renderer.RunGhostscript(program, printFile, imageBase, options,
-                                                      GhostscriptInput::PrintFile);
+                                                      GhostscriptInput::PrintFile, stopRequested);
         !error.isEmpty()) {
         RemovePageImages(printFile);
         return error;

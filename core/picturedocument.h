@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class PostScriptRenderer;
 class WordApplication;
@@ -14,7 +15,9 @@ QString PageImagePath(const QString &printFile, int page);
 // formats' output settings of the options block), a new document with zero
 // margins gets one picture per page, each the size of its page, in page
 // order, and is saved in saveFormat. The page images are removed on every
-// path. Returns an error text, empty on success.
+// path. Returns an error text, empty on success. Ghostscript ends at once
+// when stopRequested answers true.
 QString AssemblePictureDocument(WordApplication &application, PostScriptRenderer &renderer, int pageCount,
                                 const QString &program, const QString &printFile, const QString &options,
-                                const QString &destination, int saveFormat);
+                                const QString &destination, int saveFormat,
+                                const std::function<bool()> &stopRequested = {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // Where a Ghostscript input comes from: a source file given by the user (the
 // direct route; only ".ps" sources are stamped) or the print file of the
@@ -15,7 +16,9 @@ public:
     virtual ~PostScriptRenderer() = default;
     // Full path of the console program, or empty when none is installed.
     virtual QString LocateGhostscript() = 0;
-    // Error text, empty on success.
+    // Error text, empty on success. A run still going when stopRequested
+    // answers true is ended at once and fails.
     virtual QString RunGhostscript(const QString &program, const QString &input, const QString &output,
-                                   const QString &options, GhostscriptInput inputKind) = 0;
+                                   const QString &options, GhostscriptInput inputKind,
+                                   const std::function<bool()> &stopRequested) = 0;
 };

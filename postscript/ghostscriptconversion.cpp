@@ -14,5 +14,5 @@ QString ConvertWithGhostscript(PostScriptRenderer &renderer, const QString &prog
     if (inputKind == GhostscriptInput::SourceFile && !IsPrintFileSource(input))
         return Tr("%1 is not a PostScript, PDF or print file").arg(input);
     const QString options = BuildConversionOptions(ConversionOptionsState{}, settings.OutputSettingsBlock(formatNumber));
-    return renderer.RunGhostscript(program, input, output, options, inputKind);
+    return renderer.RunGhostscript(program, input, output, options, inputKind, {});
 }

@@ -8,7 +8,8 @@ QString GhostscriptRenderer::LocateGhostscript()
 }
 
 QString GhostscriptRenderer::RunGhostscript(const QString &program, const QString &input, const QString &output,
-                                            const QString &options, GhostscriptInput inputKind)
+                                            const QString &options, GhostscriptInput inputKind,
+                                            const std::function<bool()> &stopRequested)
 {
-    return ::RunGhostscript(program, input, output, options, inputKind, m_timeoutSeconds, m_stopRequested);
+    return ::RunGhostscript(program, input, output, options, inputKind, m_timeoutSeconds, stopRequested);
 }

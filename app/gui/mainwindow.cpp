@@ -4,6 +4,7 @@
 #include "batchcontrol.h"
 #include "desktopcommands.h"
 #include "filemasks.h"
+#include "folderwatchertab.h"
 #include "languagemenu.h"
 #include "logpanel.h"
 #include "mainactions.h"
@@ -60,6 +61,12 @@ MainWindow::MainWindow(ApplicationCore &core, QWidget *parent)
     m_batch = new BatchControl(core, this);
 
     BuildMenus();
+    m_watcherTab = new FolderWatcherTab(core.Watches(), core.Formats(), [&core] { core.StartWatches(); }, m_tabs);
+    AddTab(m_watcherTab, QString(), m_watcherTab->Log(), m_watcherTab);
+    InsertMenu(m_watcherTab->WatchMenu());
+    // The list's tab is shown at start when there are watches.
+    if (core.Watches().Count() > 0)
+        m_tabs->setCurrentWidget(m_watcherTab);
     ConnectCommands();
     ConnectOptions();
     RetranslateUi();
@@ -122,12 +129,16 @@ void MainWindow::ConnectCommands()
     connect(a.productHomePage, &QAction::triggered, this, &DesktopCommands::OpenProductHomePage);
     connect(a.about, &QAction::triggered, this, [this] { DesktopCommands::ShowAbout(this); });
 
-    connect(m_manualTab->Log(), &LogPanel::ReportRequested, this, [this] {
-        DesktopCommands::ReportConversionErrors(windowTitle(), m_core.OfficeVersionText(),
-                                                m_core.Log().ErrorLinesText());
-    });
+    for (LogPanel *log : {m_manualTab->Log(), m_watcherTab->Log()}) {
+        connect(log, &LogPanel::ReportRequested, this, [this] {
+            DesktopCommands::ReportConversionErrors(windowTitle(), m_core.OfficeVersionText(),
+                                                    m_core.Log().ErrorLinesText());
+        });
+    }
     connect(&m_core.Log(), &ConversionLog::LineAdded, this, &MainWindow::ShowLogLine);
     connect(m_manualTab, &ManualTab::FormatSettingRequested, this, &MainWindow::FormatSettingRequested,
+            Qt::QueuedConnection);
+    connect(m_watcherTab, &FolderWatcherTab::FormatSettingRequested, this, &MainWindow::FormatSettingRequested,
             Qt::QueuedConnection);
 
     connect(m_batch, &BatchControl::RunningChanged, this, &MainWindow::ShowBatchState);
@@ -211,6 +222,7 @@ void MainWindow::RetranslateUi()
 {
     m_actions->Retranslate();
     m_tabs->setTabText(m_tabs->indexOf(m_manualTab), tr("Manual Conversion"));
+    m_tabs->setTabText(m_tabs->indexOf(m_watcherTab), tr("Folder Watcher"));
     m_fileMenu->setTitle(tr("&File"));
     m_editMenu->setTitle(tr("&Edit"));
     m_manualMenu->setTitle(tr("&Manual"));
@@ -225,11 +237,12 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
 }
 
-// The dialogs get the mask choices each time the window is shown; the first
+// The dialogs get the mask and format choices each time the window is shown; the first
 // show centres the window on the desktop.
 void MainWindow::showEvent(QShowEvent *event)
 {
     m_folderDialog->SetFileMaskChoices(FileMaskChoices());
+    m_watcherTab->CopyChoicesToDialog();
     if (!m_shownBefore) {
         m_shownBefore = true;
         if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -6,6 +6,7 @@
 
 class ApplicationCore;
 class BatchControl;
+class FolderWatcherTab;
 class LanguageMenu;
 class LogPanel;
 class MainActions;
@@ -39,6 +40,7 @@ public:
 
     MainActions &Actions() const { return *m_actions; }
     ManualTab &Manual() const { return *m_manualTab; }
+    FolderWatcherTab &Watcher() const { return *m_watcherTab; }
     QTabWidget &Tabs() const { return *m_tabs; }
     BatchControl &Batch() const { return *m_batch; }
     LanguageMenu &Languages() const { return *m_languageMenu; }
@@ -66,6 +68,7 @@ private:
     MainActions *m_actions = nullptr;
     QTabWidget *m_tabs = nullptr;
     ManualTab *m_manualTab = nullptr;
+    FolderWatcherTab *m_watcherTab = nullptr;
     SelectFolderDialog *m_folderDialog = nullptr;
     SetDestPathDialog *m_destinationDialog = nullptr;
     std::unique_ptr<SourceQuestions> m_windowQuestions;

@@ -16,7 +16,13 @@
 #include <QVBoxLayout>
 
 SelectFolderDialog::SelectFolderDialog(QWidget *parent)
+    : SelectFolderDialog(Kind::AddFolder, DestinationGroupStyle::AddFolder(), parent)
+{
+}
+
+SelectFolderDialog::SelectFolderDialog(Kind kind, const DestinationGroupStyle &destinationStyle, QWidget *parent)
     : ValidatingDialog(parent)
+    , m_kind(kind)
 {
     setObjectName("FormSelectFolder");
     QFont bold = font();
@@ -46,10 +52,10 @@ SelectFolderDialog::SelectFolderDialog(QWidget *parent)
     m_noSub->setChecked(true);
     m_yesSub = new QRadioButton(this);
     m_yesSub->setObjectName("RadioButtonYesSub");
-    m_destination = new DestinationEditor(DestinationGroupStyle::AddFolder(), this);
+    m_destination = new DestinationEditor(destinationStyle, this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
-    auto *grid = new QGridLayout;
+    auto *grid = m_grid = new QGridLayout;
     grid->addWidget(m_sourceLabel, 0, 0);
     grid->addWidget(m_sourcePath, 0, 1);
     grid->addWidget(m_browseSource, 0, 2);
@@ -82,19 +88,32 @@ SelectFolderDialog::SelectFolderDialog(QWidget *parent)
     RetranslateUi();
 }
 
+void SelectFolderDialog::AddRow(QWidget *label, QWidget *field)
+{
+    const int row = m_grid->rowCount();
+    m_grid->addWidget(label, row, 0);
+    m_grid->addWidget(field, row, 1, 1, 2);
+}
+
 void SelectFolderDialog::RetranslateUi()
 {
-    setWindowTitle(tr("Add Sub-Folders"));
+    if (m_kind == Kind::AddFolder)
+        setWindowTitle(tr("Add Sub-Folders"));
     m_sourceLabel->setText(tr("Source File Path:"));
     m_browseSource->setToolTip(tr("Browse for a folder"));
     m_browseSource->setAccessibleName(tr("Browse for a folder"));
     m_fileExtLabel->setText(tr("Source File Filters:"));
     m_excludeLabel->setText(tr("Exclude Words In File Name Or File Path:"));
-    const QString hint = tr("Hint: use ; as multi words's delmited char, for example this;test") + '\n' +
-                         tr("supports wildcards (just * and ?), for example *_?_*.xls matchs test_2_sdsd.xls");
+    const QString wildcards =
+        tr("supports wildcards (just * and ?), for example *_?_*.xls matchs test_2_sdsd.xls");
+    const QString hint = tr("Hint: use ; as multi words's delmited char, for example this;test") + '\n' + wildcards;
     m_excludeHint->setText(hint);
-    m_excludeLabel->setToolTip(hint);
-    m_excludeWords->setToolTip(hint);
+    m_excludeHint->setVisible(m_kind == Kind::AddFolder);
+    const QString tip = m_kind == Kind::AddFolder
+                            ? hint
+                            : tr("use ; as multi words's delmited char, for example this;test") + '\n' + wildcards;
+    m_excludeLabel->setToolTip(tip);
+    m_excludeWords->setToolTip(tip);
     m_subFolderLabel->setText(tr("Include Sub-folder:"));
     m_noSub->setText(tr("No"));
     m_yesSub->setText(tr("Yes"));

@@ -3,6 +3,8 @@
 #include "validatingdialog.h"
 
 class DestinationEditor;
+struct DestinationGroupStyle;
+class QGridLayout;
 class HistoryComboBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -38,12 +40,21 @@ public:
     QStringList ValidationErrors() const override;
 
 protected:
+    // The watch dialog: its own destination group, the caption set by its
+    // caller, and the exclude-word help as a tool tip only.
+    enum class Kind { AddFolder, Watch };
+    SelectFolderDialog(Kind kind, const DestinationGroupStyle &destinationStyle, QWidget *parent);
+    // A further row below the sub-folder choice.
+    void AddRow(QWidget *label, QWidget *field);
+
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void RetranslateUi();
 
+    Kind m_kind;
+    QGridLayout *m_grid = nullptr;
     HistoryComboBox *m_sourcePath = nullptr;
     QToolButton *m_browseSource = nullptr;
     QComboBox *m_fileExt = nullptr;

@@ -37,8 +37,9 @@ struct FakeOffice
 class FakeBackend : public ConversionBackend
 {
 public:
-    explicit FakeBackend(FakeOffice &office)
+    FakeBackend(FakeOffice &office, std::function<bool()> stopRequested)
         : m_office(office)
+        , m_stopRequested(std::move(stopRequested))
     {
     }
     QString StartOfficeSession() override { return m_office.sessionError; }
@@ -55,6 +56,13 @@ public:
             m_office.gate.tryAcquire(1, 30000);
         if (m_office.duringConversion)
             m_office.duringConversion(source);
+        // A program that never ends by itself, as a hung Ghostscript.
+        if (source.contains("endless")) {
+            const QDeadlineTimer bound(std::chrono::seconds(30));
+            while (!m_stopRequested() && !bound.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return m_stopRequested() ? "the program was stopped" : "the program ran to its bound";
+        }
         if (source.contains("bad"))
             return "broken document";
         if (!m_office.writeOutput)
@@ -68,6 +76,7 @@ public:
 
 private:
     FakeOffice &m_office;
+    std::function<bool()> m_stopRequested;
 };
 
 struct BatchResult
@@ -89,7 +98,11 @@ protected:
     std::unique_ptr<ConversionQueue> MakeQueue(int workers, std::chrono::seconds sourceWaitBound = std::chrono::seconds(120))
     {
         auto queue = std::make_unique<ConversionQueue>(
-            log, [this] { return std::make_unique<FakeBackend>(office); }, workers);
+            log,
+            [this](std::function<bool()> stopRequested) {
+                return std::make_unique<FakeBackend>(office, std::move(stopRequested));
+            },
+            workers);
         queue->SetSourceWaitBound(sourceWaitBound);
         return queue;
     }
@@ -373,6 +386,25 @@ TEST_F(QueueTest, AStoppedBatchCountsTheFilesItLeft)
     };
     result = WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "last")));
     EXPECT_TRUE(result.errorLines.isEmpty()) << "a stop after the last file leaves nothing undone";
+}
+
+// A stop reaches the program a file runs: it ends at once, its file gets an
+// error line and no output, and the files after it count as left.
+TEST_F(QueueTest, AStopEndsTheProgramOfTheFileInFlight)
+{
+    folder.Write("in/a-endless.doc", "x");
+    folder.Write("in/b.doc", "x");
+    const auto queue = MakeQueue(1);
+    QObject::connect(queue.get(), &ConversionQueue::FileStarted,
+                     [&](ConversionQueue::BatchId, const ConversionProgress &) { queue->RequestStop(); });
+    const BatchResult result =
+        WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out", {-1, ".pdf"}, true)));
+    ASSERT_EQ(result.errorLines.size(), 2) << result.errorLines.join('\n').toStdString();
+    EXPECT_TRUE(result.errorLines.at(0).contains("in/a-endless.doc")) << result.errorLines.at(0).toStdString();
+    EXPECT_TRUE(result.errorLines.at(0).endsWith("the program was stopped")) << result.errorLines.at(0).toStdString();
+    EXPECT_EQ(result.errorLines.at(1), "Error, the conversion was stopped: 1 files were not converted");
+    EXPECT_FALSE(folder.Exists("out/a-endless.pdf"));
+    EXPECT_TRUE(folder.Exists("in/a-endless.doc"));
 }
 
 TEST_F(QueueTest, ALaterSourceNeverOverwritesAnOutputOfTheSameBatch)

@@ -166,7 +166,7 @@ TEST_F(CommandLineProgram, ASecondRunWaitsForTheOneHoldingTheLock)
     EXPECT_EQ(second.exitCode(), 1);
 }
 
-TEST_F(CommandLineProgram, CtrlCOrSigtermStopsAfterTheCurrentFileCountsTheRestAndKeepsTheLog)
+TEST_F(CommandLineProgram, CtrlCOrSigtermStopsTheRunCountsTheRestAndKeepsTheLog)
 {
     for (const int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signalNumber);
@@ -190,10 +190,13 @@ TEST_F(CommandLineProgram, CtrlCOrSigtermStopsAfterTheCurrentFileCountsTheRestAn
         EXPECT_GE(converted, 1);
         EXPECT_LT(converted, 12);
         EXPECT_EQ(output.count("successfully convert"), converted);
-        // A stopped run is no success: one line counts the files left.
-        EXPECT_EQ(run.exitCode(), 1);
+        // The file whose Ghostscript the stop ended has its line; a stopped
+        // run is no success: one more line counts the files left.
+        const int stopped = int(errors.count("\"/usr/bin/gs\" was stopped"));
+        EXPECT_LE(stopped, 1);
+        EXPECT_EQ(run.exitCode(), 1 + stopped);
         EXPECT_TRUE(errors.contains(QString("Error, the conversion was stopped: %1 files were not converted")
-                                        .arg(12 - converted)))
+                                        .arg(12 - converted - stopped)))
             << errors.toStdString();
         const QStringList dayLogs = QDir(s_sandbox->ProgramDir()).entryList({"??.log"});
         ASSERT_EQ(dayLogs.size(), 1);

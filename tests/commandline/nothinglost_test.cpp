@@ -212,30 +212,65 @@ bool Running(qint64 pid)
     const QByteArray text = stat.readAll();
     return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
+
+// PostScript that never ends: Ghostscript runs until it is killed. Starts the
+// program on it and returns the Ghostscript it started, or nothing.
+qint64 StartEndlessGhostscript(const ProgramSandbox &sandbox, QProcess &run, const QString &source)
+{
+    sandbox.Start(run, {"/f:-1", source});
+    if (!run.waitForStarted())
+        return 0;
+    for (int pass = 0; pass < 600 && run.state() == QProcess::Running; ++pass) {
+        QThread::msleep(200);
+        if (const QList<qint64> ghostscript = GhostscriptChildrenOf(run.processId()); !ghostscript.isEmpty())
+            return ghostscript.first();
+    }
+    return 0;
+}
+
+// The kernel ends a child as its parent dies, or the program kills it; give
+// the end a moment to show. True when it ended.
+bool Ended(qint64 pid)
+{
+    for (int pass = 0; pass < 100 && Running(pid); ++pass)
+        QThread::msleep(100);
+    if (!Running(pid))
+        return true;
+    ::kill(pid_t(pid), SIGKILL);
+    return false;
+}
 } // namespace
 
 TEST_F(NothingLost, AKilledProgramLeavesNoGhostscriptRunning)
 {
-    // PostScript that never ends: Ghostscript runs until it is killed.
     const QString source = Write("endless/loop.ps", "%!PS\n{} loop\n");
     QProcess run;
-    m_sandbox.Start(run, {"/f:-1", source});
-    ASSERT_TRUE(run.waitForStarted());
-    QList<qint64> ghostscript;
-    for (int pass = 0; pass < 600 && ghostscript.isEmpty() && run.state() == QProcess::Running; ++pass) {
-        QThread::msleep(200);
-        ghostscript = GhostscriptChildrenOf(run.processId());
-    }
-    ASSERT_FALSE(ghostscript.isEmpty()) << "Ghostscript never started";
+    const qint64 ghostscript = StartEndlessGhostscript(m_sandbox, run, source);
+    ASSERT_NE(ghostscript, 0) << "Ghostscript never started";
     ::kill(pid_t(run.processId()), SIGKILL);
     ASSERT_TRUE(run.waitForFinished(60000));
-    // The kernel ends the child as its parent dies; give the end a moment to show.
-    for (int pass = 0; pass < 100 && Running(ghostscript.first()); ++pass)
-        QThread::msleep(100);
-    EXPECT_FALSE(Running(ghostscript.first())) << "Ghostscript outlived the program";
-    if (Running(ghostscript.first()))
-        ::kill(pid_t(ghostscript.first()), SIGKILL);
+    EXPECT_TRUE(Ended(ghostscript)) << "Ghostscript outlived the program";
     EXPECT_FALSE(QFileInfo::exists(Work() + "endless/loop.pdf"));
+}
+
+// Ctrl+C or SIGTERM while Ghostscript runs: it ends at once (long before its
+// time bound of ten minutes), the file gets its line and keeps its source.
+TEST_F(NothingLost, AStopRequestEndsTheRunningGhostscript)
+{
+    const QString source = Write("stopped/loop.ps", "%!PS\n{} loop\n");
+    Write("stopped/next.ps", "%!PS\nshowpage\n");
+    QProcess run;
+    const qint64 ghostscript = StartEndlessGhostscript(m_sandbox, run, Work() + "stopped/*.ps");
+    ASSERT_NE(ghostscript, 0) << "Ghostscript never started";
+    ::kill(pid_t(run.processId()), SIGTERM);
+    ASSERT_TRUE(run.waitForFinished(120000)) << "the stop waited for Ghostscript's time bound";
+    EXPECT_TRUE(Ended(ghostscript)) << "Ghostscript outlived the stop";
+    EXPECT_EQ(run.exitCode(), 2);
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(errors.contains("Error, Can't convert " + source)) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("was stopped")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("1 files were not converted")) << errors.toStdString();
+    EXPECT_EQ(Entries(Work() + "stopped"), (QStringList{"loop.ps", "next.ps"}));
 }
 
 TEST_F(NothingLost, TwoQueuedRunsKeepAllTheirDayLogLines)

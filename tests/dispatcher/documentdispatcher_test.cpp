@@ -31,7 +31,7 @@ class CountingRenderer : public PostScriptRenderer
 public:
     QString LocateGhostscript() override { return "/usr/bin/gs"; }
     QString RunGhostscript(const QString &, const QString &input, const QString &, const QString &,
-                           GhostscriptInput) override
+                           GhostscriptInput, const std::function<bool()> &) override
     {
         inputs << input;
         return {};

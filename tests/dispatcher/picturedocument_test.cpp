@@ -34,7 +34,7 @@ public:
     explicit FakeRenderer(int images) : m_images(images) {}
     QString LocateGhostscript() override { return "/usr/bin/gs"; }
     QString RunGhostscript(const QString &, const QString &input, const QString &output, const QString &options,
-                           GhostscriptInput kind) override
+                           GhostscriptInput kind, const std::function<bool()> &) override
     {
         calls << QString("%1 %2 %3").arg(input, output).arg(kind == GhostscriptInput::PrintFile);
         EXPECT_TRUE(options.contains("filenameformat=%d.png"));

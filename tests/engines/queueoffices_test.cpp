@@ -97,7 +97,12 @@ protected:
         settings.helperDir = QStringLiteral(QARVO_PROGRAM_DIR "/");
         settings.waitBound = std::chrono::seconds(kBoundSeconds);
         return std::make_unique<ConversionQueue>(
-            log, [this, settings] { return std::make_unique<HangingBackend>(factory, renderer, settings); },
+            log,
+            [this, settings](std::function<bool()> stopRequested) {
+                DispatcherSettings workerSettings = settings;
+                workerSettings.stopRequested = std::move(stopRequested);
+                return std::make_unique<HangingBackend>(factory, renderer, workerSettings);
+            },
             workers);
     }
 

@@ -2,6 +2,7 @@
 #include "historycombobox.h"
 #include "selectfolderdialog.h"
 #include "setdestpathdialog.h"
+#include "setwatchdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,26 +67,43 @@ struct ValidationCase
     QStringList errors;
 };
 
+// Each case on a new dialog: its ValidationErrors are the messages OK shows.
+template<typename Dialog> void ExpectValidationErrors(const QList<ValidationCase> &cases)
+{
+    for (const ValidationCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog dialog;
+        dialog.SetSourcePath(QString::fromUtf8(c.source));
+        DestinationEditor *destination = dialog.Destination();
+        destination->SetFolderText(QString::fromUtf8(c.folder));
+        ClickOn(c.specifiedPath ? destination->SpecifiedPathButton() : destination->SameFilePathButton());
+        if (c.sameTree)
+            ClickOn(destination->SameTreeBox());
+        EXPECT_EQ(dialog.ValidationErrors(), c.errors);
+    }
+}
+
 TEST(SelectFolderDialogTest, OkChecksSourceThenDestination)
 {
-    const ValidationCase cases[] = {
+    ExpectValidationErrors<SelectFolderDialog>({
         {"valid", "/docs", false, false, "", {}},
         {"tree without folder", "/docs", true, true, "", {kDestinationEmpty}},
         {"empty source", "", true, false, "/out", {kSourceEmpty}},
         {"both empty", "", true, false, "", {kSourceEmpty, kDestinationEmpty}},
-    };
-    for (const ValidationCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        SelectFolderDialog dialog;
-        dialog.SetSourcePath(QString::fromUtf8(c.source));
-        DestinationEditor *destination = dialog.Destination();
-        if (c.specifiedPath)
-            ClickOn(destination->SpecifiedPathButton());
-        if (c.sameTree)
-            ClickOn(destination->SameTreeBox());
-        destination->SetFolderText(QString::fromUtf8(c.folder));
-        EXPECT_EQ(dialog.ValidationErrors(), c.errors);
-    }
+    });
+}
+
+// Unlike the add-folder dialog, the same-tree box without a folder is a destination.
+TEST(SetWatchDialogTest, OkChecksSourceAndDestinationOnlyAndAcceptsTheTreeWithoutFolder)
+{
+    ExpectValidationErrors<SetWatchDialog>({
+        {"same file path", "/in", false, false, "", {}},
+        {"tree without folder", "/in", true, true, "", {}},
+        {"specified folder", "/in", true, false, "/out", {}},
+        {"specified, no folder", "/in", true, false, "", {kDestinationEmpty}},
+        {"empty source", "", false, false, "", {kSourceEmpty}},
+        {"both empty", "", true, false, "", {kSourceEmpty, kDestinationEmpty}},
+    });
 }
 
 TEST(SelectFolderDialogTest, ValidDialogClosesWithOk)

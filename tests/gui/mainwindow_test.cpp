@@ -1,4 +1,7 @@
 #include "applicationcore.h"
+#include "applicationdir.h"
+#include "filemasks.h"
+#include "folderwatchertab.h"
 #include "languagemenu.h"
 #include "logpanel.h"
 #include "mainactions.h"
@@ -6,8 +9,10 @@
 #include "manuallistview.h"
 #include "manualsources.h"
 #include "manualtab.h"
+#include "pendingwatchfiles.h"
 #include "productversion.h"
 #include "scratchfolder.h"
+#include "setwatchdialog.h"
 #include "translation.h"
 
 #include <QAction>
@@ -24,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -97,6 +103,8 @@ protected:
         m_core.AppSettings().SetLanguage("en");
         SetInterfaceLanguage("en");
         m_core.Formats().Build("16.0", {}, "-1");
+        // Whatever watches an earlier run left, the window starts without any.
+        RemoveAllWatches();
         m_window = std::make_unique<MainWindow>(m_core);
         m_window->SetSourceQuestions(&m_questions);
         // Clicks and drops reach a window on screen (the offscreen one).
@@ -109,6 +117,21 @@ protected:
     {
         command->trigger();
         QCoreApplication::processEvents();
+    }
+
+    ~MainWindowTest() override { RemoveAllWatches(); }
+
+    void RemoveAllWatches()
+    {
+        QList<int> rows;
+        for (int row = 0; row < m_core.Watches().Count(); ++row)
+            rows << row;
+        m_core.Watches().Remove(rows);
+    }
+    void AddWatches(const QStringList &folders)
+    {
+        for (const QString &folder : folders)
+            m_core.Watches().AddWatchRow({true, m_folder.Path() + folder, "Same File Path", "*.doc", "No", "-1"});
     }
 
     ManualTab &Tab() const { return m_window->Manual(); }
@@ -166,6 +189,7 @@ TEST_F(MainWindowTest, MenusWithTheirItemsAndShortcuts)
         {"&File", {"View result log", "&Exit [Alt+F4]"}},
         {"&Edit", {"Select All [Ctrl+A]", "Invert Selection", "Check [F5]", "Uncheck [F6]", "-", "Delete [Del]"}},
         {"&Manual", {"&Add Files [F2]", "Add &Folders [F3]", "-", "Convert [F4]"}},
+        {"&Watch", {"Add Watch [Ctrl+F1]", "Edit Watch [Ctrl+F2]", "-", "Start Watch [Ctrl+F5]", "Stop Watch [Ctrl+F6]"}},
         {"&Option",
          {"Create &Log File", "-", "Minimized as a TrayIcon when run [Ctrl+F8]", "Auto Run At System Startup [Ctrl+F9]",
           "Auto Start Watch When Run [Ctrl+F10]", "Delete Source Files After Conversion [Ctrl+F11]"}},
@@ -183,6 +207,7 @@ TEST_F(MainWindowTest, MenusWithTheirItemsAndShortcuts)
     }
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral(PRODUCT_NAME PRODUCT_VERSION_TEXT));
     EXPECT_EQ(m_window->Tabs().tabText(0), "Manual Conversion");
+    EXPECT_EQ(m_window->Tabs().tabText(1), "Folder Watcher");
 }
 
 TEST_F(MainWindowTest, ToolBarCaptionsAndHints)
@@ -310,6 +335,60 @@ TEST_F(MainWindowTest, AddFoldersPutsEachMaskOnItsOwnLine)
     Run(m_window->Actions().addFolders);
     EXPECT_EQ(m_core.List().rowCount(), 1);
     EXPECT_EQ(m_questions.errors, QStringList{"Error, \"" + m_folder.Path() + "gone\" is not exists!"});
+}
+
+TEST_F(MainWindowTest, EditMenuActsOnTheWatchListWhileItsTabIsShown)
+{
+    m_questions.files = {m_folder.Write("a.doc", "a")};
+    Run(m_window->Actions().addFiles);
+    AddWatches({"in1", "in2"});
+    FolderWatcherTab &watcher = m_window->Watcher();
+    m_window->Tabs().setCurrentWidget(&watcher);
+    watcher.ListView()->selectionModel()->select(m_core.Watches().index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_window->Actions().uncheck->trigger();
+    EXPECT_FALSE(m_core.Watches().Record(0).enabled);
+    m_window->Actions().deleteRows->trigger();
+    ASSERT_EQ(m_core.Watches().Count(), 1);
+    EXPECT_EQ(m_core.Watches().Record(0).sourcePath, m_folder.Path() + "in2");
+    EXPECT_EQ(Sources(), QStringList{"a.doc"});
+    EXPECT_EQ(m_core.List().CheckedCount(), 1);
+
+    // Log lines go to the box of the tab that is shown.
+    m_core.Log().AddErrorLine("Error, watched");
+    EXPECT_TRUE(watcher.Log()->Memo()->toPlainText().endsWith("Error, watched"));
+    EXPECT_FALSE(Tab().Log()->Memo()->toPlainText().contains("Error, watched"));
+}
+
+TEST_F(MainWindowTest, WatcherTabIsShownAtStartWhenThereAreWatches)
+{
+    EXPECT_EQ(m_window->Tabs().currentWidget(), &Tab());
+    AddWatches({"in"});
+    MainWindow second(m_core);
+    EXPECT_EQ(second.Tabs().currentWidget(), &second.Watcher());
+}
+
+TEST_F(MainWindowTest, StartWatchTakesUpTheFilesTheLastRunLeft)
+{
+    AddWatches({"in"});
+    const QString left = m_folder.Write("in/left.doc", "x");
+    ASSERT_TRUE(SavePendingWatchFiles(DataDir() + "watchpending.txt", {{m_folder.Path() + "in", left}}));
+    m_window->Watcher().StartWatchAction()->trigger();
+    EXPECT_EQ(m_core.Watches().StatusOf(0), WatchList::WatchStatus::Watching);
+    EXPECT_EQ(m_core.Intake().WaitingCount(), 1);
+}
+
+TEST_F(MainWindowTest, ShowingTheWindowGivesTheWatchDialogItsChoices)
+{
+    SetWatchDialog *dialog = m_window->Watcher().Dialog();
+    EXPECT_EQ(dialog->FormatBox()->currentText(), "-1=PDF Files(*.pdf)");
+    EXPECT_EQ(dialog->FileMaskBox()->itemText(0), FileMaskChoices().first());
+    m_window->hide();
+    m_core.ChooseDestinationFormat(Tab().DestinationFormatBox()->findText("6=Rtf Files(*.rtf)"));
+    dialog->FormatBox()->setCurrentIndex(0);
+    m_window->show();
+    EXPECT_EQ(dialog->FormatBox()->count(), m_core.Formats().Count());
+    EXPECT_EQ(dialog->FormatBox()->currentText(), "6=Rtf Files(*.rtf)");
 }
 
 TEST_F(MainWindowTest, FormatChoiceIsStoredAndDecidesTheSettingButton)

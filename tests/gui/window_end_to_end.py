@@ -3,6 +3,7 @@
 
 Adds a folder of three documents, chooses PDF, converts, and checks the three
 PDF files and the three log lines; then starts a longer batch and stops it.
+Adds a folder watch in the watch dialog and sees it stored and running.
 Saves a screenshot of the main window and of each dialog into the given
 folder. Needs a display and a session bus (run-tests.sh provides both); it
 starts the accessibility bus itself and stops it at the end.
@@ -341,6 +342,27 @@ def menu_item(main, *path):
     return node
 
 
+def add_watch(program, main, folder, sandbox_bin, screenshot_dir):
+    press(find(main, "page tab", "Folder Watcher"))
+    press(find(main, "push button", "Add Watch"))
+    dialog = program.wait_window("Add Watch")
+    # Source path first; the rest keeps its defaults ("Same File Path").
+    set_text(find(find_all(dialog, "combo box")[0], "text"), folder)
+    screenshot(screenshot_dir, "dialog-add-watch")
+    press(find(dialog, "push button", "OK"))
+    wait_for("the dialog to close", lambda: program.window("Add Watch") is None)
+
+    def stored():
+        with open(os.path.join(sandbox_bin, "watcher.ini"), encoding="utf-8") as handle:
+            return handle.read().splitlines()
+    wait_for("the watch in watcher.ini", lambda: stored()[:3] == ["record count2=1", "1", folder])
+    wait_for("the watch running",
+             lambda: any(node.name == "watching" for node in descendants(main)))
+    screenshot(screenshot_dir, "main-window-folder-watcher")
+    press(find(main, "page tab", "Manual Conversion"))
+    print("watch added and started")
+
+
 def switch_language(program, main, screenshot_dir):
     press(menu_item(main, "Option", "Change GUI Language", "German"))
     wait_for("the German menus", lambda: find(main, "menu item", "Datei", showing=False) is not None)
@@ -400,10 +422,14 @@ def steps(program, sandbox_bin, screenshot_dir, three, many, long_count):
     stop_longer_batch(program, main, many, long_count, screenshot_dir)
     show_destination_dialog(program, main, three, screenshot_dir)
     switch_language(program, main, screenshot_dir)
+    add_watch(program, main, three, sandbox_bin, screenshot_dir)
     press(find(main, "push button", "Exit"))
-    # The stopped batch left one error line: the files it did not convert.
-    if program.process.wait(60) != 1:
-        fail("the program ended with exit code %d" % program.process.returncode)
+    # The stopped batch left one error line for the files it did not convert,
+    # and one for each file whose Ghostscript the stop ended.
+    with open(os.path.join(sandbox_bin, "error.log"), "rb") as handle:
+        stopped = handle.read().count(b'" was stopped')
+    if program.process.wait(60) != 1 + stopped:
+        fail("the program ended with exit code %d after %d stopped files" % (program.process.returncode, stopped))
 
 
 def main_with_accessibility(prefix, run):

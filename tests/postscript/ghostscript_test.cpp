@@ -268,9 +268,10 @@ TEST_F(GhostscriptRuns, StopRequestEndsTheRun)
 {
     const QString endless = m_folder.Write("source/endless.ps", "%!PS\n{} loop\n");
     int asked = 0;
-    GhostscriptRenderer renderer(30, [&asked] { return ++asked > 20; });
-    const QString error = renderer.RunGhostscript(m_gs, endless, m_folder.Path() + "out.pdf",
-                                                  "\r\nghostscript= -sDEVICE=pdfwrite\r\n", GhostscriptInput::SourceFile);
+    GhostscriptRenderer renderer(30);
+    const QString error =
+        renderer.RunGhostscript(m_gs, endless, m_folder.Path() + "out.pdf", "\r\nghostscript= -sDEVICE=pdfwrite\r\n",
+                                GhostscriptInput::SourceFile, [&asked] { return ++asked > 20; });
     EXPECT_TRUE(error.contains("was stopped")) << error.toStdString();
     EXPECT_FALSE(error.contains("did not end")) << error.toStdString();
     EXPECT_GT(asked, 20);

@@ -80,7 +80,8 @@ protected:
     ConversionLog m_log{m_folder.Path(), false};
     DestinationFormatList m_formats;
     Calls m_calls;
-    ConversionQueue m_queue{m_log, [this] { return std::make_unique<WritingBackend>(m_calls); }, 1};
+    ConversionQueue m_queue{m_log, [this](std::function<bool()>) { return std::make_unique<WritingBackend>(m_calls); },
+                            1};
     WatchList m_list{m_folder.Path() + "watcher.ini"};
     WatchIntake m_intake{m_list, m_log};
     WatchConversion m_conversion{m_list, m_intake, m_queue, m_formats, m_log,
