@@ -9,8 +9,10 @@
 #include "interruptwatcher.h"
 #include "mainwindow.h"
 #include "openedfiles.h"
+#include "producticon.h"
 #include "productversion.h"
 #include "startkind.h"
+#include "trayicon.h"
 #include "translation.h"
 #include "watchservice.h"
 
@@ -116,8 +118,20 @@ int main(int argc, char **argv)
             if (const auto device = OutputDeviceOf(number))
                 formatDialog.ShowFormatPage(*device);
         });
-        if (kind == StartKind::Window && (!opened.isEmpty() || !core.AppSettings().MinimizedTrayIcon()))
-            window.show();
+        QApplication::setWindowIcon(ProductIcon());
+        TrayIcon tray(window);
+        // Every route converts through the queue: the icon turns while it has work.
+        ConversionQueue &queue = core.Queue();
+        QObject::connect(&queue, &ConversionQueue::BatchStarted, &tray, [&tray] { tray.SetConverting(true); });
+        QObject::connect(&queue, &ConversionQueue::BatchDone, &tray,
+                         [&tray, &queue] { tray.SetConverting(queue.IsBusy()); });
+        if (arguments.isEmpty()) {
+            tray.ShowIdleHint();
+            QObject::connect(&core.Watches(), &WatchList::StatusChanged, &tray,
+                             [&tray](int, const QString &status) { tray.ShowStatusHint(status); });
+        }
+        tray.ShowWindowAtStart(DecideWindowAtStart(kind, core.AppSettings().MinimizedTrayIcon(), !opened.isEmpty(),
+                                                   tray.Available()));
         QCoreApplication::exec();
     }
     return core.Shutdown();

@@ -30,6 +30,13 @@ StartKind DecideStartKind(const QStringList &arguments)
     return StartKind::Window;
 }
 
+WindowAtStart DecideWindowAtStart(StartKind kind, bool minimizedTrayIcon, bool filesOpened, bool trayAvailable)
+{
+    if (kind == StartKind::Window && (filesOpened || !minimizedTrayIcon))
+        return WindowAtStart::Shown;
+    return trayAvailable ? WindowAtStart::Hidden : WindowAtStart::Minimized;
+}
+
 bool NeedsDisplay(StartKind kind)
 {
     return kind == StartKind::Window || kind == StartKind::Minimized;

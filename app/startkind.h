@@ -15,6 +15,15 @@ StartKind DecideStartKind(const QStringList &arguments);
 // Window and minimised starts need a display; the others never do.
 bool NeedsDisplay(StartKind kind);
 
+enum class WindowAtStart { Shown, Hidden, Minimized };
+
+// How a start with a display shows the main window: a window start shows it
+// unless "Minimized as a TrayIcon when run" is on (files opened from a file
+// manager show it anyway); "/min" shows only the notification-area icon.
+// Where the desktop has no notification area, a window that would stay
+// hidden is shown minimised instead, so it can always be reached.
+WindowAtStart DecideWindowAtStart(StartKind kind, bool minimizedTrayIcon, bool filesOpened, bool trayAvailable);
+
 // "/min" on a machine without a display runs the watches as a service
 // instead of failing to open its notification-area icon.
 StartKind WithoutDisplay(StartKind kind, bool displayAvailable);

@@ -10,7 +10,7 @@ packages=(
   libsimpleini-dev libarchive-dev gettext
   googletest libgtest-dev
   xvfb xauth dbus libglib2.0-bin python3-gi
-  at-spi2-core python3-pyatspi imagemagick
+  at-spi2-core python3-pyatspi imagemagick x11-utils trayer
   librsvg2-bin desktop-file-utils appstream lintian man-db
 )
 missing=()

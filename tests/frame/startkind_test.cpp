@@ -46,3 +46,29 @@ TEST(StartKind, AMinimisedStartWithoutADisplayRunsTheWatchesAsAService)
     EXPECT_EQ(WithoutDisplay(StartKind::CommandLine, false), StartKind::CommandLine);
     EXPECT_EQ(WithoutDisplay(StartKind::Automation, false), StartKind::Automation);
 }
+
+TEST(StartKind, WindowAtStartIsNeverLeftOutOfReach)
+{
+    struct Case
+    {
+        StartKind kind;
+        bool minimizedTrayIcon;
+        bool filesOpened;
+        bool trayAvailable;
+        WindowAtStart window;
+    };
+    const Case cases[] = {
+        {StartKind::Window, false, false, true, WindowAtStart::Shown},
+        {StartKind::Window, false, false, false, WindowAtStart::Shown},
+        {StartKind::Window, true, false, true, WindowAtStart::Hidden},
+        {StartKind::Window, true, false, false, WindowAtStart::Minimized},
+        {StartKind::Window, true, true, true, WindowAtStart::Shown},
+        {StartKind::Minimized, false, false, true, WindowAtStart::Hidden},
+        {StartKind::Minimized, false, false, false, WindowAtStart::Minimized},
+        {StartKind::Minimized, true, false, false, WindowAtStart::Minimized},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.kind) << c.minimizedTrayIcon << c.filesOpened << c.trayAvailable);
+        EXPECT_EQ(DecideWindowAtStart(c.kind, c.minimizedTrayIcon, c.filesOpened, c.trayAvailable), c.window);
+    }
+}

@@ -140,8 +140,8 @@ def key(keysym_name):
 
 
 class Program:
-    def __init__(self, program_dir, work, environment):
-        self.process = subprocess.Popen([os.path.join(program_dir, "qarvo-converter")], cwd=work,
+    def __init__(self, program_dir, work, environment, arguments=()):
+        self.process = subprocess.Popen([os.path.join(program_dir, "qarvo-converter"), *arguments], cwd=work,
                                         env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         self.application = wait_for("the program in the accessibility tree", self.find_application, 60)
@@ -377,22 +377,29 @@ def switch_language(program, main, screenshot_dir):
     print("German and back")
 
 
-def run(program_dir, screenshot_dir, scratch):
+def sandbox(program_dir, scratch):
+    """A copy of the program without settings, logs or watches, a working
+    folder and a home of its own, and the environment that runs it in them."""
     work = os.path.join(scratch, "work")
     sandbox_bin = os.path.join(scratch, "bin")
     shutil.copytree(program_dir, sandbox_bin,
                     ignore=shutil.ignore_patterns("set.ini", "watcher.ini", "*.log"))
     os.makedirs(work)
-    three = os.path.join(scratch, "three")
-    many = os.path.join(scratch, "many")
-    write_documents(three, 3, 20)
-    long_count = 200  # long enough that an idle machine is still converting when Stop is pressed
-    write_documents(many, long_count, 400)
     environment = dict(os.environ)
     environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     environment["QT_QPA_PLATFORM"] = "xcb"
     environment["HOME"] = os.path.join(scratch, "home")
     os.makedirs(environment["HOME"])
+    return sandbox_bin, work, environment
+
+
+def run(program_dir, screenshot_dir, scratch):
+    sandbox_bin, work, environment = sandbox(program_dir, scratch)
+    three = os.path.join(scratch, "three")
+    many = os.path.join(scratch, "many")
+    write_documents(three, 3, 20)
+    long_count = 200  # long enough that an idle machine is still converting when Stop is pressed
+    write_documents(many, long_count, 400)
 
     program = Program(sandbox_bin, work, environment)
     try:
@@ -434,10 +441,13 @@ def accessibility_bus_registered():
     return reply.unpack()[0]
 
 
-def main():
+def main_with_accessibility(prefix, run):
+    """The script's main: run(program_dir, screenshot_dir, scratch) with the
+    folders of the command line, an accessibility bus of its own and a
+    scratch folder, both gone afterwards."""
     program_dir, screenshot_dir = sys.argv[1], sys.argv[2]
     os.makedirs(screenshot_dir, exist_ok=True)
-    scratch = tempfile.mkdtemp(prefix="qarvo-window-")
+    scratch = tempfile.mkdtemp(prefix=prefix)
     runtime = os.path.join(scratch, "runtime")
     os.makedirs(runtime, mode=0o700)
     os.environ["XDG_RUNTIME_DIR"] = runtime
@@ -455,4 +465,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main_with_accessibility("qarvo-window-", run)
