@@ -3,6 +3,7 @@
 #include "automationhost.h"
 #include "commandlinerun.h"
 #include "consoleoutput.h"
+#include "folderwatchertab.h"
 #include "ghostscriptsettingform.h"
 #include "gracetime.h"
 #include "instancelock.h"
@@ -120,6 +121,7 @@ int main(int argc, char **argv)
         });
         QApplication::setWindowIcon(ProductIcon());
         TrayIcon tray(window);
+        tray.AddWindowCommand(window.Watcher().AddWatchAction());
         // Every route converts through the queue: the icon turns while it has work.
         ConversionQueue &queue = core.Queue();
         QObject::connect(&queue, &ConversionQueue::BatchStarted, &tray, [&tray] { tray.SetConverting(true); });

@@ -50,6 +50,11 @@ TrayIcon::TrayIcon(QWidget &window, std::function<bool()> trayAvailable, QObject
 
 TrayIcon::~TrayIcon() = default;
 
+void TrayIcon::AddWindowCommand(QAction *command)
+{
+    m_menu->insertAction(m_menu->insertSeparator(m_exit), command);
+}
+
 void TrayIcon::ShowWindowAtStart(WindowAtStart how)
 {
     switch (how) {

@@ -36,6 +36,10 @@ public:
     void ShowIdleHint();
     void ShowStatusHint(const QString &status);
 
+    // Puts a window's command (Add Watch) between the window commands and
+    // Exit, each group set apart by a separator.
+    void AddWindowCommand(QAction *command);
+
     QSystemTrayIcon &Icon() const { return *m_icon; }
     QMenu &Menu() const { return *m_menu; }
     // The animation frame on show, or -1 while the icon stands still.

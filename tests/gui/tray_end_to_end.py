@@ -137,7 +137,14 @@ def with_notification_area(sandbox_bin, work, environment, screenshot_dir):
         wait_for("the window back after a second click", lambda: main_window_showing(program))
 
         open_menu(icon_in(tray_panel()))
-        choose(3)  # Exit
+        choose(3)  # Add Watch
+        dialog = program.wait_window("Add Watch")
+        screenshot(screenshot_dir, "tray-add-watch")
+        press(find(dialog, "push button", "Cancel"))
+        wait_for("the dialog to close", lambda: program.window("Add Watch") is None)
+
+        open_menu(icon_in(tray_panel()))
+        choose(4)  # Exit
         if program.process.wait(60) != 0:
             fail("the program ended with exit code %d" % program.process.returncode)
     except AssertionError:
@@ -149,7 +156,7 @@ def with_notification_area(sandbox_bin, work, environment, screenshot_dir):
             program.stop()
         host.terminate()
         host.wait()
-    print("notification area: icon only, click restores, Minimize hides, Exit ends")
+    print("notification area: icon only, click restores, Minimize hides, Add Watch asks, Exit ends")
 
 
 def run(program_dir, screenshot_dir, scratch):

@@ -90,6 +90,17 @@ TEST_F(TrayIconTest, MenuHoldsTheWindowCommandsInOrder)
     EXPECT_TRUE(m_tray.Icon().isVisible());
 }
 
+TEST_F(TrayIconTest, AWindowCommandStandsBetweenTheWindowCommandsAndExit)
+{
+    QAction addWatch("Add Watch");
+    int triggered = 0;
+    QObject::connect(&addWatch, &QAction::triggered, [&triggered] { ++triggered; });
+    m_tray.AddWindowCommand(&addWatch);
+    EXPECT_EQ(MenuShown(), QStringList({"Restore", "Minimize", "-", "Add Watch", "-", "Exit"}));
+    m_tray.Menu().actions().at(3)->trigger();
+    EXPECT_EQ(triggered, 1);
+}
+
 TEST_F(TrayIconTest, HintIsIdleOrAWatchStatusWithProductAndVersionOnlyWhenAsked)
 {
     EXPECT_EQ(m_tray.Icon().toolTip(), "");
