@@ -19,8 +19,7 @@ std::optional<int> WholeNumber(const QString &text)
 
 QString AsFolder(const QString &path)
 {
-    const QString clean = QDir::cleanPath(path);
-    return clean.endsWith('/') ? clean : clean + '/';
+    return WithTrailingSlash(QDir::cleanPath(path));
 }
 
 // An existing file is that file, whatever its name holds; an existing folder

@@ -15,7 +15,6 @@ ConversionWorker::~ConversionWorker() = default;
 
 void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
 {
-    m_batch = batch->id;
     m_running = batch;
     const auto leave = qScopeGuard([this] { m_running.reset(); });
     if (!m_backend)
@@ -37,15 +36,15 @@ void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
 
 void ConversionWorker::JobStarted(const FileJob &job)
 {
-    Q_EMIT FileStarted(m_batch, job.progress);
+    Q_EMIT FileStarted(m_running->id, job.progress);
 }
 
 void ConversionWorker::JobWaiting(const FileJob &, const QString &message)
 {
-    Q_EMIT FileWaiting(m_batch, message);
+    Q_EMIT FileWaiting(m_running->id, message);
 }
 
 void ConversionWorker::JobDone(const FileJob &job, const QString &errorLine)
 {
-    Q_EMIT FileDone(m_batch, job.sequence, job.progress, errorLine);
+    Q_EMIT FileDone(m_running->id, job.sequence, job.progress, errorLine);
 }

@@ -63,7 +63,6 @@ private:
 
     ConversionBackendFactory m_factory;
     std::unique_ptr<ConversionBackend> m_backend;
-    quint64 m_batch = 0;
     // The batch this worker is in, while it is in one.
     std::shared_ptr<RunningBatch> m_running;
 };

@@ -2,6 +2,7 @@
 
 #include "changeeventsupport.h"
 #include "inotifytree.h"
+#include "pathparts.h"
 #include "treesnapshot.h"
 
 #include <QFileInfo>
@@ -28,7 +29,7 @@ FileSystemWatcher::~FileSystemWatcher() = default;
 
 void FileSystemWatcher::SetWatchedDir(const QString &folder)
 {
-    const QString withSlash = folder.endsWith(u'/') ? folder : folder + '/';
+    const QString withSlash = WithTrailingSlash(folder);
     if (withSlash.compare(m_folder, Qt::CaseInsensitive) == 0)
         return;
     m_folder = withSlash;
