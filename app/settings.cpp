@@ -20,6 +20,8 @@ const char kWatchSettle[] = "Watch Settle Milliseconds";
 const char kOfficeProcesses[] = "Office Processes";
 constexpr int kMostDefaultOfficeProcesses = 4;
 const char kAutomationGrace[] = "Automation Grace Seconds";
+const char kFarmClaim[] = "Farm Claim Seconds";
+const char kFarmPassword[] = "Farm Password";
 } // namespace
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
@@ -64,6 +66,12 @@ bool Settings::LoadSettings()
     const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     if (automationGrace > 0)
         m_automationGraceSeconds = automationGrace;
+    // A bound of nothing would take jobs from workers that are converting them.
+    const int farmClaim = m_file.ReadInteger(kSection, kFarmClaim, m_farmClaimSeconds);
+    if (farmClaim > 0)
+        m_farmClaimSeconds = farmClaim;
+    // Read, never written back: only the one who keeps the farm puts it there.
+    m_farmPassword = m_file.ReadString(kSection, kFarmPassword, QString());
     // Every value goes back, so a section missing some gets them filled in.
     WriteValues();
     return true;
@@ -89,6 +97,7 @@ void Settings::WriteValues()
     m_file.WriteInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
     m_file.WriteInteger(kSection, kOfficeProcesses, m_officeProcesses);
     m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
+    m_file.WriteInteger(kSection, kFarmClaim, m_farmClaimSeconds);
     m_file.Save();
 }
 

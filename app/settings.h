@@ -42,6 +42,11 @@ public:
     static int DefaultOfficeProcesses();
     // How long an automation start stays after its last call was answered.
     int AutomationGraceSeconds() const { return m_automationGraceSeconds; }
+    // How long a farm job may be held by a worker that shows no sign of life
+    // before another worker takes it over.
+    int FarmClaimSeconds() const { return m_farmClaimSeconds; }
+    // The password of the farm's Redis server; empty when it needs none.
+    QString FarmPassword() const { return m_farmPassword; }
 
     void SetLanguage(const QString &code);
     void SetAutoRunAtStartup(bool on);
@@ -77,4 +82,6 @@ private:
     int m_watchSettleMilliseconds = 1000;
     int m_officeProcesses = DefaultOfficeProcesses();
     int m_automationGraceSeconds = 10;
+    int m_farmClaimSeconds = 600;
+    QString m_farmPassword;
 };
