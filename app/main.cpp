@@ -53,11 +53,13 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
     }
     ConsoleOutput console(core.Log(), core.Queue());
     InterruptWatcher interrupts;
-    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Queue().RequestStop(); });
+    // A worker finishes its job in hand whole: a stopped conversion would
+    // count as the job's result.
     if (!request.workerAddress.isEmpty()) {
         core.BuildDestinationFormatList();
         return RunFarmWorker(core, request.workerAddress, interrupts);
     }
+    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Queue().RequestStop(); });
     AutomationHost automation(core);
     automation.HoldCalls();
     automation.Start();

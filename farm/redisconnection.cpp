@@ -20,15 +20,11 @@ RedisReply Converted(const redisReply *reply)
         converted.integer = reply->integer;
         break;
     case REDIS_REPLY_STRING:
-        converted.kind = RedisReply::Kind::Text;
-        converted.text = QByteArray(reply->str, qsizetype(reply->len));
-        break;
     case REDIS_REPLY_STATUS:
-        converted.kind = RedisReply::Kind::Status;
-        converted.text = QByteArray(reply->str, qsizetype(reply->len));
-        break;
     case REDIS_REPLY_ERROR:
-        converted.kind = RedisReply::Kind::Error;
+        converted.kind = reply->type == REDIS_REPLY_STRING   ? RedisReply::Kind::Text
+                         : reply->type == REDIS_REPLY_STATUS ? RedisReply::Kind::Status
+                                                             : RedisReply::Kind::Error;
         converted.text = QByteArray(reply->str, qsizetype(reply->len));
         break;
     case REDIS_REPLY_ARRAY:

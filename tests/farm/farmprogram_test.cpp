@@ -275,3 +275,21 @@ TEST_F(FarmProgram, AnUnreachableServerIsOneClearError)
         << run.standardError.toStdString();
     EXPECT_FALSE(QFile::exists(s_sandbox->Work() + "unreachable/a.pdf"));
 }
+
+TEST(RedisConnection, APasswordOpensTheServerAndIsNeverRepeated)
+{
+    RedisServer server;
+    ASSERT_EQ(server.Start("c0rrect-h0rse"), QString());
+    const auto timeout = std::chrono::milliseconds(2000);
+    RedisConnection connection;
+    ASSERT_EQ(connection.Connect("127.0.0.1", server.Port(), QString(), timeout), QString());
+    EXPECT_TRUE(connection.Command({"PING"}).value.IsError()); // no password, no service
+
+    const QString refused = connection.Connect("127.0.0.1", server.Port(), "wr0ng-b4ttery", timeout);
+    EXPECT_FALSE(refused.isEmpty());
+    EXPECT_FALSE(refused.contains("wr0ng-b4ttery")) << refused.toStdString();
+    EXPECT_FALSE(connection.IsConnected());
+
+    ASSERT_EQ(connection.Connect("127.0.0.1", server.Port(), "c0rrect-h0rse", timeout), QString());
+    EXPECT_EQ(connection.Command({"PING"}).value.text, "PONG");
+}

@@ -37,11 +37,15 @@ QString RedisServer::Address(const QString &stream) const
     return QStringLiteral("redis://127.0.0.1:%1/%2").arg(m_port).arg(stream);
 }
 
-QString RedisServer::Start()
+QString RedisServer::Start(const QString &password)
 {
+    m_password = password;
+    QStringList arguments{"--port", QString::number(m_port), "--bind", "127.0.0.1", "--dir", m_folder.Path(),
+                          "--save", "", "--appendonly", "no", "--daemonize", "no"};
+    if (!password.isEmpty())
+        arguments << "--requirepass" << password;
     m_process.setWorkingDirectory(m_folder.Path());
-    m_process.start("redis-server", {"--port", QString::number(m_port), "--bind", "127.0.0.1", "--dir",
-                                     m_folder.Path(), "--save", "", "--appendonly", "no", "--daemonize", "no"});
+    m_process.start("redis-server", arguments);
     if (!m_process.waitForStarted(10000))
         return "redis-server does not start: " + m_process.errorString();
     for (int attempt = 0; attempt < 200; ++attempt) {
@@ -62,7 +66,7 @@ void RedisServer::Stop()
 RedisReply RedisServer::Command(const QList<QByteArray> &words)
 {
     if (!m_connection.IsConnected() &&
-        !m_connection.Connect("127.0.0.1", m_port, QString(), std::chrono::milliseconds(2000)).isEmpty())
+        !m_connection.Connect("127.0.0.1", m_port, m_password, std::chrono::milliseconds(2000)).isEmpty())
         return {};
     return m_connection.Command(words).value;
 }

@@ -17,8 +17,9 @@ public:
     int Port() const { return m_port; }
     // "redis://127.0.0.1:PORT/STREAM".
     QString Address(const QString &stream) const;
-    // An error text, empty when it answers.
-    QString Start();
+    // An error text, empty when it answers. With a password it serves only
+    // clients that give it.
+    QString Start(const QString &password = QString());
     // Saves its data and ends, as an administrator's restart does.
     void Stop();
     // One command on a connection of its own; a Nil reply when it can't be reached.
@@ -32,4 +33,5 @@ private:
     int m_port;
     QProcess m_process;
     RedisConnection m_connection;
+    QString m_password;
 };
