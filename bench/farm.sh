@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Converts the same documents to PDF with one local command-line run and with
 # a farm of 1, 2 and 3 workers on this machine (one office each) fed from a
-# private redis-server, and prints files per second for each. Then measures
-# the queue's own cost per job: jobs that fail at once (their source is not
-# there) go from XADD to acknowledgement through one warm worker.
+# private redis-server, and prints files per second for each; then the
+# queue's own cost per job with a trivial format.
 # Usage: bench/farm.sh [build-folder] [documents] [queue-jobs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,16 +64,29 @@ for workers in 1 2 3; do
   wait "${worker_pids[@]}" 2>/dev/null || true
 done
 
-# The queue's own cost: one warm worker, jobs that need no conversion.
+# The queue's own cost: one warm worker converts tiny PostScript pages; the
+# wall time per job less the conversion time the worker reports for it is
+# what reading, claiming, writing the result and acknowledging cost.
+mkdir -p "$work/bare"
+for i in $(seq "$queue_jobs"); do
+  printf '%%!PS\nshowpage\n' >"$work/bare/page$i.ps"
+done
 "$work/farm/qarvo-converter" "/worker:redis://127.0.0.1:$port/bare" >/dev/null 2>&1 &
 pids+=($!)
-until [ "$(redis-cli -p "$port" xinfo groups bare 2>/dev/null | grep -c qarvo-converter)" -gt 0 ]; do sleep 0.1; done
+# Warm: the first job starts the worker's office.
+redis-cli -p "$port" XADD bare '*' key warm source "$work/bare/page1.ps" destination "$work/bare/warm.pdf" \
+  switches '["/f:-1"]' >/dev/null
+until [ "$(redis-cli -p "$port" xlen bare:results)" -ge 1 ]; do sleep 0.1; done
 start=$(now)
 for i in $(seq "$queue_jobs"); do
-  echo "XADD bare * key bench/$i source $work/missing-$i.ps destination $work/missing-$i.pdf switches [\"/f:-1\"]"
+  echo "XADD bare * key bench/$i source $work/bare/page$i.ps destination $work/bare/page$i.pdf switches '[\"/f:-1\"]'"
 done | redis-cli -p "$port" >/dev/null
-until [ "$(redis-cli -p "$port" xlen bare:results)" -ge "$queue_jobs" ]; do sleep 0.01; done
+until [ "$(redis-cli -p "$port" xlen bare:results)" -gt "$queue_jobs" ]; do sleep 0.01; done
 t_queue=$(since "$start")
-printf 'queue cost per job (XADD to acknowledgement, %d jobs, one worker): %s ms\n' "$queue_jobs" \
-  "$(awk -v t="$t_queue" -v n="$queue_jobs" 'BEGIN { printf "%.2f", 1000 * t / n }')"
+converting=$(redis-cli -p "$port" --no-raw xrange bare:results - + | awk '/"seconds"/ { getline; gsub(/[^0-9.]/, ""); s += $0; n++ } END { print s - 0 }')
+printf 'jobs of a trivial format (%d, one worker): %.2f ms per job, of which converting %.2f ms\n' "$queue_jobs" \
+  "$(awk -v t="$t_queue" -v n="$queue_jobs" 'BEGIN { print 1000 * t / n }')" \
+  "$(awk -v c="$converting" -v n="$queue_jobs" 'BEGIN { print 1000 * c / n }')"
+printf 'queue cost per job (submit to acknowledgement, less converting): %s ms\n' \
+  "$(awk -v t="$t_queue" -v c="$converting" -v n="$queue_jobs" 'BEGIN { printf "%.2f", 1000 * (t - c) / n }')"
 printf 'pending after the run: %s\n' "$(redis-cli -p "$port" xpending bare qarvo-converter | head -1)"
