@@ -3,7 +3,7 @@
 # a farm of 1, 2 and 3 workers on this machine (one office each) fed from a
 # private redis-server, and prints files per second for each; then the
 # queue's own cost per job with a trivial format.
-# Usage: bench/farm.sh [build-folder] [documents] [queue-jobs]
+# Usage: bench/farm.sh [build-folder] [documents] [queue-jobs]   (0 documents: the queue's cost only)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -30,7 +30,6 @@ for copy in local farm; do
 done
 printf '[Tarnwick\\Qarvo Document Converter COM]\r\nOffice Processes=1\r\n' >"$work/farm/set.ini"
 
-bash "$root/bench/make-documents.sh" "$work/in" "$count" >/dev/null
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 redis-server --port "$port" --bind 127.0.0.1 --dir "$work" --save "" --appendonly no >"$work/redis.log" 2>&1 &
 pids+=($!)
@@ -40,29 +39,32 @@ now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }'; }
 rate() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%.2f", n / t }'; }
 
-start=$(now)
-"$work/local/qarvo-converter" /f:-1 "/d:$work/local-out" "$work/in/*.docx" >/dev/null 2>&1 || true
-t_local=$(since "$start")
-printf '%-40s %8s s %8s files/s (%d PDF made)\n' "local run ($(nproc) cores, default offices)" "$t_local" \
-  "$(rate "$count" "$t_local")" "$(ls "$work"/local-out/*.pdf 2>/dev/null | wc -l)"
-
-for workers in 1 2 3; do
-  stream=docs$workers
-  worker_pids=()
-  for _ in $(seq "$workers"); do
-    "$work/farm/qarvo-converter" "/worker:redis://127.0.0.1:$port/$stream" >>"$work/workers.log" 2>&1 &
-    worker_pids+=($!)
-    pids+=($!)
-  done
+if [ "$count" -gt 0 ]; then
+  bash "$root/bench/make-documents.sh" "$work/in" "$count" >/dev/null
   start=$(now)
-  "$work/farm/qarvo-converter" /f:-1 "/d:$work/farm-out$workers" "/queue:redis://127.0.0.1:$port/$stream" \
-    "$work/in/*.docx" >/dev/null 2>&1 || true
-  t_farm=$(since "$start")
-  printf '%-40s %8s s %8s files/s (%d PDF made)\n' "farm, $workers worker(s), one office each" "$t_farm" \
-    "$(rate "$count" "$t_farm")" "$(ls "$work"/farm-out$workers/*.pdf 2>/dev/null | wc -l)"
-  kill -TERM "${worker_pids[@]}"
-  wait "${worker_pids[@]}" 2>/dev/null || true
-done
+  "$work/local/qarvo-converter" /f:-1 "/d:$work/local-out" "$work/in/*.docx" >/dev/null 2>&1 || true
+  t_local=$(since "$start")
+  printf '%-40s %8s s %8s files/s (%d PDF made)\n' "local run ($(nproc) cores, default offices)" "$t_local" \
+    "$(rate "$count" "$t_local")" "$(ls "$work"/local-out/*.pdf 2>/dev/null | wc -l)"
+
+  for workers in 1 2 3; do
+    stream=docs$workers
+    worker_pids=()
+    for _ in $(seq "$workers"); do
+      "$work/farm/qarvo-converter" "/worker:redis://127.0.0.1:$port/$stream" >>"$work/workers.log" 2>&1 &
+      worker_pids+=($!)
+      pids+=($!)
+    done
+    start=$(now)
+    "$work/farm/qarvo-converter" /f:-1 "/d:$work/farm-out$workers" "/queue:redis://127.0.0.1:$port/$stream" \
+      "$work/in/*.docx" >/dev/null 2>&1 || true
+    t_farm=$(since "$start")
+    printf '%-40s %8s s %8s files/s (%d PDF made)\n' "farm, $workers worker(s), one office each" "$t_farm" \
+      "$(rate "$count" "$t_farm")" "$(ls "$work"/farm-out$workers/*.pdf 2>/dev/null | wc -l)"
+    kill -TERM "${worker_pids[@]}"
+    wait "${worker_pids[@]}" 2>/dev/null || true
+  done
+fi
 
 # The queue's own cost: one warm worker converts tiny PostScript pages; the
 # wall time per job less the conversion time the worker reports for it is
@@ -83,7 +85,7 @@ for i in $(seq "$queue_jobs"); do
 done | redis-cli -p "$port" >/dev/null
 until [ "$(redis-cli -p "$port" xlen bare:results)" -gt "$queue_jobs" ]; do sleep 0.01; done
 t_queue=$(since "$start")
-converting=$(redis-cli -p "$port" --no-raw xrange bare:results - + | awk '/"seconds"/ { getline; gsub(/[^0-9.]/, ""); s += $0; n++ } END { print s - 0 }')
+converting=$(redis-cli -p "$port" --no-raw xrange bare:results - + | awk '/"seconds"/ { getline; match($0, /"[^"]*"/); s += substr($0, RSTART + 1, RLENGTH - 2) } END { print s + 0 }')
 printf 'jobs of a trivial format (%d, one worker): %.2f ms per job, of which converting %.2f ms\n' "$queue_jobs" \
   "$(awk -v t="$t_queue" -v n="$queue_jobs" 'BEGIN { print 1000 * t / n }')" \
   "$(awk -v c="$converting" -v n="$queue_jobs" 'BEGIN { print 1000 * c / n }')"
