@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversionoptions.h"
-#include "destinationspec.h"
+#include "core/conversionoptions.h"
+#include "files/destinationspec.h"
 
 #include <QString>
 #include <QStringList>

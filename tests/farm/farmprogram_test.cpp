@@ -1,7 +1,7 @@
-#include "eventwait.h"
 #include "farm/farmjob.h"
-#include "programsandbox.h"
-#include "redisserver.h"
+#include "tests/common/eventwait.h"
+#include "tests/common/programsandbox.h"
+#include "tests/farm/redisserver.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "redisserver.h"
+#include "tests/farm/redisserver.h"
 
 #include <QThread>
 #include <netinet/in.h>

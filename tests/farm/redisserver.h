@@ -1,7 +1,7 @@
 #pragma once
 
 #include "farm/redisconnection.h"
-#include "scratchfolder.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QProcess>
 #include <QString>
