@@ -7,15 +7,10 @@
 #include "app/commandline.h"
 #include "fuzzinput.h"
 
-#include <QDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QString currentDir = [] {
-        WriteScratchFile(QStringLiteral("a.doc"), "x");
-        QDir(FuzzScratchFolder()).mkpath(QStringLiteral("sub"));
-        return FuzzScratchFolder();
-    }();
+    const QString currentDir = FuzzSourceFolder();
     const FuzzFields fields(data, size);
     QStringList arguments;
     for (int i = 0; i < 8 && !fields.Bytes(i).isNull(); ++i)

@@ -13,11 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QString currentDir = [] {
-        WriteScratchFile(QStringLiteral("a.doc"), "x");
-        QDir(FuzzScratchFolder()).mkpath(QStringLiteral("sub"));
-        return FuzzScratchFolder();
-    }();
+    const QString currentDir = FuzzSourceFolder();
     const QString path = FuzzFields(data, size).Text(0);
     const FolderCallSource source = ReadFolderCallSource(path, currentDir);
     const QString detail = path + " -> " + source.folder + " | " + source.mask + " | " + source.errorText;

@@ -1,6 +1,7 @@
 #include "fuzzinput.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -40,6 +41,16 @@ QString FuzzScratchFolder()
 {
     static const QTemporaryDir folder;
     return folder.path();
+}
+
+QString FuzzSourceFolder()
+{
+    static const QString folder = [] {
+        WriteScratchFile(QStringLiteral("a.doc"), "x");
+        QDir(FuzzScratchFolder()).mkpath(QStringLiteral("sub"));
+        return FuzzScratchFolder();
+    }();
+    return folder;
 }
 
 QString WriteScratchFile(const QString &name, const QByteArray &bytes)

@@ -28,6 +28,10 @@ private:
 // A folder of this fuzz run, removed when the run ends.
 QString FuzzScratchFolder();
 
+// The scratch folder holding a file "a.doc" and a folder "sub", for parsers
+// that tell existing files and folders from masks.
+QString FuzzSourceFolder();
+
 // Writes bytes into a file of the scratch folder and returns its path.
 QString WriteScratchFile(const QString &name, const QByteArray &bytes);
 
