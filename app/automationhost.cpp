@@ -1,10 +1,10 @@
-#include "automationhost.h"
+#include "app/automationhost.h"
 
-#include "applicationcore.h"
-#include "automationservice.h"
-#include "destinationspec.h"
-#include "foldercallsource.h"
-#include "result.h"
+#include "app/applicationcore.h"
+#include "automation/automationservice.h"
+#include "automation/foldercallsource.h"
+#include "files/destinationspec.h"
+#include "support/result.h"
 
 #include <QDir>
 #include <QEventLoop>

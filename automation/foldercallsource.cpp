@@ -1,4 +1,4 @@
-#include "foldercallsource.h"
+#include "automation/foldercallsource.h"
 
 #include "files/pathparts.h"
 #include "support/translation.h"

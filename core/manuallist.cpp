@@ -1,8 +1,8 @@
-#include "manuallist.h"
+#include "core/manuallist.h"
 
-#include "asciicase.h"
-#include "filelib.h"
-#include "translation.h"
+#include "files/asciicase.h"
+#include "support/filelib.h"
+#include "support/translation.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "filenamepattern.h"
+#include "files/filenamepattern.h"
 
-#include "datetimeformat.h"
-#include "pathparts.h"
-#include "translation.h"
+#include "files/datetimeformat.h"
+#include "files/pathparts.h"
+#include "support/translation.h"
 
 namespace {
 // The source's name without its extension. A stem that is empty or one or

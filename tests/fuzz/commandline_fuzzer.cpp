@@ -5,7 +5,7 @@
 // Input: the arguments, one per NUL-separated field, read in a folder that
 // holds a file "a.doc" and a folder "sub".
 #include "app/commandline.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -6,7 +6,7 @@
 // Input: the call's source path, read in a folder that holds a file "a.doc"
 // and a folder "sub".
 #include "automation/foldercallsource.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <QDir>
 #include <QFileInfo>

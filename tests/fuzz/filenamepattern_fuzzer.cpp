@@ -7,7 +7,7 @@
 // moment as seconds since 1970.
 #include "files/datetimeformat.h"
 #include "files/filenamepattern.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <QDir>
 

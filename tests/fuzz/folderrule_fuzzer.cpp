@@ -4,7 +4,7 @@
 // Input: the masks, the exclude words, and a byte whose lowest bit is the
 // sub-folder choice.
 #include "core/manuallist.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

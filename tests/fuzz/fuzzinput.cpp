@@ -1,4 +1,4 @@
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <QCoreApplication>
 #include <QDir>

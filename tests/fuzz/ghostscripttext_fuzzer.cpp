@@ -3,7 +3,7 @@
 // "Error:" line that says something and no "****" notice gives a non-empty
 // error text, and the text never holds a line break.
 // Input: the captured output.
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 #include "postscript/ghostscriptrunner.h"
 #include "support/textlib.h"
 

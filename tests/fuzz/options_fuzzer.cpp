@@ -4,7 +4,7 @@
 // back as set, whatever the passwords hold.
 // Input: the three passwords, then one field of flag bits and four numbers.
 #include "core/conversionoptions.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 // same values.
 // Input: the bytes of set.ini.
 #include "app/settings.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // written back as a file that reads back as exactly the same watches, and no
 // more watches are read than the file has lines.
 // Input: the bytes of watcher.ini.
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 #include "watch/watcherini.h"
 
 namespace {

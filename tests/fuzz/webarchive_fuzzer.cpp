@@ -4,7 +4,7 @@
 // bytes, whatever the page and the names hold.
 // Input: the page's bytes, a picture's file name and the picture's bytes.
 #include "engines/webarchivewriter.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <QDir>
 #include <QRegularExpression>

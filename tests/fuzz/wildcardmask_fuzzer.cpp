@@ -5,7 +5,7 @@
 // literal or invalid, ASCII letters in either case) on every mask and text.
 // Input: the mask, then the text, then a byte choosing how an unclosed set is taken.
 #include "files/wildcardmask.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <functional>
 #include <optional>

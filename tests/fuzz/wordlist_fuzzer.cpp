@@ -4,7 +4,7 @@
 // again gives the list back, less a trailing separator.
 // Input: the word list, then the path.
 #include "files/wordlist.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <QRegularExpression>
 

@@ -8,7 +8,7 @@
 // an entry's name and its content.
 #include "engines/saveformattable.h"
 #include "engines/zippackage.h"
-#include "fuzzinput.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <QFile>
 
