@@ -2,14 +2,12 @@
 
 #include "app/applicationcore.h"
 #include "automation/automationservice.h"
+#include "automation/foldercallsource.h"
 #include "files/destinationspec.h"
-#include "files/pathparts.h"
 #include "support/result.h"
-#include "support/translation.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -28,17 +26,11 @@ Result<ConversionRequest> ReadCall(ApplicationCore &core, const FolderConversion
     QString error;
     if (!core.Formats().SelectDestinationFormat(call.destFileFormat, &error))
         return failure(error);
-    QString folder = call.srcFilePath;
-    QString mask;
-    if (!QFileInfo(call.srcFilePath).isDir()) {
-        folder = PathFolder(call.srcFilePath);
-        mask = PathName(call.srcFilePath);
-    }
-    if (!folder.startsWith('/'))
-        folder = WithTrailingSlash(QDir::currentPath()) + folder;
-    if (!QFileInfo(folder).isDir())
-        return failure(Tr("Error, \"%1\" is not exists!").arg(folder));
-    const ConversionSource source{folder, true, mask.isEmpty() ? QString::fromLatin1(kDefaultFolderMasks) : mask,
+    const FolderCallSource where = ReadFolderCallSource(call.srcFilePath, QDir::currentPath());
+    if (!where.errorText.isEmpty())
+        return failure(where.errorText);
+    const ConversionSource source{where.folder, true,
+                                  where.mask.isEmpty() ? QString::fromLatin1(kDefaultFolderMasks) : where.mask,
                                   call.isSubFolder};
     const QString destination =
         call.destFilePath.isEmpty() ? QString(kSameFilePath) : call.destFilePath;

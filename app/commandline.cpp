@@ -27,7 +27,7 @@ QString AsFolder(const QString &path)
 // the last "/" is the folder, made absolute, and the rest its mask.
 void SetSource(CommandLineRequest &request, const QString &argument, const QString &currentDir)
 {
-    const QFileInfo info(QDir(currentDir).absoluteFilePath(argument));
+    const QFileInfo info(AbsolutePath(argument, currentDir));
     request.sourceFile.clear();
     if (info.isFile()) {
         request.sourceFile = QDir::cleanPath(info.absoluteFilePath());

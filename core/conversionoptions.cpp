@@ -2,15 +2,19 @@
 
 #include "support/textlib.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A block line ends at a line break, so a password goes in up to its first
+// one: the rest would be read as options of its own ("runplugin").
 void AppendPassword(QString &block, const char *key, const QString &password)
 {
-    if (!password.isEmpty())
-        block += kCrLf + QLatin1String(key) + password;
+    const QString line = password.left(password.indexOf(QRegularExpression(QStringLiteral("[\r\n]"))));
+    if (!line.isEmpty())
+        block += kCrLf + QLatin1String(key) + line;
 }
 } // namespace
 

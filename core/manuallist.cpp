@@ -2,7 +2,6 @@
 
 #include "files/asciicase.h"
 #include "support/filelib.h"
-#include "support/textlib.h"
 #include "support/translation.h"
 
 #include <QDateTime>
@@ -13,6 +12,27 @@
 namespace {
 const char *const kColumnTitles[] = {TR_NOOP("Source File"), TR_NOOP("Convert to"), TR_NOOP("Sub-Folder"),
                                      TR_NOOP("Type"), TR_NOOP("Size"), TR_NOOP("Modify Time")};
+
+// The masks and exclude words of a rule. Masks may hold parentheses and
+// arrows ("*(1).doc"), so the words are taken from the end: the last ")<-"
+// of a rule ending in "->" begins them.
+QPair<QString, QString> RuleParts(const QString &rule)
+{
+    const qsizetype open = rule.indexOf(u'(');
+    if (open < 0)
+        return {};
+    QString body = rule.mid(open + 1);
+    QString words;
+    const qsizetype wordsStart = body.lastIndexOf(QLatin1String(")<-"));
+    if (body.endsWith(QLatin1String("->")) && wordsStart >= 0 && body.size() - wordsStart >= 5) {
+        words = body.mid(wordsStart + 3, body.size() - wordsStart - 5);
+        body.truncate(wordsStart + 1);
+    }
+    if (!body.endsWith(u')'))
+        return {};
+    body.chop(1);
+    return {body, words};
+}
 
 QString ColumnText(const ManualListRow &row, int column)
 {
@@ -43,12 +63,12 @@ bool ManualList::RuleIncludesSubFolders(const QString &rule)
 
 QString ManualList::RuleMasks(const QString &rule)
 {
-    return TextBetween(rule, "(", ")", true);
+    return RuleParts(rule).first;
 }
 
 QString ManualList::RuleExcludeWords(const QString &rule)
 {
-    return TextBetween(rule, "<-", "->", true);
+    return RuleParts(rule).second;
 }
 
 std::optional<ManualListRow> ManualList::MakeRow(const QString &path, bool checked, bool includeSubFolders,

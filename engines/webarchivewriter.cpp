@@ -51,7 +51,8 @@ QString WriteWebArchive(const QString &htmlPage, const QString &destination)
     archive += "--" + boundary + "\r\n" + Part("text/html; charset=\"utf-8\"", pageInfo.fileName(), page.readAll());
 
     const QMimeDatabase types;
-    const QFileInfoList files = pageInfo.dir().entryInfoList(QDir::Files, QDir::Name);
+    // A page named after a destination beginning with "." has pictures named alike.
+    const QFileInfoList files = pageInfo.dir().entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo &file : files) {
         if (file == pageInfo)
             continue;

@@ -8,6 +8,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,14 +28,32 @@ ArchivePtr OpenZip(const QString &path, QString *error)
     return reader;
 }
 
-QByteArray ReadEntryData(archive *reader)
+// The whole content of the current entry; a damaged entry (a bad checksum,
+// data cut short) gives no value and sets error, so that it is never taken
+// for the content.
+std::optional<QByteArray> ReadEntryData(archive *reader, const QString &path, QString *error)
 {
     QByteArray data;
     char buffer[64 * 1024];
     la_ssize_t size = 0;
     while ((size = archive_read_data(reader, buffer, sizeof buffer)) > 0)
         data.append(buffer, size);
+    if (size < 0) {
+        if (error)
+            *error = Tr("Can't read the package %1: %2").arg(path, archive_error_string(reader));
+        return std::nullopt;
+    }
     return data;
+}
+
+// Whether the entries ended where the package says they end; error names the damage.
+bool ReachedEnd(archive *reader, int headerStatus, const QString &path, QString *error)
+{
+    if (headerStatus == ARCHIVE_EOF)
+        return true;
+    if (error)
+        *error = Tr("Can't read the package %1: %2").arg(path, archive_error_string(reader));
+    return false;
 }
 
 // <Override PartName="/word/document.xml" ContentType="..."/>, either attribute first.
@@ -69,10 +88,14 @@ QString ReplaceZipEntry(const QString &path, const QString &entryName, const QBy
         return Tr("Can't write %1: %2").arg(path, archive_error_string(writer.get()));
     archive_entry *entry = nullptr;
     bool replaced = false;
-    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
         const bool isTarget = QString::fromUtf8(archive_entry_pathname(entry)) == entryName;
         replaced = replaced || isTarget;
-        const QByteArray data = isTarget ? content : ReadEntryData(reader.get());
+        const std::optional<QByteArray> read = isTarget ? content : ReadEntryData(reader.get(), path, &error);
+        if (!read)
+            return error;
+        const QByteArray &data = *read;
         archive_entry *copy = archive_entry_clone(entry);
         archive_entry_set_size(copy, data.size());
         const bool written = archive_write_header(writer.get(), copy) == ARCHIVE_OK
@@ -81,6 +104,8 @@ QString ReplaceZipEntry(const QString &path, const QString &entryName, const QBy
         if (!written)
             return Tr("Can't write %1: %2").arg(path, archive_error_string(writer.get()));
     }
+    if (!ReachedEnd(reader.get(), status, path, &error))
+        return error;
     if (!replaced)
         return Tr("The package %1 has no %2").arg(path, entryName);
     if (archive_write_close(writer.get()) != ARCHIVE_OK)
@@ -94,10 +119,13 @@ QByteArray ReadZipEntry(const QString &path, const QString &entryName, QString *
     if (!reader)
         return {};
     archive_entry *entry = nullptr;
-    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
         if (QString::fromUtf8(archive_entry_pathname(entry)) == entryName)
-            return ReadEntryData(reader.get());
+            return ReadEntryData(reader.get(), path, error).value_or(QByteArray());
     }
+    if (!ReachedEnd(reader.get(), status, path, error))
+        return {};
     if (error)
         *error = Tr("The package %1 has no %2").arg(path, entryName);
     return {};
@@ -122,7 +150,12 @@ QString SetPackageMainPartType(const QString &path, const QString &mainPartType)
     if (MainPartType(contentTypes) == mainPartType)
         return {};
     QString override = element.captured();
-    override.replace(ContentTypeAttribute(), QStringLiteral("ContentType=\"%1\"").arg(mainPartType));
+    const QString attribute = QStringLiteral("ContentType=\"%1\"").arg(mainPartType);
+    // An override without the attribute gets one; replacing nothing would report a success that changed nothing.
+    if (override.contains(ContentTypeAttribute()))
+        override.replace(ContentTypeAttribute(), attribute);
+    else
+        override.insert(QStringLiteral("<Override").size(), ' ' + attribute);
     text.replace(element.capturedStart(), element.capturedLength(), override);
     return ReplaceZipEntry(path, kContentTypesEntry, text.toUtf8());
 }

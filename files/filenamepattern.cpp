@@ -4,6 +4,19 @@
 #include "files/pathparts.h"
 #include "support/translation.h"
 
+namespace {
+// The source's name without its extension. A stem that is empty or one or
+// two dots (".profile", "..doc", "...doc") could join dots of the pattern
+// into "..", a step out of the destination folder: such a source keeps its
+// whole name, which never is "." or "..".
+QString SourceStem(const QString &sourcePath)
+{
+    const QString name = PathName(sourcePath);
+    const QString stem = ChangePathExtension(name, QString());
+    return stem.isEmpty() || stem == u"." || stem == u".." ? name : stem;
+}
+} // namespace
+
 QString ExpandFileNamePattern(const QString &pattern, const QString &sourcePath, const QDateTime &now,
                               const QLocale &locale, QString *errorText)
 {
@@ -18,6 +31,6 @@ QString ExpandFileNamePattern(const QString &pattern, const QString &sourcePath,
         return QString();
     }
     name.replace(u'\\', u'/');
-    name.replace(u'*', ChangePathExtension(PathName(sourcePath), QString()));
+    name.replace(u'*', SourceStem(sourcePath));
     return name;
 }

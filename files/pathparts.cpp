@@ -32,3 +32,8 @@ QString WithTrailingSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
+
+QString AbsolutePath(const QString &path, const QString &currentDir)
+{
+    return path.startsWith(u'/') ? path : WithTrailingSlash(currentDir) + path;
+}

@@ -14,5 +14,10 @@ QString PathExtension(const QString &path);
 QString ChangePathExtension(const QString &path, const QString &extension);
 // Extensions compare with ASCII letters folded to lower case.
 bool SameExtension(const QString &a, const QString &b);
+// The path below currentDir unless it begins with "/". Unlike
+// QDir::absoluteFilePath, a name beginning with ":" stays a file name and
+// never becomes one of the program's built-in resources.
+QString AbsolutePath(const QString &path, const QString &currentDir);
+
 // Adds "/" unless the text already ends with one.
 QString WithTrailingSlash(const QString &folder);

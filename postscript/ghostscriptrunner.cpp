@@ -85,9 +85,10 @@ QString GhostscriptErrorText(const QString &capturedOutput)
         inAuthorRequest = false;
         if (stars > 0 && IsRepairNotice(text))
             continue;
-        if (stars > 0)
+        // A notice or "Error:" line that says nothing does not hide the one that follows.
+        if (stars > 0 && !text.isEmpty())
             return starred;
-        if (line.startsWith(QLatin1String("Error:")))
+        if (line.startsWith(QLatin1String("Error:")) && !line.mid(6).trimmed().isEmpty())
             return line.mid(6);
     }
     return QString();

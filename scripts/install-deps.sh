@@ -9,6 +9,7 @@ packages=(
   fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-noto-cjk
   libsimpleini-dev libarchive-dev gettext libhiredis-dev redis-server
   googletest libgtest-dev
+  clang libclang-rt-14-dev
   xvfb xauth dbus libglib2.0-bin python3-gi
   at-spi2-core python3-pyatspi imagemagick x11-utils trayer
   librsvg2-bin desktop-file-utils appstream lintian man-db

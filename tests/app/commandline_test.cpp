@@ -28,6 +28,8 @@ TEST(CommandLine, SourceArgumentGivesFolderAndMask)
         {"..", QFileInfo(root + "..").absoluteFilePath() + '/', "*.doc"},
         {"docs/..", root, "*.doc"},
         {"/", "/", "*.doc"},
+        // A name beginning with ":" is a file name, not one of the program's built-in resources.
+        {":/", root + ":/", "*.doc"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.argument.toStdString());

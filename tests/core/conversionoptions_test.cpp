@@ -38,6 +38,21 @@ TEST(ConversionOptions, EveryControlSetInBuildOrder)
     EXPECT_EQ(ReadOptionLine(block, "ghostscript="), " -sDEVICE=pdfwrite");
 }
 
+TEST(ConversionOptions, ALineBreakInAPasswordAddsNoOption)
+{
+    for (const QString password : {"pw\r\nrunpluginsave", "pw\rtextdelimit=3", "pw\n"}) {
+        SCOPED_TRACE(password.toStdString());
+        ConversionOptionsState state;
+        state.openPassword = password;
+        state.worksheetProtectPassword = "\r\nrunplugin";
+        const QString block = BuildConversionOptions(state, QString());
+        EXPECT_EQ(ReadOptionValue(block, "openpassword"), "pw");
+        EXPECT_EQ(ReadOptionValue(block, "worksheetprotectpassword"), "");
+        EXPECT_FALSE(HasOptionFlag(block, "runplugin"));
+        EXPECT_EQ(ReadOptionValue(block, "textdelimit"), "-1");
+    }
+}
+
 TEST(ConversionOptions, PluginSaveAloneStillAnswersTheRunPluginPrefixTest)
 {
     ConversionOptionsState state;

@@ -28,6 +28,28 @@ TEST(ManualList, RowsForFilesAndFolders)
     EXPECT_EQ(ManualList::RuleExcludeWords("No Convert(*.doc)"), "");
 }
 
+TEST(ManualList, RuleGivesBackMasksAndWordsThatHoldItsMarkers)
+{
+    const struct
+    {
+        bool subFolders;
+        QString masks;
+        QString words;
+    } cases[] = {
+        {true, "*(1).doc;*.rtf", "old"},
+        {false, "a)b(c", ""},
+        {true, "x)<-y->", "(draft)->z"},
+        {false, "", "a)"},
+    };
+    for (const auto &c : cases) {
+        const QString rule = ManualList::FolderRule(c.subFolders, c.masks, c.words);
+        SCOPED_TRACE(rule.toStdString());
+        EXPECT_EQ(ManualList::RuleIncludesSubFolders(rule), c.subFolders);
+        EXPECT_EQ(ManualList::RuleMasks(rule), c.masks);
+        EXPECT_EQ(ManualList::RuleExcludeWords(rule), c.words);
+    }
+}
+
 TEST(ManualList, CheckDeleteAndTextSort)
 {
     ScratchFolder folder;

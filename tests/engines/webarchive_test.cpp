@@ -49,3 +49,14 @@ TEST(WebArchiveWriter, PageAndPicturesBecomeLocatedParts)
     EXPECT_FALSE(WriteWebArchive(folder.Path() + "missing.htm", folder.Path() + "other.mht").isEmpty());
     EXPECT_FALSE(folder.Exists("other.mht"));
 }
+
+TEST(WebArchiveWriter, PicturesOfAPageNamedWithALeadingDotAreKept)
+{
+    ScratchFolder folder;
+    const QString html = folder.Write("export/.notes.htm", "<img src=\".notes_html_1.png\">");
+    folder.Write("export/.notes_html_1.png", "picture");
+    ASSERT_EQ(WriteWebArchive(html, folder.Path() + ".notes.mht"), QString());
+    const QByteArray text = folder.Read(".notes.mht");
+    const QByteArray boundary = text.mid(text.indexOf("boundary=\"") + 10).split('"').first();
+    EXPECT_EQ(PartBody(text, "file:///.notes_html_1.png", boundary), "picture");
+}

@@ -71,6 +71,11 @@ TEST_F(DestinationPathTest, EdgeCases)
          "{T}/out8/v1.0/report.pdf", "{T}/out8/v1.0", ""},
         {"empty spec", "{T}/in/report.doc", "", "", "", "", ""},
         {"star pattern", "{T}/in/report.doc", "{T}/out9[Specified File]", "", "{T}/out9/report.pdf", "", ""},
+        // A stem of dots (or none) could make a step out of the folder: the whole name stands in.
+        {"source stem of dots", "{T}/in/...doc", "{T}/out10[Specified File]*\\x", "", "{T}/out10/...doc/x.pdf",
+         "{T}/out10/...doc", ""},
+        {"source without a stem", "{T}/in/.d", "{T}/out11[Specified File].*.\\x", "", "{T}/out11/..d./x.pdf",
+         "{T}/out11/..d.", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

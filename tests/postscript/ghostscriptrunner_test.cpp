@@ -45,6 +45,9 @@ TEST(GhostscriptRunner, ErrorTextComesFromTheFirstErrorLine)
         {"x****y\r\n", "y"},
         {"Note: Error: in the middle\r\n", ""},
         {"Error:\r\n", ""},
+        // A line that says nothing does not hide the error after it.
+        {"Error:  \r\nError: /undefined\r\n", " /undefined"},
+        {"   ****   \r\n   **** Error: broken\r\n", " Error: broken"},
         {"Error: first\r\n   **** second\r\n", " first"},
         {"Unknown device: nosuchdev\r\n", ""},
         {"", ""},
