@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inifile.h"
+#include "officesession.h"
 
 #include <QString>
 
@@ -40,6 +41,10 @@ public:
     // The number of cores, at most 4: each office takes a core and a few
     // hundred megabytes.
     static int DefaultOfficeProcesses();
+    // An office is replaced between files after this many documents, or once
+    // its resident memory passes this many megabytes; 0 turns that off.
+    int OfficeRecycleDocuments() const { return m_officeRecycleDocuments; }
+    int OfficeRecycleMegabytes() const { return m_officeRecycleMegabytes; }
     // How long an automation start stays after its last call was answered.
     int AutomationGraceSeconds() const { return m_automationGraceSeconds; }
 
@@ -76,5 +81,7 @@ private:
     int m_officeTimeoutSeconds = 120;
     int m_watchSettleMilliseconds = 1000;
     int m_officeProcesses = DefaultOfficeProcesses();
+    int m_officeRecycleDocuments = OfficeRecycling().documents;
+    int m_officeRecycleMegabytes = OfficeRecycling().megabytes;
     int m_automationGraceSeconds = 10;
 };
