@@ -20,6 +20,8 @@ in=$work/in
 out=$work/out
 program=$work/program
 mkdir -p "$in" "$out" "$work/tmp" "$work/kinds"
+# The run lock lives in the runtime folder, outside the temporary one.
+mkdir -m 700 "$work/runtime"
 
 # One sample of each kind; the sources are copies under numbered names, so
 # that no two share an output name.
