@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The office's memory over a long batch with and without office recycling:
 # COUNT documents (the real-world documents of bench/realworld/, copied over
-# and over) converted by the command line with one office, once with the
-# default recycling ("Office Recycle Documents" 200, "Office Recycle
-# Megabytes" 1500) and once with both triggers off. Prints, every 100
+# and over) converted by the command line with one office, side by side
+# with the default recycling ("Office Recycle Documents" 200, "Office Recycle
+# Megabytes" 1500) and with both triggers off. Prints, every 100
 # documents, the office's resident memory, then the largest, the offices
 # started and the wall time of each run. Not a test: the figures depend on
 # the machine's load, which is printed with them.
@@ -22,7 +22,8 @@ mkdir -p "$work/in"
 originals=("$root"/bench/realworld/*.{doc,docx,rtf,odt})
 for ((i = 0; i < count; ++i)); do
   original=${originals[i % ${#originals[@]}]}
-  cp "$original" "$work/in/$(printf '%04d' "$i")-$(basename "$original")"
+  printf -v number '%04d' "$i"
+  cp "$original" "$work/in/$number-${original##*/}"
 done
 
 # Runs one batch; prints "documents-done office-MiB office-pid" every second,
@@ -31,8 +32,10 @@ run() { # LABEL SETTING_LINE...
   local label=$1 program=$work/program-$1 out=$work/out-$1 pid start
   shift
   program_with_settings "$program" "$build/bin" "Create Log File=0" "Office Processes=1" "$@"
+  # A run lock of its own: the two runs go side by side.
+  mkdir -m 700 "$work/runtime-$label"
   start=$(date +%s.%N)
-  XDG_RUNTIME_DIR=$work/runtime "$program/qarvo-converter" "/f:$format" "/d:$out" "$work/in/*.*" >/dev/null 2>&1 &
+  XDG_RUNTIME_DIR=$work/runtime-$label "$program/qarvo-converter" "/f:$format" "/d:$out" "$work/in/*.*" >/dev/null 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
     echo "$(find "$out" -type f 2>/dev/null | wc -l) $(offices_mib "$pid") $(offices_of "$pid" | head -1)"
@@ -57,8 +60,10 @@ report() { # LABEL SAMPLES
 
 printf 'documents: %d to format %s   cores: %s   load average at start: %s\n' "$count" "$format" "$(nproc)" \
   "$(cut -d' ' -f1-3 /proc/loadavg)"
-run recycled >"$work/recycled.samples"
+# Side by side, so that both runs share the machine's load.
+run recycled >"$work/recycled.samples" &
+run kept "Office Recycle Documents=0" "Office Recycle Megabytes=0" >"$work/kept.samples" &
+wait
 report "with recycling (200 documents, 1500 MB):" "$work/recycled.samples"
-run kept "Office Recycle Documents=0" "Office Recycle Megabytes=0" >"$work/kept.samples"
 report "without recycling:" "$work/kept.samples"
 printf 'load average at end: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

@@ -36,7 +36,8 @@ done
 kinds=("$work"/kinds/*)
 for ((i = 0; i < count; ++i)); do
   kind=${kinds[i % ${#kinds[@]}]}
-  cp "$kind" "$in/$(printf '%05d' "$i")-$(basename "$kind")"
+  printf -v number '%05d' "$i"
+  cp "$kind" "$in/$number-${kind##*/}"
 done
 # Damaged sources, one in about two hundred, and the job that loops.
 docx=$(ls "$work"/kinds/*.docx | head -1)
