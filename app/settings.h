@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inifile.h"
-#include "officesession.h"
+#include "core/officesession.h"
 
 #include <QString>
 

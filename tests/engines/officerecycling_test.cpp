@@ -1,9 +1,9 @@
-#include "officefixture.h"
+#include "tests/engines/officefixture.h"
 
-#include "ghostscriptrenderer.h"
-#include "officebackend.h"
-#include "printservice.h"
-#include "unowordapplicationfactory.h"
+#include "core/officebackend.h"
+#include "engines/printservice.h"
+#include "engines/unowordapplicationfactory.h"
+#include "postscript/ghostscriptrenderer.h"
 
 #include <csignal>
 
