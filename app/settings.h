@@ -1,7 +1,7 @@
 #pragma once
 
-#include "inifile.h"
 #include "core/officesession.h"
+#include "support/inifile.h"
 
 #include <QString>
 

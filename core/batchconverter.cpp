@@ -1,10 +1,10 @@
-#include "batchconverter.h"
+#include "core/batchconverter.h"
 
-#include "conversionbackend.h"
-#include "filelib.h"
-#include "filestability.h"
-#include "outputfiles.h"
-#include "translation.h"
+#include "core/conversionbackend.h"
+#include "core/outputfiles.h"
+#include "support/filelib.h"
+#include "support/filestability.h"
+#include "support/translation.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "outputfiles.h"
+#include "core/outputfiles.h"
 
-#include "conversionoptions.h"
-#include "textlib.h"
+#include "core/conversionoptions.h"
+#include "support/textlib.h"
 
 #include <QRegularExpression>
 

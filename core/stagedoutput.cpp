@@ -1,6 +1,6 @@
-#include "stagedoutput.h"
+#include "core/stagedoutput.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "officeprofile.h"
+#include "engines/officeprofile.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>

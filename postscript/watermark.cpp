@@ -1,8 +1,8 @@
-#include "watermark.h"
+#include "postscript/watermark.h"
 
-#include "conversionoptions.h"
-#include "textlib.h"
-#include "translation.h"
+#include "core/conversionoptions.h"
+#include "support/textlib.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "processrunner.h"
+#include "support/processrunner.h"
 
-#include "commandwords.h"
-#include "translation.h"
+#include "support/commandwords.h"
+#include "support/translation.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "filelib.h"
-#include "scratchfolder.h"
+#include "support/filelib.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QDir>
 #include <QFile>

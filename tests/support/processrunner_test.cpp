@@ -1,5 +1,5 @@
-#include "processrunner.h"
-#include "scratchfolder.h"
+#include "support/processrunner.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
