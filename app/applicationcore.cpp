@@ -112,9 +112,15 @@ ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QS
 ConversionRequest ApplicationCore::MakeRequestAt(ConversionSource source, const QString &destination,
                                                  int formatPosition) const
 {
+    return MakeRequestWith(std::move(source), destination, formatPosition, m_options);
+}
+
+ConversionRequest ApplicationCore::MakeRequestWith(ConversionSource source, const QString &destination,
+                                                   int formatPosition, const ConversionOptionsState &options) const
+{
     const int formatNumber = m_formats.FormatNumberAt(formatPosition).toInt();
     return ConversionRequest(std::move(source), destination,
-                             {formatNumber, m_formats.FormatExtensionAt(formatPosition)}, m_options,
+                             {formatNumber, m_formats.FormatExtensionAt(formatPosition)}, options,
                              m_outputSettings.GhostscriptOutputOf(formatNumber),
                              m_settings.DeleteSourceAfterConversion());
 }

@@ -51,6 +51,9 @@ public:
     ConversionRequest MakeRequest(ConversionSource source, const QString &destination) const;
     // The same with the format at this position of the destination format list.
     ConversionRequest MakeRequestAt(ConversionSource source, const QString &destination, int formatPosition) const;
+    // The same with other option states (a farm job's).
+    ConversionRequest MakeRequestWith(ConversionSource source, const QString &destination, int formatPosition,
+                                      const ConversionOptionsState &options) const;
 
     // Loads the settings and asks the word processor for its version and
     // converters; an error text when it cannot be reached (also recorded as

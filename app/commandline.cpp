@@ -124,6 +124,12 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
             if (!TakeInteger(valueOf("/prt:"), request.pageTo, TR_NOOP("Error, Page Range To must be integer!"),
                              request.errorLine))
                 return request;
+        } else if (lower.startsWith("/queue:")) {
+            request.queueAddress = valueOf("/queue:");
+        } else if (lower == "/nowait") {
+            request.noWait = true;
+        } else if (lower.startsWith("/worker:")) {
+            request.workerAddress = valueOf("/worker:");
         } else if (lower == "/?" || lower == "--help") {
             request.helpWanted = true;
         } else if (lower == "--version") {
@@ -135,5 +141,62 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
             SetSource(request, argument, currentDir);
         }
     }
+    // The farm's workers convert with their own output format settings.
+    if (!request.queueAddress.isEmpty() && !request.outputSettingsFile.isEmpty())
+        request.errorLine = Tr("Error, /ofs: can't be used with /queue:; the workers use their own output format "
+                               "settings!");
     return request;
+}
+
+void ApplyCommandLineOptions(const CommandLineRequest &request, ConversionOptionsState &options)
+{
+    if (request.textDelimitedIndex)
+        options.textDelimitedIndex = *request.textDelimitedIndex;
+    options.runPluginMacro = options.runPluginMacro || request.runPlugin;
+    options.pluginSave = options.pluginSave || request.pluginSave;
+    if (request.openPassword)
+        options.openPassword = *request.openPassword;
+    if (request.appointedSheet) {
+        options.appointedSheet = true;
+        options.appointedSheetNumber = *request.appointedSheet;
+    }
+    if (request.pageFrom) {
+        options.pagesFromTo = true;
+        options.pageFrom = *request.pageFrom;
+    }
+    if (request.pageTo) {
+        options.pagesFromTo = true;
+        options.pageTo = *request.pageTo;
+    }
+}
+
+QStringList OptionSwitches(const CommandLineRequest &request, const QString &formatNumber)
+{
+    QStringList switches{QStringLiteral("/f:") + formatNumber};
+    auto addNumber = [&switches](const char *name, const std::optional<int> &value) {
+        if (value)
+            switches << QLatin1String(name) + QString::number(*value);
+    };
+    addNumber("/t:", request.textDelimitedIndex);
+    if (request.pluginSave)
+        switches << QStringLiteral("/pluginsave");
+    else if (request.runPlugin)
+        switches << QStringLiteral("/plugin");
+    if (request.openPassword)
+        switches << QStringLiteral("/p:") + *request.openPassword;
+    addNumber("/sr:", request.appointedSheet);
+    addNumber("/prf:", request.pageFrom);
+    addNumber("/prt:", request.pageTo);
+    return switches;
+}
+
+bool HoldsOnlyOptions(const CommandLineRequest &request)
+{
+    const CommandLineRequest none;
+    return request.sourceFolder.isEmpty() && request.sourceFile.isEmpty() &&
+           request.destination == none.destination && request.destinationFileName.isEmpty() &&
+           request.excludeWords.isEmpty() && request.excludeWordsFile.isEmpty() &&
+           request.outputSettingsFile.isEmpty() && !request.includeSubFolders && !request.helpWanted &&
+           !request.versionWanted && request.queueAddress.isEmpty() && !request.noWait &&
+           request.workerAddress.isEmpty() && request.errorLine.isEmpty();
 }

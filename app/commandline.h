@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversionoptions.h"
 #include "files/destinationspec.h"
 
 #include <QString>
@@ -33,6 +34,13 @@ struct CommandLineRequest
     std::optional<int> pageFrom;
     std::optional<int> pageTo;
 
+    // A farm (redis://HOST:PORT/STREAM): /queue: submits the files to it
+    // instead of converting them here, /nowait returns once they are
+    // submitted; /worker: converts the farm's jobs until told to stop.
+    QString queueAddress;
+    bool noWait = false;
+    QString workerAddress;
+
     // Set when an argument makes the run end without converting.
     QString errorLine;
 };
@@ -40,3 +48,13 @@ struct CommandLineRequest
 // Reads the arguments from first to last; currentDir makes a relative source
 // absolute.
 CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString &currentDir);
+
+// Sets the option state as the switches ask, as the window's controls would be set.
+void ApplyCommandLineOptions(const CommandLineRequest &request, ConversionOptionsState &options);
+
+// The switches that give another run the same options, with this
+// destination format: what a farm job carries.
+QStringList OptionSwitches(const CommandLineRequest &request, const QString &formatNumber);
+// True when the arguments gave options only: no source, destination, file
+// to read or run to start (what a farm job may ask for).
+bool HoldsOnlyOptions(const CommandLineRequest &request);

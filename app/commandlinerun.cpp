@@ -3,6 +3,7 @@
 #include "app/applicationcore.h"
 #include "app/commandline.h"
 #include "app/consoleoutput.h"
+#include "app/farmsubmit.h"
 #include "files/destinationspec.h"
 #include "postscript/outputsettingsfile.h"
 #include "productversion.h"
@@ -50,35 +51,13 @@ void ConvertAndWait(ConversionQueue &queue, const ConversionRequest &request)
     loop.exec();
 }
 
-void ApplyOptions(const CommandLineRequest &request, ConversionOptionsState &options)
-{
-    if (request.textDelimitedIndex)
-        options.textDelimitedIndex = *request.textDelimitedIndex;
-    options.runPluginMacro = options.runPluginMacro || request.runPlugin;
-    options.pluginSave = options.pluginSave || request.pluginSave;
-    if (request.openPassword)
-        options.openPassword = *request.openPassword;
-    if (request.appointedSheet) {
-        options.appointedSheet = true;
-        options.appointedSheetNumber = *request.appointedSheet;
-    }
-    if (request.pageFrom) {
-        options.pagesFromTo = true;
-        options.pageFrom = *request.pageFrom;
-    }
-    if (request.pageTo) {
-        options.pagesFromTo = true;
-        options.pageTo = *request.pageTo;
-    }
-}
 } // namespace
 
-void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
+void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, InterruptWatcher &interrupts)
 {
     ConversionLog &log = core.Log();
     if (core.Formats().FormatListFailed())
         return;
-    const CommandLineRequest request = ParseCommandLine(arguments, QDir::currentPath());
     for (const QString &number : request.formatNumbers) {
         QString error;
         if (!core.Formats().SelectDestinationFormat(number, &error)) {
@@ -107,7 +86,7 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
         }
         core.OutputSettings().Apply();
     }
-    ApplyOptions(request, core.Options());
+    ApplyCommandLineOptions(request, core.Options());
 
     QString excludeWords = request.excludeWords;
     if (!request.excludeWordsFile.isEmpty()) {
@@ -131,5 +110,8 @@ void RunCommandLine(ApplicationCore &core, const QStringList &arguments)
         request.sourceFile.isEmpty()
             ? ConversionSource{request.sourceFolder, true, request.mask, request.includeSubFolders, excludeWords}
             : ConversionSource{request.sourceFile, false, QString(), false, QString()};
-    ConvertAndWait(core.Queue(), core.MakeRequest(source, destination));
+    if (request.queueAddress.isEmpty())
+        ConvertAndWait(core.Queue(), core.MakeRequest(source, destination));
+    else
+        SubmitToFarm(core, request, core.MakeRequest(source, destination), interrupts);
 }

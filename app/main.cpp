@@ -1,7 +1,9 @@
 #include "app/applicationcore.h"
 #include "app/automationhost.h"
+#include "app/commandline.h"
 #include "app/commandlinerun.h"
 #include "app/consoleoutput.h"
+#include "app/farmworkerrun.h"
 #include "app/gui/folderwatchertab.h"
 #include "app/gui/ghostscriptsettingform.h"
 #include "app/gui/mainwindow.h"
@@ -19,8 +21,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 #include <memory>
+#include <optional>
 
 namespace {
 QStringList ArgumentsOf(int argc, char **argv)
@@ -37,17 +41,30 @@ QStringList ArgumentsOf(int argc, char **argv)
 // arrived before it ends; its exit code counts its own errors only.
 int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
 {
-    const InstanceLock lock([] {
-        ConsoleOutput::PrintErrorLine(Tr("Waiting for another run of %1 to end ...").arg(QStringLiteral(PRODUCT_NAME)));
-    });
+    const CommandLineRequest request = ParseCommandLine(arguments, QDir::currentPath());
+    // Runs that convert nothing here (farm submissions) and farm workers,
+    // several of which may run on a machine, do not wait for each other.
+    std::optional<InstanceLock> lock;
+    if (request.queueAddress.isEmpty() && request.workerAddress.isEmpty()) {
+        lock.emplace([] {
+            ConsoleOutput::PrintErrorLine(
+                Tr("Waiting for another run of %1 to end ...").arg(QStringLiteral(PRODUCT_NAME)));
+        });
+    }
     ConsoleOutput console(core.Log(), core.Queue());
     InterruptWatcher interrupts;
+    // A worker finishes its job in hand whole: a stopped conversion would
+    // count as the job's result.
+    if (!request.workerAddress.isEmpty()) {
+        core.BuildDestinationFormatList();
+        return RunFarmWorker(core, request.workerAddress, interrupts);
+    }
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Queue().RequestStop(); });
     AutomationHost automation(core);
     automation.HoldCalls();
     automation.Start();
     core.BuildDestinationFormatList();
-    RunCommandLine(core, arguments);
+    RunCommandLine(core, request, interrupts);
     const int exitCode = ApplicationCore::ExitCodeFor(core.Log().ErrorLines().size());
     automation.FinishPendingCalls();
     return exitCode;

@@ -22,6 +22,8 @@ constexpr int kMostDefaultOfficeProcesses = 4;
 const char kOfficeRecycleDocuments[] = "Office Recycle Documents";
 const char kOfficeRecycleMegabytes[] = "Office Recycle Megabytes";
 const char kAutomationGrace[] = "Automation Grace Seconds";
+const char kFarmClaim[] = "Farm Claim Seconds";
+const char kFarmPassword[] = "Farm Password";
 } // namespace
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
@@ -73,6 +75,12 @@ bool Settings::LoadSettings()
     const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     if (automationGrace > 0)
         m_automationGraceSeconds = automationGrace;
+    // A bound of nothing would take jobs from workers that are converting them.
+    const int farmClaim = m_file.ReadInteger(kSection, kFarmClaim, m_farmClaimSeconds);
+    if (farmClaim > 0)
+        m_farmClaimSeconds = farmClaim;
+    // Read, never written back: only the one who keeps the farm puts it there.
+    m_farmPassword = m_file.ReadString(kSection, kFarmPassword, QString());
     // Every value goes back, so a section missing some gets them filled in.
     WriteValues();
     return true;
@@ -100,6 +108,7 @@ void Settings::WriteValues()
     m_file.WriteInteger(kSection, kOfficeRecycleDocuments, m_officeRecycleDocuments);
     m_file.WriteInteger(kSection, kOfficeRecycleMegabytes, m_officeRecycleMegabytes);
     m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
+    m_file.WriteInteger(kSection, kFarmClaim, m_farmClaimSeconds);
     m_file.Save();
 }
 

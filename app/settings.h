@@ -47,6 +47,11 @@ public:
     int OfficeRecycleMegabytes() const { return m_officeRecycleMegabytes; }
     // How long an automation start stays after its last call was answered.
     int AutomationGraceSeconds() const { return m_automationGraceSeconds; }
+    // How long a farm job may be held by a worker that shows no sign of life
+    // before another worker takes it over.
+    int FarmClaimSeconds() const { return m_farmClaimSeconds; }
+    // The password of the farm's Redis server; empty when it needs none.
+    QString FarmPassword() const { return m_farmPassword; }
 
     void SetLanguage(const QString &code);
     void SetAutoRunAtStartup(bool on);
@@ -84,4 +89,6 @@ private:
     int m_officeRecycleDocuments = OfficeRecycling().documents;
     int m_officeRecycleMegabytes = OfficeRecycling().megabytes;
     int m_automationGraceSeconds = 10;
+    int m_farmClaimSeconds = 600;
+    QString m_farmPassword;
 };

@@ -105,6 +105,11 @@ void ConversionLog::AddLogLine(const QString &text)
     AppendLine(text, LineKind::Info);
 }
 
+void ConversionLog::AddTimedLine(const QString &text)
+{
+    AddLogLine(TimeText() + QStringLiteral("        ") + text);
+}
+
 void ConversionLog::AddSuccessLine(const QString &source, const QString &destination)
 {
     AddLogLine(Tr("%1        successfully convert %2 to %3").arg(TimeText(), source, destination));

@@ -44,6 +44,8 @@ public:
     void LoadDayLog();
     // Adds a finished line (the caller has put in the time when it wants one).
     void AddLogLine(const QString &text);
+    // "<time>        <text>": a line that tells what the program does.
+    void AddTimedLine(const QString &text);
     // "<time>        successfully convert <source> to <destination>".
     void AddSuccessLine(const QString &source, const QString &destination);
     // Keeps the message as an error line, logs it after the time, saves the files.

@@ -7,7 +7,7 @@ packages=(
   libreoffice-writer libreoffice-calc libreoffice-dev libreoffice-base-drivers
   ghostscript poppler-utils file
   fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-noto-cjk
-  libsimpleini-dev libarchive-dev gettext
+  libsimpleini-dev libarchive-dev gettext libhiredis-dev redis-server
   googletest libgtest-dev
   xvfb xauth dbus libglib2.0-bin python3-gi
   at-spi2-core python3-pyatspi imagemagick x11-utils trayer

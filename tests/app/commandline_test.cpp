@@ -121,3 +121,54 @@ TEST(CommandLine, HelpAndDestinationFileName)
     EXPECT_EQ(SpecifiedFileChoice(request.destinationFileName), "/final/[Specified File]\"x.pdf\"");
     EXPECT_EQ(SpecifiedFileChoice("y.pdf"), "[Specified File]\"y.pdf\"");
 }
+
+TEST(CommandLine, FarmSwitchesNameTheQueueAndTheWorker)
+{
+    const CommandLineRequest submit =
+        ParseCommandLine({"/QUEUE:redis://h:1/Jobs", "/NoWait", "/f:-1", "/"}, QDir::rootPath());
+    EXPECT_EQ(submit.queueAddress, "redis://h:1/Jobs");
+    EXPECT_TRUE(submit.noWait);
+    EXPECT_TRUE(submit.errorLine.isEmpty()) << submit.errorLine.toStdString();
+    EXPECT_EQ(ParseCommandLine({"/worker:redis://h:1/jobs"}, QDir::rootPath()).workerAddress, "redis://h:1/jobs");
+    // Workers convert with their own output format settings.
+    EXPECT_FALSE(ParseCommandLine({"/queue:redis://h/j", "/ofs:/tmp/x.ini", "/"}, QDir::rootPath()).errorLine.isEmpty());
+}
+
+// What a farm job carries gives the worker the options the submitter had.
+TEST(CommandLine, OptionSwitchesGiveAnotherRunTheSameOptions)
+{
+    const QStringList given[] = {
+        {},
+        {"/t:2", "/pluginsave", "/p:Se cret;x", "/sr:3", "/prf:2", "/prt:5"},
+        {"/plugin", "/prt:1"},
+    };
+    for (const QStringList &arguments : given) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CommandLineRequest original = ParseCommandLine(arguments + QStringList{"/"}, QDir::rootPath());
+        const QStringList switches = OptionSwitches(original, "-6");
+        EXPECT_EQ(switches.first(), "/f:-6");
+        const CommandLineRequest carried = ParseCommandLine(switches, QDir::rootPath());
+        EXPECT_TRUE(HoldsOnlyOptions(carried));
+        EXPECT_EQ(carried.formatNumbers, QStringList{"-6"});
+        ConversionOptionsState expected;
+        ConversionOptionsState received;
+        ApplyCommandLineOptions(original, expected);
+        ApplyCommandLineOptions(carried, received);
+        EXPECT_EQ(BuildConversionOptions(received, QString()), BuildConversionOptions(expected, QString()));
+    }
+}
+
+TEST(CommandLine, AJobMayAskForOptionsOnly)
+{
+    ScratchFolder folder;
+    const QString file = folder.Write("a.ps", "%!PS\n");
+    const QStringList refused[] = {
+        {file}, {"/d:/tmp/"}, {"/dfn:/tmp/x.pdf"}, {"/e:x"}, {"/ef:/etc/passwd"}, {"/ofs:/etc/passwd"},
+        {"/s"}, {"/?"}, {"--version"}, {"/queue:redis://h/j"}, {"/nowait"}, {"/worker:redis://h/j"}, {"/t:x"},
+    };
+    for (const QStringList &switches : refused) {
+        SCOPED_TRACE(switches.join(' ').toStdString());
+        EXPECT_FALSE(HoldsOnlyOptions(ParseCommandLine(QStringList{"/f:-1"} + switches, QDir::rootPath())));
+    }
+    EXPECT_TRUE(HoldsOnlyOptions(ParseCommandLine({"/f:-1", "/p:x", "/t:1"}, QDir::rootPath())));
+}

@@ -143,3 +143,29 @@ TEST(Settings, APartialSectionIsFilledInWithTheMissingValues)
                              "Office Recycle Megabytes=1500"})
         EXPECT_TRUE(written.contains(line)) << line;
 }
+
+TEST(Settings, TheFarmsClaimBoundIsWrittenAndItsPasswordOnlyRead)
+{
+    ScratchFolder folder;
+    struct Case
+    {
+        const char *lines;
+        int claimSeconds;
+        const char *password;
+    };
+    for (const Case &c : {Case{"", 600, ""}, Case{"Farm Claim Seconds=2\r\nFarm Password=s3cret\r\n", 2, "s3cret"},
+                          Case{"Farm Claim Seconds=0\r\n", 600, ""}, Case{"Farm Claim Seconds=soon\r\n", 600, ""}}) {
+        SCOPED_TRACE(c.lines);
+        const QString path =
+            folder.Write("set.ini", QByteArray("[Tarnwick\\Qarvo Document Converter COM]\r\n") + c.lines);
+        Settings settings(path);
+        EXPECT_TRUE(settings.LoadSettings());
+        EXPECT_EQ(settings.FarmClaimSeconds(), c.claimSeconds);
+        EXPECT_EQ(settings.FarmPassword(), QLatin1String(c.password));
+        settings.Flush();
+        const QByteArray written = folder.Read("set.ini");
+        EXPECT_TRUE(written.contains("Farm Claim Seconds=" + QByteArray::number(c.claimSeconds)));
+        // The password stays where its keeper put it, and is written nowhere else.
+        EXPECT_EQ(written.contains("Farm Password="), *c.password != '\0');
+    }
+}

@@ -1,0 +1,46 @@
+#include "app/farmsubmit.h"
+
+#include "app/applicationcore.h"
+#include "app/commandline.h"
+#include "app/interruptwatcher.h"
+#include "core/batchjobs.h"
+#include "farm/farmsubmitter.h"
+#include "support/translation.h"
+
+#include <QEventLoop>
+
+void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, const ConversionRequest &conversion,
+                  InterruptWatcher &interrupts)
+{
+    ConversionLog &log = core.Log();
+    const Result<FarmAddress> address = ParseFarmAddress(request.queueAddress);
+    if (!address.Ok()) {
+        log.AddErrorLine(address.error);
+        return;
+    }
+    FarmSubmitter submitter(address.value, core.AppSettings().FarmPassword(), log);
+    if (const QString error = submitter.Connect(); !error.isEmpty()) {
+        log.AddErrorLine(error);
+        return;
+    }
+    // The batch's own steps: the files a local run would convert, named as it would name them.
+    BatchJobs steps({conversion});
+    const QStringList switches = OptionSwitches(request, QString::number(conversion.Format().number));
+    QList<FarmJob> jobs;
+    while (const std::optional<FileJob> step = steps.Next()) {
+        if (!step->errorLine.isEmpty())
+            log.AddErrorLine(step->errorLine);
+        else
+            jobs << FarmJob{QString(), QString(), step->progress.source, step->progress.destination, switches};
+    }
+    submitter.Submit(jobs);
+    log.AddTimedLine(Tr("%1 files were queued in %2").arg(submitter.JobCount()).arg(address.value.Text()));
+    if (!request.noWait) {
+        QEventLoop loop;
+        QObject::connect(&submitter, &FarmSubmitter::Done, &loop, &QEventLoop::quit);
+        QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &submitter, &FarmSubmitter::RequestStop);
+        submitter.CollectResults();
+        loop.exec();
+    }
+    log.SaveLogFiles();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+class ApplicationCore;
+class ConversionRequest;
+class InterruptWatcher;
+struct CommandLineRequest;
+
+// A command-line run with /queue:: the files of the request are found and
+// named here as a local run would, submitted to the farm one job each, and
+// (unless /nowait) their results written to the log as they come back.
+// Failures are error lines; an unreachable server is one.
+void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, const ConversionRequest &conversion,
+                  InterruptWatcher &interrupts);

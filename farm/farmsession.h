@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/conversionlog.h"
+#include "farm/farmaddress.h"
+#include "farm/farmstreams.h"
+#include "farm/reconnectbackoff.h"
+#include "farm/redisconnection.h"
+
+#include <chrono>
+
+// The connection to a farm's server, made again after it broke, with the
+// farm's streams on it. The password comes from the settings, never from the
+// command line, and appears in no message.
+class FarmSession
+{
+public:
+    FarmSession(FarmAddress address, QString password, ConversionLog &log);
+
+    const FarmAddress &Address() const { return m_address; }
+    bool IsConnected() const { return m_connection.IsConnected(); }
+    // Connects when not connected and makes sure the job stream and its
+    // group are there; an error text.
+    QString Connect();
+    FarmStreams &Streams() { return m_streams; }
+    // The connection broke: it is closed, the log says so once per outage;
+    // returns the wait before the next attempt.
+    std::chrono::milliseconds Lost(const QString &reason);
+    // True from a break until the next successful connection.
+    bool Broken() const { return m_backoff.Failing(); }
+
+private:
+    const FarmAddress m_address;
+    const QString m_password;
+    ConversionLog &m_log;
+    RedisConnection m_connection;
+    FarmStreams m_streams;
+    ReconnectBackoff m_backoff;
+};

@@ -1,0 +1,175 @@
+#include "farm/farmworker.h"
+
+#include "core/batchjobs.h"
+#include "support/translation.h"
+
+#include <QFileInfo>
+
+namespace {
+// How long a read waits for a new job before looking for stale ones again.
+constexpr std::chrono::milliseconds kReadBlock{1000};
+} // namespace
+
+FarmWorker::FarmWorker(FarmWorkerSettings settings, ConversionQueue &queue, ConversionLog &log,
+                       FarmRequestMaker makeRequest, QObject *parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_queue(queue)
+    , m_log(log)
+    , m_makeRequest(std::move(makeRequest))
+    , m_session(m_settings.address, m_settings.password, log)
+{
+    // Several signs of life within the bound, so that one late one costs nothing.
+    m_keepAlive.setInterval(std::max(std::chrono::milliseconds(100), m_settings.claimBound / 4));
+    connect(&m_keepAlive, &QTimer::timeout, this, &FarmWorker::KeepJob);
+    connect(&m_queue, &ConversionQueue::FileDone, this,
+            [this](ConversionQueue::BatchId batch, const ConversionProgress &progress) { OnFileDone(batch, progress); });
+    connect(&m_queue, &ConversionQueue::BatchDone, this,
+            [this](ConversionQueue::BatchId batch, int, const QStringList &errorLines) {
+                OnBatchDone(batch, errorLines);
+            });
+}
+
+void FarmWorker::Start()
+{
+    ScheduleStep();
+}
+
+void FarmWorker::RequestStop()
+{
+    m_stopRequested = true;
+}
+
+void FarmWorker::ScheduleStep(std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, this, &FarmWorker::Step);
+}
+
+void FarmWorker::ConnectionLost(const QString &reason)
+{
+    ScheduleStep(m_session.Lost(reason));
+}
+
+// One pass: write the result in hand, or take the next job. Runs again
+// until the worker is told to stop.
+void FarmWorker::Step()
+{
+    if (m_job)
+        return; // converting: the queue's answer goes on
+    if (m_stopRequested && !m_outcome) {
+        Q_EMIT Stopped();
+        return;
+    }
+    const bool wasBroken = m_session.Broken() || !m_session.IsConnected();
+    if (const QString error = m_session.Connect(); !error.isEmpty()) {
+        ConnectionLost(error);
+        return;
+    }
+    if (wasBroken)
+        m_log.AddTimedLine(Tr("Waiting for jobs from the queue %1").arg(m_settings.address.Text()));
+    if (m_outcome) {
+        const Result<bool> written = m_session.Streams().FinishJob(m_settings.consumer, m_outcome->result,
+                                                                   m_outcome->switches, m_outcome->deadLetter);
+        if (!written.Ok()) {
+            ConnectionLost(written.error);
+            return;
+        }
+        // Not written when another worker took the job over: its result counts.
+        m_outcome.reset();
+        ScheduleStep();
+        return;
+    }
+    TakeJob();
+}
+
+void FarmWorker::TakeJob()
+{
+    FarmStreams &streams = m_session.Streams();
+    Result<std::optional<FarmStreams::TakenJob>> taken =
+        streams.ClaimStaleJob(m_settings.consumer, m_settings.claimBound);
+    if (taken.Ok() && !taken.value)
+        taken = streams.ReadNewJob(m_settings.consumer, kReadBlock);
+    if (!taken.Ok()) {
+        ConnectionLost(taken.error);
+        return;
+    }
+    if (!taken.value) {
+        ScheduleStep();
+        return;
+    }
+    Convert(*taken.value);
+}
+
+void FarmWorker::Convert(const FarmStreams::TakenJob &taken)
+{
+    m_clock.start();
+    const FarmJob &job = taken.job;
+    const QString what = job.source.isEmpty() ? job.id : job.source;
+    if (taken.deliveries > kMaxDeliveries) {
+        Fail(job,
+             BatchJobs::CantConvert(what, Tr("the converter ended while converting it, %1 times").arg(kMaxDeliveries)),
+             true);
+        return;
+    }
+    if (!taken.readError.isEmpty()) {
+        Fail(job, BatchJobs::CantConvert(what, taken.readError));
+        return;
+    }
+    if (!QFileInfo(job.source).isReadable()) {
+        Fail(job, BatchJobs::CantConvert(job.source, Tr("the file can't be read on %1").arg(m_settings.host)));
+        return;
+    }
+    QString error;
+    const std::optional<ConversionRequest> request = m_makeRequest(job, error);
+    if (!request) {
+        Fail(job, BatchJobs::CantConvert(job.source, error));
+        return;
+    }
+    m_job = job;
+    m_destination = job.destination;
+    m_keepAlive.start();
+    m_batch = m_queue.Submit(*request);
+}
+
+void FarmWorker::Fail(const FarmJob &job, const QString &errorLine, bool deadLetter)
+{
+    m_log.AddErrorLine(errorLine);
+    Finish(job, job.destination, errorLine, deadLetter);
+}
+
+void FarmWorker::OnFileDone(ConversionQueue::BatchId batch, const ConversionProgress &progress)
+{
+    if (m_job && batch == m_batch)
+        m_destination = progress.destination;
+}
+
+void FarmWorker::OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines)
+{
+    if (!m_job || batch != m_batch)
+        return;
+    const FarmJob job = *m_job;
+    m_job.reset();
+    m_keepAlive.stop();
+    Finish(job, m_destination, errorLines.join('\n'), false);
+}
+
+void FarmWorker::Finish(const FarmJob &job, const QString &destination, const QString &error, bool deadLetter)
+{
+    const double seconds = double(m_clock.elapsed()) / 1000.0;
+    m_outcome = Outcome{FarmResult{job.id, job.key, job.source, destination, error, seconds, m_settings.host},
+                        job.switches, deadLetter};
+    ScheduleStep();
+}
+
+void FarmWorker::KeepJob()
+{
+    // A failure here is no reason to stop converting: the result is written
+    // once the server is back, unless another worker has taken the job by then.
+    if (!m_job)
+        return;
+    QString error = m_session.Connect();
+    if (error.isEmpty())
+        error = m_session.Streams().KeepJob(m_settings.consumer, m_job->id).error;
+    if (!error.isEmpty())
+        m_session.Lost(error);
+}

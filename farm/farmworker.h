@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/conversionlog.h"
+#include "core/conversionqueue.h"
+#include "core/conversionrequest.h"
+#include "farm/farmsession.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// How a worker takes part in a farm.
+struct FarmWorkerSettings
+{
+    FarmAddress address;
+    QString password;
+    // A job held this long by a worker that shows no sign of life is taken over.
+    std::chrono::milliseconds claimBound{std::chrono::minutes(10)};
+    QString host;     // named in the results
+    QString consumer; // this worker's name in the group, unique on the farm
+};
+
+// Makes the request of a job as the job's switches ask for it; nothing, with
+// the reason in error, when they ask for what a job may not.
+using FarmRequestMaker = std::function<std::optional<ConversionRequest>(const FarmJob &job, QString &error)>;
+
+// A converter of the farm: takes one job at a time from the stream (first
+// those of workers that stopped, then new ones), converts it through the
+// conversion queue, writes its result and only then acknowledges it. While
+// it converts it tells the others that it is alive, so that only the jobs of
+// stopped workers are taken over. A job handed out more than kMaxDeliveries
+// times went down with its worker each time: it goes to the dead-letter
+// stream instead of taking one more worker with it. A lost server is sought
+// again with back-off; the result in hand is written once it is back.
+class FarmWorker : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxDeliveries = 3;
+
+    FarmWorker(FarmWorkerSettings settings, ConversionQueue &queue, ConversionLog &log, FarmRequestMaker makeRequest,
+               QObject *parent = nullptr);
+
+    void Start();
+    // Ends after the job in hand is converted and its result written.
+    void RequestStop();
+
+Q_SIGNALS:
+    void Stopped();
+
+private:
+    struct Outcome
+    {
+        FarmResult result;
+        QStringList switches;
+        bool deadLetter = false;
+    };
+
+    void Step();
+    void TakeJob();
+    void Convert(const FarmStreams::TakenJob &taken);
+    // Fails the job in hand before it reached the queue.
+    void Fail(const FarmJob &job, const QString &errorLine, bool deadLetter = false);
+    void OnFileDone(ConversionQueue::BatchId batch, const ConversionProgress &progress);
+    void OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines);
+    void Finish(const FarmJob &job, const QString &destination, const QString &error, bool deadLetter);
+    void KeepJob();
+    void ConnectionLost(const QString &reason);
+    void ScheduleStep(std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+
+    const FarmWorkerSettings m_settings;
+    ConversionQueue &m_queue;
+    ConversionLog &m_log;
+    const FarmRequestMaker m_makeRequest;
+    FarmSession m_session;
+    QTimer m_keepAlive;
+    bool m_stopRequested = false;
+
+    // The job in the queue, and the result that waits to be written.
+    std::optional<FarmJob> m_job;
+    ConversionQueue::BatchId m_batch = 0;
+    QString m_destination;
+    QElapsedTimer m_clock;
+    std::optional<Outcome> m_outcome;
+};

@@ -1,0 +1,72 @@
+#include "tests/farm/redisserver.h"
+
+#include <QThread>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+RedisServer::RedisServer()
+    : m_port(FreePort())
+{
+}
+
+RedisServer::~RedisServer()
+{
+    m_connection.Disconnect();
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        m_process.waitForFinished(10000);
+    }
+}
+
+int RedisServer::FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&address), length);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+QString RedisServer::Address(const QString &stream) const
+{
+    return QStringLiteral("redis://127.0.0.1:%1/%2").arg(m_port).arg(stream);
+}
+
+QString RedisServer::Start(const QString &password)
+{
+    m_password = password;
+    QStringList arguments{"--port", QString::number(m_port), "--bind", "127.0.0.1", "--dir", m_folder.Path(),
+                          "--save", "", "--appendonly", "no", "--daemonize", "no"};
+    if (!password.isEmpty())
+        arguments << "--requirepass" << password;
+    m_process.setWorkingDirectory(m_folder.Path());
+    m_process.start("redis-server", arguments);
+    if (!m_process.waitForStarted(10000))
+        return "redis-server does not start: " + m_process.errorString();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (Command({"PING"}).text == "PONG")
+            return QString();
+        QThread::msleep(50);
+    }
+    return "redis-server does not answer: " + QString::fromLocal8Bit(m_process.readAllStandardOutput());
+}
+
+void RedisServer::Stop()
+{
+    Command({"SHUTDOWN", "SAVE"});
+    m_connection.Disconnect();
+    m_process.waitForFinished(10000);
+}
+
+RedisReply RedisServer::Command(const QList<QByteArray> &words)
+{
+    if (!m_connection.IsConnected() &&
+        !m_connection.Connect("127.0.0.1", m_port, m_password, std::chrono::milliseconds(2000)).isEmpty())
+        return {};
+    return m_connection.Command(words).value;
+}
