@@ -37,6 +37,7 @@ ApplicationCore::ApplicationCore(QObject *parent)
     services.installVirtualPrinter = InstallVirtualPrinter;
     services.locateGhostscript = [this] { return m_renderer->LocateGhostscript(); };
     services.programDir = ApplicationDir();
+    services.recycling = {m_settings.OfficeRecycleDocuments(), m_settings.OfficeRecycleMegabytes()};
     DispatcherSettings dispatcherSettings;
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();

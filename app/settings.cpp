@@ -19,6 +19,8 @@ const char kOfficeTimeout[] = "Office Timeout Seconds";
 const char kWatchSettle[] = "Watch Settle Milliseconds";
 const char kOfficeProcesses[] = "Office Processes";
 constexpr int kMostDefaultOfficeProcesses = 4;
+const char kOfficeRecycleDocuments[] = "Office Recycle Documents";
+const char kOfficeRecycleMegabytes[] = "Office Recycle Megabytes";
 const char kAutomationGrace[] = "Automation Grace Seconds";
 const char kFarmClaim[] = "Farm Claim Seconds";
 const char kFarmPassword[] = "Farm Password";
@@ -62,6 +64,13 @@ bool Settings::LoadSettings()
     const int officeProcesses = m_file.ReadInteger(kSection, kOfficeProcesses, m_officeProcesses);
     if (officeProcesses > 0)
         m_officeProcesses = officeProcesses;
+    // 0 turns a recycling trigger off; below that keeps the default.
+    const int recycleDocuments = m_file.ReadInteger(kSection, kOfficeRecycleDocuments, m_officeRecycleDocuments);
+    if (recycleDocuments >= 0)
+        m_officeRecycleDocuments = recycleDocuments;
+    const int recycleMegabytes = m_file.ReadInteger(kSection, kOfficeRecycleMegabytes, m_officeRecycleMegabytes);
+    if (recycleMegabytes >= 0)
+        m_officeRecycleMegabytes = recycleMegabytes;
     // No grace at all would end a start before its first call arrives.
     const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     if (automationGrace > 0)
@@ -96,6 +105,8 @@ void Settings::WriteValues()
     m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
     m_file.WriteInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
     m_file.WriteInteger(kSection, kOfficeProcesses, m_officeProcesses);
+    m_file.WriteInteger(kSection, kOfficeRecycleDocuments, m_officeRecycleDocuments);
+    m_file.WriteInteger(kSection, kOfficeRecycleMegabytes, m_officeRecycleMegabytes);
     m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     m_file.WriteInteger(kSection, kFarmClaim, m_farmClaimSeconds);
     m_file.Save();

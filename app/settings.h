@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/officesession.h"
 #include "support/inifile.h"
 
 #include <QString>
@@ -40,6 +41,10 @@ public:
     // The number of cores, at most 4: each office takes a core and a few
     // hundred megabytes.
     static int DefaultOfficeProcesses();
+    // An office is replaced between files after this many documents, or once
+    // its resident memory passes this many megabytes; 0 turns that off.
+    int OfficeRecycleDocuments() const { return m_officeRecycleDocuments; }
+    int OfficeRecycleMegabytes() const { return m_officeRecycleMegabytes; }
     // How long an automation start stays after its last call was answered.
     int AutomationGraceSeconds() const { return m_automationGraceSeconds; }
     // How long a farm job may be held by a worker that shows no sign of life
@@ -81,6 +86,8 @@ private:
     int m_officeTimeoutSeconds = 120;
     int m_watchSettleMilliseconds = 1000;
     int m_officeProcesses = DefaultOfficeProcesses();
+    int m_officeRecycleDocuments = OfficeRecycling().documents;
+    int m_officeRecycleMegabytes = OfficeRecycling().megabytes;
     int m_automationGraceSeconds = 10;
     int m_farmClaimSeconds = 600;
     QString m_farmPassword;

@@ -168,7 +168,17 @@ QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &d
                                                         GhostscriptInput::SourceFile, m_settings.stopRequested);
         return error.isEmpty() ? Written(FirstOutputFileOf(destination, options)) : error;
     }
+    const QString error = ConvertInOffice(source, destination, formatNumber, options);
+    // An office that died or hung under a file may be at fault rather than
+    // the file: one more try, in a new office.
+    if (error.isEmpty() || !m_session.OfficeLost() || StopRequested())
+        return error;
     return ConvertInOffice(source, destination, formatNumber, options);
+}
+
+bool DocumentDispatcher::StopRequested() const
+{
+    return m_settings.stopRequested && m_settings.stopRequested();
 }
 
 QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
@@ -205,7 +215,8 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
             return Tr("The text delimiter \"%1\" is not a whole number").arg(delimiter);
     }
 
-    WordDriver driver(*application, [this] { m_session.EndOfficeSession(); },
+    const auto documentDone = qScopeGuard([this] { m_session.DocumentDone(); });
+    WordDriver driver(*application, [this] { m_session.EndAfterFailedOpen(); },
                       PluginModulePath(m_settings.pluginDir), m_watchdogs);
     WordResult<std::unique_ptr<WordDocument>> opened = driver.OpenDocument(documentSource, destination, options);
     if (!opened.Ok())

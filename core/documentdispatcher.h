@@ -65,6 +65,7 @@ private:
     QString FinishPrintFile(const QString &printFile, int pageCount, const QString &destination, int formatNumber,
                             const QString &options);
     QString GhostscriptProgram();
+    bool StopRequested() const;
 
     OfficeSession &m_session;
     PostScriptRenderer &m_renderer;

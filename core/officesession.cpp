@@ -28,10 +28,12 @@ QString OfficeSession::MakeSureOfVirtualPrinter()
 bool OfficeSession::CreateApplication(QString &errorText)
 {
     if (m_application) {
-        // The old instance died or hangs: end what is left of it.
+        // The old instance died, hangs or is due for recycling: end what is left of it.
         m_application->Quit();
         m_application.reset();
     }
+    m_documents = 0;
+    m_officeLost = false;
     auto created = m_factory.Create();
     if (!created.Ok()) {
         errorText = Tr("Can not load LibreOffice, you must install LibreOffice first, please try again!");
@@ -56,7 +58,7 @@ bool OfficeSession::StartOfficeSession(QString &errorText)
         if (m_ghostscriptProgramPath.isEmpty()) {
             errorText = Tr("Can not find ghostscript path! You must install the Debian package \"ghostscript\" "
                            "first (apt-get install ghostscript)");
-        } else if (m_application && m_application->Version().Ok()) {
+        } else if (m_application && !RecyclingDue() && m_application->Version().Ok()) {
             started = true;
         } else {
             started = CreateApplication(errorText);
@@ -72,6 +74,26 @@ void OfficeSession::EndOfficeSession()
         return;
     m_application->Quit();
     m_application.reset();
+}
+
+void OfficeSession::EndAfterFailedOpen()
+{
+    m_officeLost = m_application && !m_application->IsAlive();
+    EndOfficeSession();
+}
+
+bool OfficeSession::OfficeLost()
+{
+    return m_officeLost || (m_application && !m_application->IsAlive());
+}
+
+bool OfficeSession::RecyclingDue()
+{
+    const OfficeRecycling &limits = m_services.recycling;
+    if (limits.documents > 0 && m_documents >= limits.documents)
+        return true;
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    return limits.megabytes > 0 && m_application->ResidentBytes() > limits.megabytes * kMegabyte;
 }
 
 int OfficeSession::OfficeVersion()

@@ -6,6 +6,16 @@
 #include <functional>
 #include <memory>
 
+// When an office is replaced by a fresh one between files, so that a long
+// batch never slows or swells; 0 turns a trigger off.
+struct OfficeRecycling
+{
+    // Documents an office works on before it is replaced.
+    int documents = 200;
+    // Resident memory past which it is replaced.
+    int megabytes = 1500;
+};
+
 // What the session needs from outside the office: the print service, the
 // Ghostscript program and the desktop. The program wires them at start-up.
 struct OfficeSessionServices
@@ -15,11 +25,12 @@ struct OfficeSessionServices
     // Full path of the Ghostscript program, empty when there is none.
     std::function<QString()> locateGhostscript;
     QString programDir;
+    OfficeRecycling recycling;
 };
 
 // The hidden word processor of one queue worker: created on first need,
-// checked for life before each use, re-created when it died, quit at the end.
-// Used from the worker's thread only.
+// checked for life before each use, re-created when it died or when it is
+// due for recycling, quit at the end. Used from the worker's thread only.
 class OfficeSession
 {
 public:
@@ -31,6 +42,14 @@ public:
     // True when the session is ready; otherwise errorText says why.
     bool StartOfficeSession(QString &errorText);
     void EndOfficeSession();
+    // Ends the session after a document could not be opened, noting whether
+    // the office died or hung under it.
+    void EndAfterFailedOpen();
+    // Notes a document the office worked on, whatever came of it.
+    void DocumentDone() { ++m_documents; }
+    // True when the office of the last start died or hung since: under a
+    // call, or under a failed open.
+    bool OfficeLost();
     // Major version of the running word processor; -1 without one.
     int OfficeVersion();
 
@@ -43,11 +62,15 @@ public:
 private:
     QString MakeSureOfVirtualPrinter();
     bool CreateApplication(QString &errorText);
+    bool RecyclingDue();
 
     WordApplicationFactory &m_factory;
     OfficeSessionServices m_services;
     std::unique_ptr<WordApplication> m_application;
     bool m_sessionUsed = false;
+    // Documents the running office worked on.
+    int m_documents = 0;
+    bool m_officeLost = false;
     QString m_printerName;
     QString m_ghostscriptProgramPath;
 };

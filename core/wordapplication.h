@@ -151,6 +151,9 @@ public:
 
     // A cheap call that fails when the instance is gone or hangs.
     virtual bool IsAlive() = 0;
+    // Resident memory of the instance's process in bytes; -1 when it cannot
+    // be told (the instance is gone, or runs where it cannot be measured).
+    virtual qint64 ResidentBytes() { return -1; }
     // Ends the instance; documents still open are dropped.
     virtual void Quit() = 0;
 };

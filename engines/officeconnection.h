@@ -32,6 +32,8 @@ public:
     QString Call(Body &&body);
 
     bool IsAlive();
+    // Resident memory of the office process; -1 when it is not running.
+    qint64 ResidentBytes() { return m_running ? m_process.ResidentBytes() : -1; }
     // Asks the office to end, then kills it when it does not; removes the profile.
     void Shutdown();
 

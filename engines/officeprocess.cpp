@@ -3,6 +3,7 @@
 #include "support/translation.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
@@ -124,4 +125,20 @@ void OfficeProcess::KillGroup()
     // Until it is reaped the group id cannot have been reused.
     if (m_pid > 0 && !ReapLocked())
         killpg(m_pid, SIGKILL);
+}
+
+qint64 OfficeProcess::ResidentBytes()
+{
+    std::lock_guard lock(m_mutex);
+    // Until it is reaped the process id cannot name another process.
+    if (m_pid <= 0 || ReapLocked())
+        return -1;
+    // statm: total and resident size, in pages.
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(m_pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readLine().split(' ');
+    bool ok = false;
+    const qint64 pages = fields.value(1).toLongLong(&ok);
+    return ok ? pages * sysconf(_SC_PAGESIZE) : -1;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <mutex>
 #include <sys/types.h>
 
@@ -27,6 +28,9 @@ public:
     bool WaitForEnd(int milliseconds);
     // SIGKILL to the whole group; safe from any thread.
     void KillGroup();
+    // Resident memory of the process in bytes; -1 once it has ended or when
+    // the kernel does not tell.
+    qint64 ResidentBytes();
 
 private:
     bool ReapLocked();

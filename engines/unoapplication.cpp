@@ -97,6 +97,11 @@ bool UnoApplication::IsAlive()
     return m_connection && m_connection->IsAlive();
 }
 
+qint64 UnoApplication::ResidentBytes()
+{
+    return m_connection ? m_connection->ResidentBytes() : -1;
+}
+
 void UnoApplication::Quit()
 {
     if (!m_connection)

@@ -22,6 +22,7 @@ public:
     QString Run(const QString &macroName) override;
     WordResult<QList<WordFileConverter>> FileConverters() override;
     bool IsAlive() override;
+    qint64 ResidentBytes() override;
     void Quit() override;
 
 private:

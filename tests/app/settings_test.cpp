@@ -104,6 +104,29 @@ TEST(Settings, OfficeProcessesDefaultToTheCoresAtMostFourAndNeverBelowOne)
     }
 }
 
+TEST(Settings, OfficeRecyclingTakesZeroAsOffAndKeepsTheDefaultBelowIt)
+{
+    ScratchFolder folder;
+    struct Case
+    {
+        const char *lines;
+        int documents;
+        int megabytes;
+    };
+    for (const Case &c : {Case{"", 200, 1500},
+                          Case{"Office Recycle Documents=50\r\nOffice Recycle Megabytes=700\r\n", 50, 700},
+                          Case{"Office Recycle Documents=0\r\nOffice Recycle Megabytes=0\r\n", 0, 0},
+                          Case{"Office Recycle Documents=-1\r\nOffice Recycle Megabytes=-5\r\n", 200, 1500}}) {
+        SCOPED_TRACE(c.lines);
+        const QString path =
+            folder.Write("set.ini", QByteArray("[Tarnwick\\Qarvo Document Converter COM]\r\n") + c.lines);
+        Settings settings(path);
+        EXPECT_TRUE(settings.LoadSettings());
+        EXPECT_EQ(settings.OfficeRecycleDocuments(), c.documents);
+        EXPECT_EQ(settings.OfficeRecycleMegabytes(), c.megabytes);
+    }
+}
+
 TEST(Settings, APartialSectionIsFilledInWithTheMissingValues)
 {
     ScratchFolder folder;
@@ -116,7 +139,8 @@ TEST(Settings, APartialSectionIsFilledInWithTheMissingValues)
                              "Auto Start Watch When Run=1", "Minimized TrayIcon=0", "Create Log File=1",
                              "Text File Delimited Format=-1", "Add to Right Popup Menu=1",
                              "Auto Check Update Information=0", "Program Timeout Seconds=600",
-                             "Office Timeout Seconds=120"})
+                             "Office Timeout Seconds=120", "Office Recycle Documents=200",
+                             "Office Recycle Megabytes=1500"})
         EXPECT_TRUE(written.contains(line)) << line;
 }
 

@@ -16,37 +16,56 @@
 namespace {
 constexpr int kBoundSeconds = 8;
 
-// The real converter of a worker, which notes its office when the session
-// starts. For a source named "hang" it stops that office (SIGSTOP) as the
-// first guarded office call begins, as an office that hangs on a document
-// would: the session's life check before the file has passed by then.
-class HangingBackend : public ConversionBackend
+// The real factory, noting the office of each instance it hands out.
+class RecordingFactory : public WordApplicationFactory
 {
 public:
-    HangingBackend(WordApplicationFactory &factory, PostScriptRenderer &renderer, DispatcherSettings settings)
-        : m_backend(factory, Services(), renderer, std::move(settings),
-                    [this] { return std::make_unique<StopOffice>(*this); })
+    explicit RecordingFactory(WordApplicationFactory &factory)
+        : m_factory(factory)
     {
     }
 
-    QString StartOfficeSession() override
+    WordResult<std::unique_ptr<WordApplication>> Create() override
     {
         // One worker at a time, so that the new office is this worker's.
         static QMutex startMutex;
         const QMutexLocker lock(&startMutex);
         const QList<pid_t> before = OfficeChildren();
-        const QString error = m_backend.StartOfficeSession();
+        auto created = m_factory.Create();
         for (const pid_t child : OfficeChildren()) {
             if (!before.contains(child))
-                m_office = child;
+                office = child;
         }
-        return error;
+        return created;
     }
+    WordResult<WordCapabilities> Capabilities() override { return m_factory.Capabilities(); }
+
+    std::atomic<pid_t> office = 0;
+
+private:
+    WordApplicationFactory &m_factory;
+};
+
+// The real converter of a worker. For a source named "hang" it stops the
+// office (SIGSTOP) as each guarded office call begins, as an office that
+// hangs on a document would, in every office the file is tried in: the
+// session's life check before the file has passed by then.
+class HangingBackend : public ConversionBackend
+{
+public:
+    HangingBackend(WordApplicationFactory &factory, PostScriptRenderer &renderer, DispatcherSettings settings)
+        : m_offices(factory)
+        , m_backend(m_offices, Services(), renderer, std::move(settings),
+                    [this] { return std::make_unique<StopOffice>(*this); })
+    {
+    }
+
+    QString StartOfficeSession() override { return m_backend.StartOfficeSession(); }
 
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
                             const QString &options) override
     {
-        m_stopAtNextCall = QFileInfo(source).baseName() == "hang";
+        m_hangs = QFileInfo(source).baseName() == "hang";
         return m_backend.ConvertDocument(source, destination, formatNumber, options);
     }
 
@@ -60,8 +79,8 @@ private:
         }
         void Start(const DialogWatch &) override
         {
-            if (m_owner.m_stopAtNextCall.exchange(false) && m_owner.m_office > 0)
-                ::kill(m_owner.m_office, SIGSTOP);
+            if (m_owner.m_hangs && m_owner.m_offices.office > 0)
+                ::kill(m_owner.m_offices.office, SIGSTOP);
         }
         void Stop() override {}
 
@@ -77,9 +96,9 @@ private:
         return services;
     }
 
+    RecordingFactory m_offices;
     OfficeBackend m_backend;
-    pid_t m_office = 0;
-    std::atomic<bool> m_stopAtNextCall = false;
+    std::atomic<bool> m_hangs = false;
 };
 
 class QueueOfficesTest : public testing::Test
@@ -142,9 +161,10 @@ protected:
 };
 } // namespace
 
-// One office hangs on a file: that file fails once the office's bound has
-// passed, the other worker goes on, the hung office is replaced, and every
-// other file is converted.
+// One file hangs every office it is tried in: it fails once the office's
+// bound has passed in the office it was first tried in and in the new one,
+// the other worker goes on, the hung offices are replaced, and every other
+// file is converted.
 TEST_F(QueueOfficesTest, AHungOfficeFailsOneFileWhileTheOtherWorkerGoesOn)
 {
     const QStringList names{"a1", "a2", "hang", "b1", "b2", "b3"};

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# A long run of the command line under trouble, not part of the tests: COUNT
+# sources of mixed kinds (the real-world documents, text, web pages, PDF and
+# PostScript) into PDF through Ghostscript with "Delete Source File After
+# Conversion" on, a few damaged sources among them, one PostScript job that
+# loops for ever, and the offices killed at random moments. Prints our
+# memory and the offices' over time, then the accounting: every source is
+# either deleted with its own valid output, or still there with exactly one
+# error line; no process and no temporary file is left. Exits 1 when the
+# accounting finds a fault.
+#
+# Usage: bench/soak.sh [BUILD_DIR] [COUNT]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+count=${2:-2000}
+source "$root/bench/process-memory.sh"
+work=$(mktemp -d /tmp/qarvo-soak.XXXXXX)
+in=$work/in
+out=$work/out
+program=$work/program
+mkdir -p "$in" "$out" "$work/tmp" "$work/kinds"
+# The run lock lives in the runtime folder, outside the temporary one.
+mkdir -m 700 "$work/runtime"
+
+# One sample of each kind; the sources are copies under numbered names, so
+# that no two share an output name.
+cp "$root"/bench/realworld/*.{doc,docx,rtf,odt} "$work/kinds/"
+for n in 1 2 3; do
+  printf 'Soak text %s\nA second line of plain text.\n' "$n" >"$work/kinds/text$n.txt"
+  printf '<html><body><h1>Soak page %s</h1><p>A paragraph.</p></body></html>\n' "$n" >"$work/kinds/page$n.html"
+  printf '%%!PS\n/Helvetica findfont 24 scalefont setfont 72 700 moveto (Soak %s) show showpage\n' "$n" \
+    >"$work/kinds/print$n.ps"
+  ps2pdf "$work/kinds/print$n.ps" "$work/kinds/print$n.pdf"
+done
+kinds=("$work"/kinds/*)
+for ((i = 0; i < count; ++i)); do
+  kind=${kinds[i % ${#kinds[@]}]}
+  printf -v number '%05d' "$i"
+  cp "$kind" "$in/$number-${kind##*/}"
+done
+# Damaged sources, one in about two hundred, and the job that loops.
+docx=$(ls "$work"/kinds/*.docx | head -1)
+for ((i = 0; i < (count + 199) / 200; ++i)); do
+  head -c 2000 "$docx" >"$in/damaged$i-cut.docx"
+  head -c 4096 /dev/urandom >"$in/damaged$i-noise.doc"
+  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%%%EOF\n' \
+    >"$in/damaged$i-empty.pdf"
+done
+printf '%%!PS\n{ } loop\n' >"$in/loops.ps"
+ls "$in" >"$work/sources"
+total=$(wc -l <"$work/sources")
+
+program_with_settings "$program" "$build/bin" "Delete Source File After Conversion=1" "Create Log File=1" \
+  "Program Timeout Seconds=20" "Office Timeout Seconds=30"
+printf 'sources: %d (%d damaged, 1 looping)   cores: %s   load average at start: %s\n' "$total" \
+  $((3 * ((count + 199) / 200))) "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
+
+start=$(date +%s)
+TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime "$program/qarvo-converter" /f:-1 "/d:$out" "$in/*.*" \
+  >"$work/stdout" 2>&1 &
+pid=$!
+
+# The offices killed at random moments, one at a time.
+(
+  while sleep $((5 + RANDOM % 20)); do
+    victims=($(offices_of "$pid"))
+    if [ ${#victims[@]} -gt 0 ]; then
+      kill -KILL "${victims[RANDOM % ${#victims[@]}]}" 2>/dev/null && echo kill >>"$work/kills"
+    fi
+  done
+) &
+killer=$!
+
+echo '  seconds  sources left  our MiB  offices MiB'
+while kill -0 "$pid" 2>/dev/null; do
+  printf '  %7d  %12d  %7d  %11d\n' $(($(date +%s) - start)) "$(ls "$in" | wc -l)" "$(resident_mib "$pid")" \
+    "$(offices_mib "$pid")"
+  sleep 10
+done
+set +e
+wait "$pid"
+code=$?
+set -e
+kill "$killer" 2>/dev/null || true
+wait "$killer" 2>/dev/null || true
+printf 'ended after %d s with exit code %d; offices killed: %d\n' $(($(date +%s) - start)) "$code" \
+  "$(wc -l <"$work/kills" 2>/dev/null || echo 0)"
+
+# The accounting.
+errors=$program/error.log
+converted=0 kept=0
+faults=()
+while read -r name; do
+  output=$out/${name%.*}.pdf
+  lines=$(grep -cF "$in/$name" "$errors" 2>/dev/null || true)
+  if [ -e "$in/$name" ]; then
+    if [ "$lines" = 1 ]; then
+      kept=$((kept + 1))
+    else
+      faults+=("$name kept with $lines error lines")
+    fi
+  elif pdfinfo "$output" >/dev/null 2>&1 && [ "$lines" = 0 ]; then
+    converted=$((converted + 1))
+  else
+    faults+=("$name deleted; output valid: $(pdfinfo "$output" >/dev/null 2>&1 && echo yes || echo no), error lines: $lines")
+  fi
+done <"$work/sources"
+sleep 1
+left_processes=$(pgrep -f "$work" | grep -vx "$$" || true)
+left_files=$( (find "$work/tmp" -mindepth 1 -maxdepth 1; find "$out" -name '.*'
+  ls -d /tmp/OSL_PIPE_"$(id -u)"_qarvo-"$pid"-* 2>/dev/null) || true)
+
+printf 'accounting of %d sources:\n' "$total"
+printf '  deleted with a valid output:      %d\n' "$converted"
+printf '  still there with one error line:  %d\n' "$kept"
+printf '  faults:                           %d\n' "${#faults[@]}"
+for fault in "${faults[@]}"; do printf '    %s\n' "$fault"; done
+printf '  error lines in error.log:         %d\n' "$(grep -c . "$errors" 2>/dev/null || echo 0)"
+printf '  processes left:                   %s\n' "${left_processes:-none}"
+printf '  temporary files left:             %s\n' "${left_files:-none}"
+printf 'load average at end: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
+if [ ${#faults[@]} -gt 0 ] || [ -n "$left_processes" ] || [ -n "$left_files" ]; then
+  echo "work folder kept for inspection: $work"
+  exit 1
+fi
+rm -rf "$work"
