@@ -49,6 +49,7 @@ public:
         m_stopAtNextCall = QFileInfo(source).baseName() == "hang";
         return m_backend.ConvertDocument(source, destination, formatNumber, options);
     }
+    QStringList WrittenFiles() const override { return m_backend.WrittenFiles(); }
 
 private:
     class StopOffice : public DialogWatchdog

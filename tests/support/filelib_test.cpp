@@ -1,4 +1,5 @@
 #include "filelib.h"
+#include "support/programtempfolder.h"
 #include "scratchfolder.h"
 
 #include <QDir>
