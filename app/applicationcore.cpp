@@ -1,14 +1,14 @@
-#include "applicationcore.h"
+#include "app/applicationcore.h"
 
-#include "applicationdir.h"
-#include "ghostscriptrenderer.h"
-#include "logonentry.h"
-#include "officebackend.h"
-#include "printservice.h"
-#include "sendkeythread.h"
+#include "app/logonentry.h"
+#include "core/officebackend.h"
+#include "engines/printservice.h"
+#include "engines/sendkeythread.h"
+#include "engines/unowordapplicationfactory.h"
+#include "postscript/ghostscriptrenderer.h"
+#include "support/applicationdir.h"
 #include "support/programtempfolder.h"
-#include "translation.h"
-#include "unowordapplicationfactory.h"
+#include "support/translation.h"
 
 #include <QCoreApplication>
 #include <algorithm>

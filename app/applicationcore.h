@@ -1,16 +1,16 @@
 #pragma once
 
-#include "conversionlog.h"
-#include "conversionoptions.h"
-#include "conversionqueue.h"
-#include "conversionrequest.h"
-#include "destinationformatlist.h"
-#include "manuallist.h"
-#include "outputformatsettings.h"
-#include "settings.h"
-#include "watchconversion.h"
-#include "watchintake.h"
-#include "watchlist.h"
+#include "app/settings.h"
+#include "core/conversionlog.h"
+#include "core/conversionoptions.h"
+#include "core/conversionqueue.h"
+#include "core/conversionrequest.h"
+#include "core/destinationformatlist.h"
+#include "core/manuallist.h"
+#include "postscript/outputformatsettings.h"
+#include "watch/watchconversion.h"
+#include "watch/watchintake.h"
+#include "watch/watchlist.h"
 
 #include <QObject>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "automationhost.h"
+#include "app/automationhost.h"
 
-#include "applicationcore.h"
-#include "automationservice.h"
-#include "destinationspec.h"
-#include "pathparts.h"
-#include "result.h"
-#include "translation.h"
+#include "app/applicationcore.h"
+#include "automation/automationservice.h"
+#include "files/destinationspec.h"
+#include "files/pathparts.h"
+#include "support/result.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QEventLoop>

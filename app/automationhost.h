@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversionqueue.h"
-#include "convertapplication.h"
+#include "automation/convertapplication.h"
+#include "core/conversionqueue.h"
 
 #include <QObject>
 #include <QQueue>

@@ -1,7 +1,7 @@
-#include "commandline.h"
+#include "app/commandline.h"
 
-#include "pathparts.h"
-#include "translation.h"
+#include "files/pathparts.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "destinationspec.h"
+#include "files/destinationspec.h"
 
 #include <QString>
 #include <QStringList>

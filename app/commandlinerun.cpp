@@ -1,15 +1,15 @@
-#include "commandlinerun.h"
+#include "app/commandlinerun.h"
 
-#include "applicationcore.h"
-#include "commandline.h"
-#include "consoleoutput.h"
-#include "destinationspec.h"
-#include "applicationdir.h"
-#include "filelib.h"
-#include "outputsettingsfile.h"
-#include "processrunner.h"
+#include "app/applicationcore.h"
+#include "app/commandline.h"
+#include "app/consoleoutput.h"
+#include "files/destinationspec.h"
+#include "postscript/outputsettingsfile.h"
 #include "productversion.h"
-#include "translation.h"
+#include "support/applicationdir.h"
+#include "support/filelib.h"
+#include "support/processrunner.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "consoleoutput.h"
+#include "app/consoleoutput.h"
 
-#include "conversionqueue.h"
+#include "core/conversionqueue.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversionlog.h"
+#include "core/conversionlog.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "instancelock.h"
+#include "app/instancelock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "interruptwatcher.h"
+#include "app/interruptwatcher.h"
 
 #include <QSocketNotifier>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "logonentry.h"
+#include "app/logonentry.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "openedfiles.h"
+#include "app/openedfiles.h"
 
-#include "conversionlog.h"
-#include "manuallist.h"
+#include "core/conversionlog.h"
+#include "core/manuallist.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inifile.h"
+#include "support/inifile.h"
 
 #include <QString>
 

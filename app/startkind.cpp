@@ -1,6 +1,6 @@
-#include "startkind.h"
+#include "app/startkind.h"
 
-#include "openedfiles.h"
+#include "app/openedfiles.h"
 
 namespace {
 const QString kEmbedding = QStringLiteral("-Embedding");

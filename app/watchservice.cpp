@@ -1,10 +1,10 @@
-#include "watchservice.h"
+#include "app/watchservice.h"
 
-#include "applicationcore.h"
-#include "consoleoutput.h"
-#include "interruptwatcher.h"
-#include "translation.h"
-#include "watchlist.h"
+#include "app/applicationcore.h"
+#include "app/consoleoutput.h"
+#include "app/interruptwatcher.h"
+#include "support/translation.h"
+#include "watch/watchlist.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "automationservice.h"
+#include "automation/automationservice.h"
 
-#include "convertapplication.h"
-#include "translation.h"
+#include "automation/convertapplication.h"
+#include "support/translation.h"
 
 QString PublishConvertApplication(ConvertApplication &object, QDBusConnection bus)
 {

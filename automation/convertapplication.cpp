@@ -1,4 +1,4 @@
-#include "convertapplication.h"
+#include "automation/convertapplication.h"
 
 #include "convertapplicationadaptor.h"
 

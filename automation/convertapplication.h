@@ -1,6 +1,6 @@
 #pragma once
 
-#include "folderconversion.h"
+#include "automation/folderconversion.h"
 
 #include <QDBusContext>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "gracetime.h"
+#include "automation/gracetime.h"
 
-#include "convertapplication.h"
+#include "automation/convertapplication.h"
 
 GraceTime::GraceTime(ConvertApplication &object, std::chrono::milliseconds grace, QObject *parent)
     : QObject(parent)

@@ -3,13 +3,13 @@
 // the time spent in office calls, in Ghostscript runs and in our own code.
 // The office session is started and warmed up before the clock runs.
 // Usage: qarvo_dispatcher_bench FOLDER
-#include "conversionoptions.h"
-#include "documentdispatcher.h"
-#include "ghostscriptrenderer.h"
-#include "officesession.h"
-#include "outputformatsettings.h"
-#include "printservice.h"
-#include "unowordapplicationfactory.h"
+#include "core/conversionoptions.h"
+#include "core/documentdispatcher.h"
+#include "core/officesession.h"
+#include "engines/printservice.h"
+#include "engines/unowordapplicationfactory.h"
+#include "postscript/ghostscriptrenderer.h"
+#include "postscript/outputformatsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

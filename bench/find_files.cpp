@@ -1,6 +1,6 @@
 // Times one recursive, sorted ThhFindFile search; bench/find_files.sh runs it.
 // Usage: qarvo_find_files_bench FOLDER MASKS [RUNS]
-#include "findfile.h"
+#include "files/findfile.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -2,9 +2,9 @@
 // saved as ODT and printed to PDF through the warm session. It writes the
 // documents itself into FOLDER/in (for bench/office_session.sh to hand the
 // same files to soffice). Usage: qarvo_office_session_bench FOLDER [COUNT]
-#include "officesession.h"
-#include "printservice.h"
-#include "unowordapplicationfactory.h"
+#include "core/officesession.h"
+#include "engines/printservice.h"
+#include "engines/unowordapplicationfactory.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // a few pieces and closes it; the time from the close to the moment the file
 // comes out of the intake (ready to convert) is measured, for the default
 // settle time and without one. Prints one line per settle time.
-#include "conversionlog.h"
-#include "watchintake.h"
-#include "watchlist.h"
+#include "core/conversionlog.h"
+#include "watch/watchintake.h"
+#include "watch/watchlist.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "batchconverter.h"
+#include "core/batchconverter.h"
 
-#include "conversionbackend.h"
-#include "filelib.h"
-#include "filestability.h"
-#include "translation.h"
+#include "core/conversionbackend.h"
+#include "support/filelib.h"
+#include "support/filestability.h"
+#include "support/translation.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

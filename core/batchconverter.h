@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batchjobs.h"
+#include "core/batchjobs.h"
 
 #include <QString>
 #include <chrono>

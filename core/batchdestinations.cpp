@@ -1,4 +1,4 @@
-#include "batchdestinations.h"
+#include "core/batchdestinations.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
-#include "batchjobs.h"
+#include "core/batchjobs.h"
 
-#include "destinationpath.h"
-#include "destinationspec.h"
-#include "findfile.h"
-#include "outputfiles.h"
-#include "translation.h"
-#include "wordlist.h"
+#include "core/outputfiles.h"
+#include "files/destinationpath.h"
+#include "files/destinationspec.h"
+#include "files/findfile.h"
+#include "files/wordlist.h"
+#include "support/translation.h"
 
 #include <QFileInfo>
 

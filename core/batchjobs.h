@@ -1,7 +1,7 @@
 #pragma once
 
-#include "batchdestinations.h"
-#include "conversionrequest.h"
+#include "core/batchdestinations.h"
+#include "core/conversionrequest.h"
 
 #include <QList>
 #include <QMutex>

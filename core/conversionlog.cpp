@@ -1,8 +1,8 @@
-#include "conversionlog.h"
+#include "core/conversionlog.h"
 
-#include "textlib.h"
-#include "lockedappend.h"
-#include "translation.h"
+#include "support/lockedappend.h"
+#include "support/textlib.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "conversionoptions.h"
+#include "core/conversionoptions.h"
 
-#include "textlib.h"
+#include "support/textlib.h"
 
 #include <QStringList>
 

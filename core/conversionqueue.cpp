@@ -1,6 +1,6 @@
-#include "conversionqueue.h"
+#include "core/conversionqueue.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QThread>
 

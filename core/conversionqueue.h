@@ -1,9 +1,9 @@
 #pragma once
 
-#include "batchjobs.h"
-#include "conversionlog.h"
-#include "conversionrequest.h"
-#include "conversionworker.h"
+#include "core/batchjobs.h"
+#include "core/conversionlog.h"
+#include "core/conversionrequest.h"
+#include "core/conversionworker.h"
 
 #include <QList>
 #include <QMap>

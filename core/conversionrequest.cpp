@@ -1,6 +1,6 @@
-#include "conversionrequest.h"
+#include "core/conversionrequest.h"
 
-#include "commandwords.h"
+#include "support/commandwords.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

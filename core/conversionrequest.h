@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversionoptions.h"
+#include "core/conversionoptions.h"
 
 #include <QList>
 #include <QString>

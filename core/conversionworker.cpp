@@ -1,6 +1,6 @@
-#include "conversionworker.h"
+#include "core/conversionworker.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QScopeGuard>
 #include <exception>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "batchconverter.h"
-#include "batchjobs.h"
-#include "conversionbackend.h"
+#include "core/batchconverter.h"
+#include "core/batchjobs.h"
+#include "core/conversionbackend.h"
 
 #include <QObject>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "converterhelper.h"
+#include "core/converterhelper.h"
 
-#include "processrunner.h"
-#include "translation.h"
+#include "support/processrunner.h"
+#include "support/translation.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "destinationformatlist.h"
+#include "core/destinationformatlist.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QRegularExpression>
 

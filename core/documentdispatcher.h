@@ -1,8 +1,8 @@
 #pragma once
 
-#include "conversionbackend.h"
-#include "dialogwatchdog.h"
-#include "worddriver.h"
+#include "core/conversionbackend.h"
+#include "core/dialogwatchdog.h"
+#include "core/worddriver.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "errorreport.h"
+#include "core/errorreport.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

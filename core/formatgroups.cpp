@@ -1,4 +1,4 @@
-#include "formatgroups.h"
+#include "core/formatgroups.h"
 
 #include <QFileInfo>
 #include <QStringList>

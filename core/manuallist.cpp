@@ -1,9 +1,9 @@
-#include "manuallist.h"
+#include "core/manuallist.h"
 
-#include "asciicase.h"
-#include "filelib.h"
-#include "textlib.h"
-#include "translation.h"
+#include "files/asciicase.h"
+#include "support/filelib.h"
+#include "support/textlib.h"
+#include "support/translation.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "conversionbackend.h"
-#include "documentdispatcher.h"
-#include "officesession.h"
+#include "core/conversionbackend.h"
+#include "core/documentdispatcher.h"
+#include "core/officesession.h"
 
 // The converter of one queue worker: an office session of its own and the
 // dispatcher that drives it.

@@ -1,7 +1,7 @@
-#include "officesession.h"
+#include "core/officesession.h"
 
-#include "textlib.h"
-#include "translation.h"
+#include "support/textlib.h"
+#include "support/translation.h"
 
 #include <stdexcept>
 

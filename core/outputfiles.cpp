@@ -1,8 +1,8 @@
-#include "outputfiles.h"
+#include "core/outputfiles.h"
 
-#include "conversionoptions.h"
-#include "textlib.h"
+#include "core/conversionoptions.h"
 #include "support/commandwords.h"
+#include "support/textlib.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

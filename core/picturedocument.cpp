@@ -1,8 +1,8 @@
-#include "picturedocument.h"
+#include "core/picturedocument.h"
 
-#include "postscriptrenderer.h"
-#include "translation.h"
-#include "wordapplication.h"
+#include "core/postscriptrenderer.h"
+#include "core/wordapplication.h"
+#include "support/translation.h"
 
 #include <QFile>
 #include <QFileInfo>

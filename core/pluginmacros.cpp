@@ -1,7 +1,7 @@
-#include "pluginmacros.h"
+#include "core/pluginmacros.h"
 
-#include "translation.h"
-#include "wordapplication.h"
+#include "core/wordapplication.h"
+#include "support/translation.h"
 
 #include <QFileInfo>
 

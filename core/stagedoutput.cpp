@@ -1,7 +1,7 @@
-#include "stagedoutput.h"
+#include "core/stagedoutput.h"
 
 #include "support/programtempfolder.h"
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>

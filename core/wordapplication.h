@@ -1,6 +1,6 @@
 #pragma once
 
-#include "result.h"
+#include "support/result.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "worddriver.h"
+#include "core/worddriver.h"
 
-#include "conversionoptions.h"
-#include "formatgroups.h"
-#include "pluginmacros.h"
-#include "translation.h"
+#include "core/conversionoptions.h"
+#include "core/formatgroups.h"
+#include "core/pluginmacros.h"
+#include "support/translation.h"
 
 #include <QFile>
 #include <QFileInfo>

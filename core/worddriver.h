@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogwatchdog.h"
-#include "wordapplication.h"
+#include "core/dialogwatchdog.h"
+#include "core/wordapplication.h"
 
 #include <QString>
 #include <functional>

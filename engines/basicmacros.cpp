@@ -1,8 +1,8 @@
-#include "basicmacros.h"
+#include "engines/basicmacros.h"
 
-#include "basicmodulefile.h"
-#include "translation.h"
-#include "unohelpers.h"
+#include "engines/basicmodulefile.h"
+#include "engines/unohelpers.h"
+#include "support/translation.h"
 
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/document/XEmbeddedScripts.hpp>

@@ -1,6 +1,6 @@
-#include "basicmodulefile.h"
+#include "engines/basicmodulefile.h"
 
-#include "textlib.h"
+#include "support/textlib.h"
 
 #include <QRegularExpression>
 

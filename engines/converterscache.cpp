@@ -1,4 +1,4 @@
-#include "converterscache.h"
+#include "engines/converterscache.h"
 
 #include <mutex>
 

@@ -1,14 +1,14 @@
-#include "documentexport.h"
+#include "engines/documentexport.h"
 
-#include "fileconverters.h"
-#include "programtempfolder.h"
-#include "saveformattable.h"
-#include "textlines.h"
-#include "textfilewriter.h"
-#include "translation.h"
-#include "unohelpers.h"
-#include "webarchivewriter.h"
-#include "zippackage.h"
+#include "engines/fileconverters.h"
+#include "engines/saveformattable.h"
+#include "engines/textfilewriter.h"
+#include "engines/textlines.h"
+#include "engines/unohelpers.h"
+#include "engines/webarchivewriter.h"
+#include "engines/zippackage.h"
+#include "support/programtempfolder.h"
+#include "support/translation.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/frame/XStorable.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wordapplication.h"
+#include "core/wordapplication.h"
 
 #include <com/sun/star/frame/XModel.hpp>
 

@@ -1,7 +1,7 @@
-#include "documentloader.h"
+#include "engines/documentloader.h"
 
-#include "loadinteraction.h"
-#include "translation.h"
+#include "engines/loadinteraction.h"
+#include "support/translation.h"
 
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>

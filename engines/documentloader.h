@@ -1,7 +1,7 @@
 #pragma once
 
-#include "officeconnection.h"
-#include "wordapplication.h"
+#include "core/wordapplication.h"
+#include "engines/officeconnection.h"
 
 #include <com/sun/star/frame/XModel.hpp>
 

@@ -1,9 +1,9 @@
-#include "documentpictures.h"
+#include "engines/documentpictures.h"
 
-#include "pagestyle.h"
-#include "translation.h"
-#include "unohelpers.h"
-#include "wordapplication.h"
+#include "core/wordapplication.h"
+#include "engines/pagestyle.h"
+#include "engines/unohelpers.h"
+#include "support/translation.h"
 
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>

@@ -1,6 +1,6 @@
-#include "documentprotection.h"
+#include "engines/documentprotection.h"
 
-#include "unohelpers.h"
+#include "engines/unohelpers.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>

@@ -1,4 +1,4 @@
-#include "fileconverters.h"
+#include "engines/fileconverters.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
-#include "loadinteraction.h"
+#include "engines/loadinteraction.h"
 
-#include "unohelpers.h"
+#include "engines/unohelpers.h"
 
 #include <com/sun/star/document/FilterOptionsRequest.hpp>
 #include <com/sun/star/document/XInteractionFilterOptions.hpp>

@@ -1,7 +1,7 @@
-#include "mumacro.h"
+#include "engines/mumacro.h"
 
-#include "textlib.h"
-#include "translation.h"
+#include "support/textlib.h"
+#include "support/translation.h"
 
 #include <QRegularExpression>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windowcontrols.h"
+#include "support/windowcontrols.h"
 
 #include <QString>
 #include <QStringList>

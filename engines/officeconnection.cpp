@@ -1,7 +1,7 @@
-#include "officeconnection.h"
+#include "engines/officeconnection.h"
 
-#include "officeinstallation.h"
-#include "translation.h"
+#include "engines/officeinstallation.h"
+#include "support/translation.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>

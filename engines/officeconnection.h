@@ -1,11 +1,11 @@
 #pragma once
 
-#include "activedocuments.h"
-#include "officeprocess.h"
-#include "officeprofile.h"
-#include "officewatchdog.h"
-#include "unohelpers.h"
-#include "wordapplication.h"
+#include "core/wordapplication.h"
+#include "engines/activedocuments.h"
+#include "engines/officeprocess.h"
+#include "engines/officeprofile.h"
+#include "engines/officewatchdog.h"
+#include "engines/unohelpers.h"
 
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>

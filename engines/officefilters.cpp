@@ -1,6 +1,6 @@
-#include "officefilters.h"
+#include "engines/officefilters.h"
 
-#include "converterscache.h"
+#include "engines/converterscache.h"
 
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/container/XContainerQuery.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fileconverters.h"
-#include "officeconnection.h"
+#include "engines/fileconverters.h"
+#include "engines/officeconnection.h"
 
 // The export filters for text documents of a running office; empty error on success.
 WordResult<QList<WriterExportFilter>> ReadWriterExportFilters(OfficeConnection &connection);

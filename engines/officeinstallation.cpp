@@ -1,4 +1,4 @@
-#include "officeinstallation.h"
+#include "engines/officeinstallation.h"
 
 #include <QFile>
 #include <QFileInfo>

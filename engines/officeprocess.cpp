@@ -1,6 +1,6 @@
-#include "officeprocess.h"
+#include "engines/officeprocess.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QElapsedTimer>
 #include <QFile>

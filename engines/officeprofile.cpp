@@ -1,7 +1,7 @@
-#include "officeprofile.h"
+#include "engines/officeprofile.h"
 
 #include "support/programtempfolder.h"
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>

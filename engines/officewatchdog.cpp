@@ -1,4 +1,4 @@
-#include "officewatchdog.h"
+#include "engines/officewatchdog.h"
 
 OfficeWatchdog::OfficeWatchdog(std::function<void()> onExpiry)
     : m_onExpiry(std::move(onExpiry))

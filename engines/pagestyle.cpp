@@ -1,6 +1,6 @@
-#include "pagestyle.h"
+#include "engines/pagestyle.h"
 
-#include "unohelpers.h"
+#include "engines/unohelpers.h"
 
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>

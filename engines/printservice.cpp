@@ -1,7 +1,7 @@
-#include "printservice.h"
+#include "engines/printservice.h"
 
-#include "officeinstallation.h"
-#include "wordapplication.h"
+#include "core/wordapplication.h"
+#include "engines/officeinstallation.h"
 
 bool PrinterExists(const QString &printer)
 {

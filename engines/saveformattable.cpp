@@ -1,4 +1,4 @@
-#include "saveformattable.h"
+#include "engines/saveformattable.h"
 
 const char *const kDocxMainPartType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";

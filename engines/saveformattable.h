@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wordapplication.h"
+#include "core/wordapplication.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "sendkeythread.h"
+#include "engines/sendkeythread.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogwatchdog.h"
-#include "mumacro.h"
-#include "windowcontrols.h"
+#include "core/dialogwatchdog.h"
+#include "engines/mumacro.h"
+#include "support/windowcontrols.h"
 
 #include <QString>
 #include <atomic>

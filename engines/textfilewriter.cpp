@@ -1,6 +1,6 @@
-#include "textfilewriter.h"
+#include "engines/textfilewriter.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QSaveFile>
 #include <cerrno>

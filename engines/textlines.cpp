@@ -1,7 +1,7 @@
-#include "textlines.h"
+#include "engines/textlines.h"
 
-#include "translation.h"
-#include "unohelpers.h"
+#include "engines/unohelpers.h"
+#include "support/translation.h"
 
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>

@@ -1,9 +1,9 @@
-#include "unoapplication.h"
+#include "engines/unoapplication.h"
 
-#include "documentloader.h"
-#include "officefilters.h"
-#include "officeinstallation.h"
-#include "unodocument.h"
+#include "engines/documentloader.h"
+#include "engines/officefilters.h"
+#include "engines/officeinstallation.h"
+#include "engines/unodocument.h"
 
 using DocumentResult = WordResult<std::unique_ptr<WordDocument>>;
 

@@ -1,12 +1,12 @@
-#include "unodocument.h"
+#include "engines/unodocument.h"
 
-#include "basicmacros.h"
-#include "documentexport.h"
-#include "documentpictures.h"
-#include "documentprotection.h"
-#include "officefilters.h"
-#include "pagestyle.h"
-#include "saveformattable.h"
+#include "engines/basicmacros.h"
+#include "engines/documentexport.h"
+#include "engines/documentpictures.h"
+#include "engines/documentprotection.h"
+#include "engines/officefilters.h"
+#include "engines/pagestyle.h"
+#include "engines/saveformattable.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/document/XDocumentProperties.hpp>

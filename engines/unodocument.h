@@ -1,8 +1,8 @@
 #pragma once
 
-#include "officeconnection.h"
-#include "translation.h"
-#include "wordapplication.h"
+#include "core/wordapplication.h"
+#include "engines/officeconnection.h"
+#include "support/translation.h"
 
 #include <com/sun/star/frame/XModel.hpp>
 

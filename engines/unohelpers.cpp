@@ -1,6 +1,6 @@
-#include "unohelpers.h"
+#include "engines/unohelpers.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <cppuhelper/exc_hlp.hxx>

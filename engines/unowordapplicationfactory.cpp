@@ -1,11 +1,11 @@
-#include "unowordapplicationfactory.h"
+#include "engines/unowordapplicationfactory.h"
 
-#include "converterscache.h"
-#include "officeconnection.h"
-#include "officefilters.h"
-#include "officeinstallation.h"
-#include "translation.h"
-#include "unoapplication.h"
+#include "engines/converterscache.h"
+#include "engines/officeconnection.h"
+#include "engines/officefilters.h"
+#include "engines/officeinstallation.h"
+#include "engines/unoapplication.h"
+#include "support/translation.h"
 
 using ApplicationResult = WordResult<std::unique_ptr<WordApplication>>;
 

@@ -1,6 +1,6 @@
-#include "webarchivewriter.h"
+#include "engines/webarchivewriter.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>

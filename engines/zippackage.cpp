@@ -1,6 +1,6 @@
-#include "zippackage.h"
+#include "engines/zippackage.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QFile>
 #include <QRegularExpression>

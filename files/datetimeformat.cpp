@@ -1,7 +1,7 @@
-#include "datetimeformat.h"
+#include "files/datetimeformat.h"
 
-#include "asciicase.h"
-#include "translation.h"
+#include "files/asciicase.h"
+#include "support/translation.h"
 
 #include <QScopeGuard>
 

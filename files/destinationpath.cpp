@@ -1,10 +1,10 @@
-#include "destinationpath.h"
+#include "files/destinationpath.h"
 
-#include "asciicase.h"
-#include "destinationspec.h"
-#include "filenamepattern.h"
-#include "pathparts.h"
-#include "translation.h"
+#include "files/asciicase.h"
+#include "files/destinationspec.h"
+#include "files/filenamepattern.h"
+#include "files/pathparts.h"
+#include "support/translation.h"
 
 #include <QDir>
 

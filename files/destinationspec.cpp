@@ -1,6 +1,6 @@
-#include "destinationspec.h"
+#include "files/destinationspec.h"
 
-#include "pathparts.h"
+#include "files/pathparts.h"
 
 QString DestinationSpecText(const DestinationChoice &choice)
 {

@@ -1,8 +1,8 @@
-#include "filenamepattern.h"
+#include "files/filenamepattern.h"
 
-#include "datetimeformat.h"
-#include "pathparts.h"
-#include "translation.h"
+#include "files/datetimeformat.h"
+#include "files/pathparts.h"
+#include "support/translation.h"
 
 QString ExpandFileNamePattern(const QString &pattern, const QString &sourcePath, const QDateTime &now,
                               const QLocale &locale, QString *errorText)

@@ -1,9 +1,9 @@
-#include "findfile.h"
+#include "files/findfile.h"
 
-#include "folderlisting.h"
-#include "pathparts.h"
-#include "wildcardmask.h"
-#include "wordlist.h"
+#include "files/folderlisting.h"
+#include "files/pathparts.h"
+#include "files/wildcardmask.h"
+#include "files/wordlist.h"
 
 #include <QCollator>
 #include <algorithm>

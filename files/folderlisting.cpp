@@ -1,4 +1,4 @@
-#include "folderlisting.h"
+#include "files/folderlisting.h"
 
 #include <QFile>
 #include <cstring>

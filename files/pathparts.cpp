@@ -1,6 +1,6 @@
-#include "pathparts.h"
+#include "files/pathparts.h"
 
-#include "asciicase.h"
+#include "files/asciicase.h"
 
 QString PathFolder(const QString &path)
 {

@@ -1,6 +1,6 @@
-#include "wildcardmask.h"
+#include "files/wildcardmask.h"
 
-#include "asciicase.h"
+#include "files/asciicase.h"
 
 #include <algorithm>
 

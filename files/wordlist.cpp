@@ -1,8 +1,8 @@
-#include "wordlist.h"
+#include "files/wordlist.h"
 
-#include "asciicase.h"
-#include "translation.h"
-#include "wildcardmask.h"
+#include "files/asciicase.h"
+#include "files/wildcardmask.h"
+#include "support/translation.h"
 
 QStringList SplitWordList(const QString &text)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listitemvalue.h"
+#include "support/listitemvalue.h"
 
 #include <QStringList>
 

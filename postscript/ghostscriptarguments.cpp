@@ -1,6 +1,6 @@
-#include "ghostscriptarguments.h"
+#include "postscript/ghostscriptarguments.h"
 
-#include "outputformatsettings.h"
+#include "postscript/outputformatsettings.h"
 
 namespace {
 QStringList PdfArguments(const OutputFormatSettings &settings)

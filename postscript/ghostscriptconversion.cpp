@@ -1,9 +1,9 @@
-#include "ghostscriptconversion.h"
+#include "postscript/ghostscriptconversion.h"
 
-#include "conversionoptions.h"
-#include "formatgroups.h"
-#include "outputformatsettings.h"
-#include "translation.h"
+#include "core/conversionoptions.h"
+#include "core/formatgroups.h"
+#include "postscript/outputformatsettings.h"
+#include "support/translation.h"
 
 QString ConvertWithGhostscript(PostScriptRenderer &renderer, const QString &program, const QString &input,
                                const QString &output, int formatNumber, const OutputFormatSettings &settings,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postscriptrenderer.h"
+#include "core/postscriptrenderer.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "ghostscriptrenderer.h"
+#include "postscript/ghostscriptrenderer.h"
 
-#include "ghostscriptrunner.h"
+#include "postscript/ghostscriptrunner.h"
 
 QString GhostscriptRenderer::LocateGhostscript()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "postscriptrenderer.h"
-#include "processrunner.h"
+#include "core/postscriptrenderer.h"
+#include "support/processrunner.h"
 
 // The Ghostscript runner behind the renderer interface of the conversion core.
 class GhostscriptRenderer : public PostScriptRenderer

@@ -1,14 +1,14 @@
-#include "ghostscriptrunner.h"
+#include "postscript/ghostscriptrunner.h"
 
-#include "outputfiles.h"
+#include "core/outputfiles.h"
 
-#include "applicationdir.h"
-#include "commandwords.h"
-#include "conversionoptions.h"
+#include "core/conversionoptions.h"
+#include "postscript/watermark.h"
+#include "support/applicationdir.h"
+#include "support/commandwords.h"
 #include "support/programtempfolder.h"
-#include "textlib.h"
-#include "translation.h"
-#include "watermark.h"
+#include "support/textlib.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>

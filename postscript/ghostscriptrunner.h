@@ -1,7 +1,7 @@
 #pragma once
 
-#include "postscriptrenderer.h"
-#include "processrunner.h"
+#include "core/postscriptrenderer.h"
+#include "support/processrunner.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "outputdevice.h"
+#include "postscript/outputdevice.h"
 
 std::optional<OutputDevice> OutputDeviceOf(int formatNumber)
 {

@@ -1,6 +1,6 @@
-#include "outputformatsettings.h"
+#include "postscript/outputformatsettings.h"
 
-#include "ghostscriptarguments.h"
+#include "postscript/ghostscriptarguments.h"
 
 namespace {
 const QStringList kLanguageLevels = {"1", "1.5", "2=default is 2", "3"};

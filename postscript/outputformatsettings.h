@@ -1,8 +1,8 @@
 #pragma once
 
-#include "choicelist.h"
-#include "conversionrequest.h"
-#include "outputdevice.h"
+#include "core/conversionrequest.h"
+#include "postscript/choicelist.h"
+#include "postscript/outputdevice.h"
 
 #include <QMap>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "outputsettingsfile.h"
+#include "postscript/outputsettingsfile.h"
 
-#include "filelib.h"
-#include "listitemvalue.h"
-#include "outputformatsettings.h"
-#include "settinglimits.h"
-#include "translation.h"
+#include "postscript/outputformatsettings.h"
+#include "postscript/settinglimits.h"
+#include "support/filelib.h"
+#include "support/listitemvalue.h"
+#include "support/translation.h"
 
 #include <QFile>
 #include <QRegularExpression>

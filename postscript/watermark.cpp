@@ -1,9 +1,9 @@
-#include "watermark.h"
+#include "postscript/watermark.h"
 
-#include "conversionoptions.h"
+#include "core/conversionoptions.h"
 #include "support/programtempfolder.h"
-#include "textlib.h"
-#include "translation.h"
+#include "support/textlib.h"
+#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "accessibilitybus.h"
+#include "support/accessibilitybus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

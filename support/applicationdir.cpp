@@ -1,4 +1,4 @@
-#include "applicationdir.h"
+#include "support/applicationdir.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "commandwords.h"
+#include "support/commandwords.h"
 
 QStringList SplitCommandWords(const QString &text)
 {

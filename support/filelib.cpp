@@ -1,4 +1,4 @@
-#include "filelib.h"
+#include "support/filelib.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "filestability.h"
+#include "support/filestability.h"
 
-#include "filelib.h"
+#include "support/filelib.h"
 
 #include <QFile>
 

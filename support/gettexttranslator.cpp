@@ -1,6 +1,6 @@
-#include "gettexttranslator.h"
+#include "support/gettexttranslator.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 QString GettextTranslator::translate(const char *, const char *sourceText, const char *, int) const
 {

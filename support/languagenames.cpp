@@ -1,6 +1,6 @@
-#include "languagenames.h"
+#include "support/languagenames.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "lockedappend.h"
+#include "support/lockedappend.h"
 
 #include <QFile>
 

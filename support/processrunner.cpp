@@ -1,8 +1,8 @@
-#include "processrunner.h"
+#include "support/processrunner.h"
 
-#include "commandwords.h"
+#include "support/commandwords.h"
 #include "support/programtempfolder.h"
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "systeminfo.h"
+#include "support/systeminfo.h"
 
 #include <QSysInfo>
 #include <sys/utsname.h>

@@ -1,6 +1,6 @@
-#include "textlib.h"
+#include "support/textlib.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "translation.h"
+#include "support/translation.h"
 
-#include "gettexttranslator.h"
-#include "languagenames.h"
+#include "support/gettexttranslator.h"
+#include "support/languagenames.h"
 
 #include <QCoreApplication>
 #include <QDir>

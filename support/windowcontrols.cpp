@@ -1,4 +1,4 @@
-#include "windowcontrols.h"
+#include "support/windowcontrols.h"
 
 namespace {
 

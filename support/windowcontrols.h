@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windowsearch.h"
+#include "support/windowsearch.h"
 
 #include <QList>
 #include <QString>

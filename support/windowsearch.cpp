@@ -1,4 +1,4 @@
-#include "windowsearch.h"
+#include "support/windowsearch.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accessibilitybus.h"
+#include "support/accessibilitybus.h"
 
 #include <QList>
 #include <QString>

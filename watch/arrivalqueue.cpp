@@ -1,6 +1,6 @@
-#include "arrivalqueue.h"
+#include "watch/arrivalqueue.h"
 
-#include "filelib.h"
+#include "support/filelib.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "changebatch.h"
+#include "watch/changebatch.h"
 
-#include "asciicase.h"
+#include "files/asciicase.h"
 
 #include <QHash>
 #include <QSet>

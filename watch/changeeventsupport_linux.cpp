@@ -1,4 +1,4 @@
-#include "changeeventsupport.h"
+#include "watch/changeeventsupport.h"
 
 #include <QDir>
 #include <QFile>

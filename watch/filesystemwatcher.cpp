@@ -1,9 +1,9 @@
-#include "filesystemwatcher.h"
+#include "watch/filesystemwatcher.h"
 
-#include "changeeventsupport.h"
-#include "inotifytree.h"
-#include "pathparts.h"
-#include "treesnapshot.h"
+#include "files/pathparts.h"
+#include "watch/changeeventsupport.h"
+#include "watch/inotifytree.h"
+#include "watch/treesnapshot.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "changebatch.h"
+#include "watch/changebatch.h"
 
 #include <QObject>
 #include <QTimer>

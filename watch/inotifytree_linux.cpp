@@ -1,4 +1,4 @@
-#include "inotifytree.h"
+#include "watch/inotifytree.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "pendingwatchfiles.h"
+#include "watch/pendingwatchfiles.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "treesnapshot.h"
+#include "watch/treesnapshot.h"
 
 #include <QDirIterator>
 

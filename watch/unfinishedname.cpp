@@ -1,4 +1,4 @@
-#include "unfinishedname.h"
+#include "watch/unfinishedname.h"
 
 bool IsUnfinishedName(const QString &path)
 {

@@ -1,13 +1,13 @@
-#include "watchconversion.h"
+#include "watch/watchconversion.h"
 
-#include "changebatch.h"
-#include "destinationformatlist.h"
-#include "destinationpath.h"
-#include "translation.h"
-#include "unfinishedname.h"
-#include "watchintake.h"
-#include "watchlist.h"
-#include "wordlist.h"
+#include "core/destinationformatlist.h"
+#include "files/destinationpath.h"
+#include "files/wordlist.h"
+#include "support/translation.h"
+#include "watch/changebatch.h"
+#include "watch/unfinishedname.h"
+#include "watch/watchintake.h"
+#include "watch/watchlist.h"
 
 #include <QDir>
 #include <QFileInfo>

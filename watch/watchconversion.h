@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversionqueue.h"
-#include "pendingwatchfiles.h"
+#include "core/conversionqueue.h"
+#include "watch/pendingwatchfiles.h"
 
 #include <QMap>
 #include <QObject>

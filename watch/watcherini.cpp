@@ -1,7 +1,7 @@
-#include "watcherini.h"
+#include "watch/watcherini.h"
 
-#include "asciicase.h"
-#include "filelib.h"
+#include "files/asciicase.h"
+#include "support/filelib.h"
 
 #include <QSaveFile>
 

@@ -1,9 +1,9 @@
-#include "watchintake.h"
+#include "watch/watchintake.h"
 
-#include "conversionlog.h"
-#include "unfinishedname.h"
-#include "watchlist.h"
-#include "wordlist.h"
+#include "core/conversionlog.h"
+#include "files/wordlist.h"
+#include "watch/unfinishedname.h"
+#include "watch/watchlist.h"
 
 #include <QFileInfo>
 

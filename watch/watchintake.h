@@ -1,7 +1,7 @@
 #pragma once
 
-#include "arrivalqueue.h"
-#include "pendingwatchfiles.h"
+#include "watch/arrivalqueue.h"
+#include "watch/pendingwatchfiles.h"
 
 #include <QObject>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "watchlist.h"
+#include "watch/watchlist.h"
 
-#include "filesystemwatcher.h"
-#include "translation.h"
+#include "support/translation.h"
+#include "watch/filesystemwatcher.h"
 
 #include <algorithm>
 

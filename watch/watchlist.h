@@ -1,7 +1,7 @@
 #pragma once
 
-#include "changebatch.h"
-#include "watcherini.h"
+#include "watch/changebatch.h"
+#include "watch/watcherini.h"
 
 #include <QAbstractTableModel>
 #include <memory>

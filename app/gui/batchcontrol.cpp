@@ -1,6 +1,6 @@
-#include "batchcontrol.h"
+#include "app/gui/batchcontrol.h"
 
-#include "applicationcore.h"
+#include "app/applicationcore.h"
 #include "productversion.h"
 
 #include <QApplication>

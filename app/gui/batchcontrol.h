@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversionqueue.h"
-#include "manuallist.h"
+#include "core/conversionqueue.h"
+#include "core/manuallist.h"
 
 #include <QMessageBox>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "browseforfolder.h"
+#include "app/gui/browseforfolder.h"
 
 #include <QFileDialog>
 

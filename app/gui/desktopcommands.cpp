@@ -1,11 +1,11 @@
-#include "desktopcommands.h"
+#include "app/gui/desktopcommands.h"
 
-#include "applicationdir.h"
-#include "dialogmessages.h"
-#include "errorreport.h"
+#include "app/gui/dialogmessages.h"
+#include "core/errorreport.h"
 #include "productversion.h"
-#include "systeminfo.h"
-#include "translation.h"
+#include "support/applicationdir.h"
+#include "support/systeminfo.h"
+#include "support/translation.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "destinationeditor.h"
+#include "app/gui/destinationeditor.h"
 
-#include "browseforfolder.h"
-#include "datetimeformat.h"
-#include "filenamepatternhelp.h"
-#include "historycombobox.h"
+#include "app/gui/browseforfolder.h"
+#include "app/gui/filenamepatternhelp.h"
+#include "app/gui/historycombobox.h"
+#include "files/datetimeformat.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "destinationspec.h"
-#include "translation.h"
+#include "files/destinationspec.h"
+#include "support/translation.h"
 
 #include <QWidget>
 

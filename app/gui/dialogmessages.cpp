@@ -1,6 +1,6 @@
-#include "dialogmessages.h"
+#include "app/gui/dialogmessages.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QMessageBox>
 

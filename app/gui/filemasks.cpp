@@ -1,6 +1,6 @@
-#include "filemasks.h"
+#include "app/gui/filemasks.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 QStringList FileMaskChoices()
 {

@@ -1,6 +1,6 @@
-#include "filenamepatternhelp.h"
+#include "app/gui/filenamepatternhelp.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QStringList>
 

@@ -1,12 +1,12 @@
-#include "folderwatchertab.h"
+#include "app/gui/folderwatchertab.h"
 
-#include "destinationformatlist.h"
-#include "filemasks.h"
-#include "logpanel.h"
-#include "setwatchdialog.h"
-#include "translation.h"
-#include "watchlist.h"
-#include "watchquestions.h"
+#include "app/gui/filemasks.h"
+#include "app/gui/logpanel.h"
+#include "app/gui/setwatchdialog.h"
+#include "app/gui/watchquestions.h"
+#include "core/destinationformatlist.h"
+#include "support/translation.h"
+#include "watch/watchlist.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tablistcommands.h"
+#include "app/gui/tablistcommands.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "formatpages.h"
+#include "app/gui/formatpages.h"
 
-#include "outputformatsettings.h"
-#include "pagelayout.h"
-#include "settingsbinder.h"
-#include "translation.h"
+#include "app/gui/pagelayout.h"
+#include "app/gui/settingsbinder.h"
+#include "postscript/outputformatsettings.h"
+#include "support/translation.h"
 
 #include <QComboBox>
 #include <QGroupBox>

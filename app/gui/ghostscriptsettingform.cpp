@@ -1,11 +1,11 @@
-#include "ghostscriptsettingform.h"
+#include "app/gui/ghostscriptsettingform.h"
 
-#include "formatpages.h"
-#include "outputformatsettings.h"
-#include "outputsettingsfile.h"
-#include "settingsbinder.h"
-#include "translation.h"
-#include "watermarkpage.h"
+#include "app/gui/formatpages.h"
+#include "app/gui/settingsbinder.h"
+#include "app/gui/watermarkpage.h"
+#include "postscript/outputformatsettings.h"
+#include "postscript/outputsettingsfile.h"
+#include "support/translation.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outputdevice.h"
+#include "postscript/outputdevice.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "historycombobox.h"
+#include "app/gui/historycombobox.h"
 
 HistoryComboBox::HistoryComboBox(QWidget *parent)
     : QComboBox(parent)

@@ -1,7 +1,7 @@
-#include "languagemenu.h"
+#include "app/gui/languagemenu.h"
 
-#include "settings.h"
-#include "translation.h"
+#include "app/settings.h"
+#include "support/translation.h"
 
 #include <QActionGroup>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "logpanel.h"
+#include "app/gui/logpanel.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "mainactions.h"
+#include "app/gui/mainactions.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QAction>
 #include <QApplication>

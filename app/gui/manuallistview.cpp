@@ -1,4 +1,4 @@
-#include "manuallistview.h"
+#include "app/gui/manuallistview.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

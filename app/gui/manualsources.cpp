@@ -1,6 +1,6 @@
-#include "manualsources.h"
+#include "app/gui/manualsources.h"
 
-#include "manuallist.h"
+#include "core/manuallist.h"
 
 #include <QFileInfo>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "manualtab.h"
+#include "app/gui/manualtab.h"
 
-#include "applicationcore.h"
-#include "logpanel.h"
-#include "manuallistview.h"
+#include "app/applicationcore.h"
+#include "app/gui/logpanel.h"
+#include "app/gui/manuallistview.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "pagelayout.h"
+#include "app/gui/pagelayout.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

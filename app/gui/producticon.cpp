@@ -1,4 +1,4 @@
-#include "producticon.h"
+#include "app/gui/producticon.h"
 
 #include <QFile>
 

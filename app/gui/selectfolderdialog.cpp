@@ -1,8 +1,8 @@
-#include "selectfolderdialog.h"
+#include "app/gui/selectfolderdialog.h"
 
-#include "browseforfolder.h"
-#include "destinationeditor.h"
-#include "historycombobox.h"
+#include "app/gui/browseforfolder.h"
+#include "app/gui/destinationeditor.h"
+#include "app/gui/historycombobox.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "validatingdialog.h"
+#include "app/gui/validatingdialog.h"
 
 class DestinationEditor;
 struct DestinationGroupStyle;

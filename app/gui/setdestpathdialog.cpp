@@ -1,6 +1,6 @@
-#include "setdestpathdialog.h"
+#include "app/gui/setdestpathdialog.h"
 
-#include "destinationeditor.h"
+#include "app/gui/destinationeditor.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "settingsbinder.h"
+#include "app/gui/settingsbinder.h"
 
-#include "translation.h"
+#include "support/translation.h"
 
 #include <QAction>
 #include <QCheckBox>

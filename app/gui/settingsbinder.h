@@ -1,7 +1,7 @@
 #pragma once
 
-#include "choicelist.h"
-#include "settinglimits.h"
+#include "postscript/choicelist.h"
+#include "postscript/settinglimits.h"
 
 #include <QObject>
 #include <QString>

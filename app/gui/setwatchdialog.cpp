@@ -1,8 +1,8 @@
-#include "setwatchdialog.h"
+#include "app/gui/setwatchdialog.h"
 
-#include "destinationeditor.h"
-#include "historycombobox.h"
-#include "outputdevice.h"
+#include "app/gui/destinationeditor.h"
+#include "app/gui/historycombobox.h"
+#include "postscript/outputdevice.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "destinationformatlist.h"
-#include "selectfolderdialog.h"
-#include "watcherini.h"
+#include "app/gui/selectfolderdialog.h"
+#include "core/destinationformatlist.h"
+#include "watch/watcherini.h"
 
 class QComboBox;
 class QLabel;

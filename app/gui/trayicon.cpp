@@ -1,6 +1,6 @@
-#include "trayicon.h"
+#include "app/gui/trayicon.h"
 
-#include "producticon.h"
+#include "app/gui/producticon.h"
 #include "productversion.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startkind.h"
+#include "app/startkind.h"
 
 #include <QIcon>
 #include <QList>

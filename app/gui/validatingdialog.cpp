@@ -1,6 +1,6 @@
-#include "validatingdialog.h"
+#include "app/gui/validatingdialog.h"
 
-#include "dialogmessages.h"
+#include "app/gui/dialogmessages.h"
 
 void ValidatingDialog::accept()
 {

@@ -1,8 +1,8 @@
-#include "watchquestions.h"
+#include "app/gui/watchquestions.h"
 
-#include "dialogmessages.h"
-#include "setwatchdialog.h"
-#include "translation.h"
+#include "app/gui/dialogmessages.h"
+#include "app/gui/setwatchdialog.h"
+#include "support/translation.h"
 
 WindowWatchQuestions::WindowWatchQuestions(QWidget *owner, SetWatchDialog &dialog)
     : m_owner(owner)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "watcherini.h"
+#include "watch/watcherini.h"
 
 class QWidget;
 class SetWatchDialog;

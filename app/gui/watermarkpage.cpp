@@ -1,10 +1,10 @@
-#include "watermarkpage.h"
+#include "app/gui/watermarkpage.h"
 
-#include "outputformatsettings.h"
-#include "pagelayout.h"
-#include "settingsbinder.h"
-#include "translation.h"
-#include "watermarkpreview.h"
+#include "app/gui/pagelayout.h"
+#include "app/gui/settingsbinder.h"
+#include "app/gui/watermarkpreview.h"
+#include "postscript/outputformatsettings.h"
+#include "support/translation.h"
 
 #include <QColorDialog>
 #include <QComboBox>

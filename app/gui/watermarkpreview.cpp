@@ -1,6 +1,6 @@
-#include "watermarkpreview.h"
+#include "app/gui/watermarkpreview.h"
 
-#include "outputformatsettings.h"
+#include "postscript/outputformatsettings.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "windowsourcequestions.h"
+#include "app/gui/windowsourcequestions.h"
 
-#include "dialogmessages.h"
-#include "filemasks.h"
-#include "selectfolderdialog.h"
-#include "setdestpathdialog.h"
+#include "app/gui/dialogmessages.h"
+#include "app/gui/filemasks.h"
+#include "app/gui/selectfolderdialog.h"
+#include "app/gui/setdestpathdialog.h"
 
 #include <QFileDialog>
 

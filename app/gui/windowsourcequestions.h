@@ -1,6 +1,6 @@
 #pragma once
 
-#include "manualsources.h"
+#include "app/gui/manualsources.h"
 
 class QWidget;
 class SelectFolderDialog;

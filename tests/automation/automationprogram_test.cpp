@@ -1,7 +1,7 @@
-#include "eventwait.h"
-#include "interfacedescription.h"
-#include "privatebus.h"
-#include "programsandbox.h"
+#include "tests/automation/interfacedescription.h"
+#include "tests/common/eventwait.h"
+#include "tests/common/privatebus.h"
+#include "tests/common/programsandbox.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>

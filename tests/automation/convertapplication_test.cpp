@@ -1,9 +1,9 @@
-#include "automationservice.h"
-#include "convertapplication.h"
-#include "eventwait.h"
-#include "gracetime.h"
-#include "interfacedescription.h"
-#include "privatebus.h"
+#include "automation/automationservice.h"
+#include "automation/convertapplication.h"
+#include "automation/gracetime.h"
+#include "tests/automation/interfacedescription.h"
+#include "tests/common/eventwait.h"
+#include "tests/common/privatebus.h"
 
 #include <QDBusMetaType>
 #include <QDBusVariant>

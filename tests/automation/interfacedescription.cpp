@@ -1,6 +1,6 @@
-#include "interfacedescription.h"
+#include "tests/automation/interfacedescription.h"
 
-#include "eventwait.h"
+#include "tests/common/eventwait.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "accessibilitydesktop.h"
+#include "tests/common/accessibilitydesktop.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

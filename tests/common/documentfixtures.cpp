@@ -1,4 +1,4 @@
-#include "documentfixtures.h"
+#include "tests/common/documentfixtures.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "privatebus.h"
+#include "tests/common/privatebus.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scratchfolder.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QProcessEnvironment>
 #include <QString>

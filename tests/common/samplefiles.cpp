@@ -1,4 +1,4 @@
-#include "samplefiles.h"
+#include "tests/common/samplefiles.h"
 
 QByteArray DBaseTable()
 {

@@ -1,4 +1,4 @@
-#include "scratchfolder.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "accessibilitydesktop.h"
-#include "mumacro.h"
-#include "sendkeythread.h"
-#include "windowcontrols.h"
+#include "engines/mumacro.h"
+#include "engines/sendkeythread.h"
+#include "support/windowcontrols.h"
+#include "tests/common/accessibilitydesktop.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "fakewindowtree.h"
-#include "mumacro.h"
+#include "engines/mumacro.h"
+#include "tests/common/fakewindowtree.h"
 
 #include <gtest/gtest.h>
 

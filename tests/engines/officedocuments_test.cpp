@@ -1,6 +1,6 @@
-#include "officefixture.h"
+#include "tests/engines/officefixture.h"
 
-#include "zippackage.h"
+#include "engines/zippackage.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "officefixture.h"
+#include "tests/engines/officefixture.h"
 
-#include "unowordapplicationfactory.h"
+#include "engines/unowordapplicationfactory.h"
 
 #include <QDir>
 #include <QFile>

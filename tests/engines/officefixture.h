@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scratchfolder.h"
-#include "wordapplication.h"
+#include "core/wordapplication.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QList>
 #include <gtest/gtest.h>

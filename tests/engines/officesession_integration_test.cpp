@@ -1,8 +1,8 @@
-#include "officefixture.h"
+#include "tests/engines/officefixture.h"
 
-#include "officesession.h"
-#include "printservice.h"
-#include "unowordapplicationfactory.h"
+#include "core/officesession.h"
+#include "engines/printservice.h"
+#include "engines/unowordapplicationfactory.h"
 
 #include <QDir>
 #include <QFile>

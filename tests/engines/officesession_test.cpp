@@ -1,4 +1,4 @@
-#include "officesession.h"
+#include "core/officesession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "officefixture.h"
+#include "tests/engines/officefixture.h"
 
-#include "conversionqueue.h"
-#include "ghostscriptrenderer.h"
-#include "officebackend.h"
-#include "printservice.h"
-#include "unowordapplicationfactory.h"
+#include "core/conversionqueue.h"
+#include "core/officebackend.h"
+#include "engines/printservice.h"
+#include "engines/unowordapplicationfactory.h"
+#include "postscript/ghostscriptrenderer.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "basicmodulefile.h"
-#include "fileconverters.h"
-#include "saveformattable.h"
-#include "zippackage.h"
+#include "engines/basicmodulefile.h"
+#include "engines/fileconverters.h"
+#include "engines/saveformattable.h"
+#include "engines/zippackage.h"
 
 #include <gtest/gtest.h>
 

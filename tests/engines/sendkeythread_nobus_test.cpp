@@ -1,5 +1,5 @@
-#include "sendkeythread.h"
-#include "windowsearch.h"
+#include "engines/sendkeythread.h"
+#include "support/windowsearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "textfilewriter.h"
+#include "engines/textfilewriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "scratchfolder.h"
-#include "webarchivewriter.h"
+#include "engines/webarchivewriter.h"
+#include "tests/common/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

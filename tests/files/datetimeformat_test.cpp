@@ -1,4 +1,4 @@
-#include "datetimeformat.h"
+#include "files/datetimeformat.h"
 
 #include <gtest/gtest.h>
 

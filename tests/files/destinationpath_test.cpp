@@ -1,5 +1,5 @@
-#include "destinationpath.h"
-#include "scratchfolder.h"
+#include "files/destinationpath.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QDir>
 #include <QFileInfo>

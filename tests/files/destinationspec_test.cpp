@@ -1,4 +1,4 @@
-#include "destinationspec.h"
+#include "files/destinationspec.h"
 
 #include <gtest/gtest.h>
 

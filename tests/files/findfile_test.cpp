@@ -1,5 +1,5 @@
-#include "findfile.h"
-#include "scratchfolder.h"
+#include "files/findfile.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QDir>
 #include <QFile>

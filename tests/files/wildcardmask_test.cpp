@@ -1,4 +1,4 @@
-#include "wildcardmask.h"
+#include "files/wildcardmask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "wordlist.h"
+#include "files/wordlist.h"
 
 #include <gtest/gtest.h>
 

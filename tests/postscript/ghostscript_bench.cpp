@@ -1,11 +1,11 @@
 // Times the Ghostscript runner against a plain gs command doing the same work:
 // a 20-page PostScript document to PDF and to PNG at 150 dpi.
 // Usage: qarvo_bench_ghostscript [runs]   (run by bench/ghostscript_runner.sh)
-#include "commandwords.h"
-#include "conversionoptions.h"
-#include "ghostscriptrunner.h"
-#include "outputfiles.h"
-#include "outputformatsettings.h"
+#include "core/conversionoptions.h"
+#include "core/outputfiles.h"
+#include "postscript/ghostscriptrunner.h"
+#include "postscript/outputformatsettings.h"
+#include "support/commandwords.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "applicationdir.h"
-#include "ghostscriptconversion.h"
-#include "ghostscriptfixtures.h"
-#include "ghostscriptrenderer.h"
-#include "ghostscriptrunner.h"
+#include "postscript/ghostscriptconversion.h"
+#include "postscript/ghostscriptrenderer.h"
+#include "postscript/ghostscriptrunner.h"
+#include "postscript/outputformatsettings.h"
+#include "support/applicationdir.h"
+#include "support/processrunner.h"
 #include "support/programtempfolder.h"
-#include "outputformatsettings.h"
-#include "processrunner.h"
-#include "scratchfolder.h"
+#include "tests/common/scratchfolder.h"
+#include "tests/postscript/ghostscriptfixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ghostscriptarguments.h"
-#include "outputformatsettings.h"
+#include "postscript/ghostscriptarguments.h"
+#include "postscript/outputformatsettings.h"
 
 #include <functional>
 #include <gtest/gtest.h>

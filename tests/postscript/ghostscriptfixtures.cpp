@@ -1,6 +1,6 @@
-#include "ghostscriptfixtures.h"
+#include "tests/postscript/ghostscriptfixtures.h"
 
-#include "processrunner.h"
+#include "support/processrunner.h"
 
 #include <QFile>
 #include <QRegularExpression>

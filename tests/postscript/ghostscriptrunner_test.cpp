@@ -1,5 +1,5 @@
-#include "ghostscriptrunner.h"
-#include "outputfiles.h"
+#include "core/outputfiles.h"
+#include "postscript/ghostscriptrunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "outputformatsettings.h"
-#include "outputsettingsfile.h"
-#include "scratchfolder.h"
+#include "postscript/outputformatsettings.h"
+#include "postscript/outputsettingsfile.h"
+#include "tests/common/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "conversionoptions.h"
-#include "outputformatsettings.h"
-#include "scratchfolder.h"
-#include "watermark.h"
+#include "core/conversionoptions.h"
+#include "postscript/outputformatsettings.h"
+#include "postscript/watermark.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QFile>
 #include <QLocale>

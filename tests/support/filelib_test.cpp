@@ -1,6 +1,6 @@
-#include "filelib.h"
+#include "support/filelib.h"
 #include "support/programtempfolder.h"
-#include "scratchfolder.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "processrunner.h"
+#include "support/processrunner.h"
 #include "support/programtempfolder.h"
-#include "scratchfolder.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

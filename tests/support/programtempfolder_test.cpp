@@ -1,5 +1,5 @@
 #include "support/programtempfolder.h"
-#include "scratchfolder.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QDir>
 #include <QFile>

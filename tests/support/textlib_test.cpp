@@ -1,5 +1,5 @@
-#include "listitemvalue.h"
-#include "textlib.h"
+#include "support/listitemvalue.h"
+#include "support/textlib.h"
 
 #include <gtest/gtest.h>
 

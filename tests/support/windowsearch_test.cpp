@@ -1,5 +1,5 @@
-#include "fakewindowtree.h"
-#include "windowsearch.h"
+#include "support/windowsearch.h"
+#include "tests/common/fakewindowtree.h"
 
 #include <gtest/gtest.h>
 

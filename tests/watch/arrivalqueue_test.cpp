@@ -1,5 +1,5 @@
-#include "arrivalqueue.h"
-#include "scratchfolder.h"
+#include "tests/common/scratchfolder.h"
+#include "watch/arrivalqueue.h"
 
 #include <QFile>
 #include <QSignalSpy>

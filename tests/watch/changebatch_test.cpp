@@ -1,4 +1,4 @@
-#include "changebatch.h"
+#include "watch/changebatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "changerecorder.h"
+#include "tests/watch/changerecorder.h"
 
-#include "filesystemwatcher.h"
+#include "watch/filesystemwatcher.h"
 
 ChangeRecorder::ChangeRecorder(FileSystemWatcher &watcher)
 {

@@ -1,6 +1,6 @@
-#include "changerecorder.h"
-#include "filesystemwatcher.h"
-#include "scratchfolder.h"
+#include "tests/common/scratchfolder.h"
+#include "tests/watch/changerecorder.h"
+#include "watch/filesystemwatcher.h"
 
 #include <QDir>
 #include <QFile>

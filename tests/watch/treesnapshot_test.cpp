@@ -1,5 +1,5 @@
-#include "scratchfolder.h"
-#include "treesnapshot.h"
+#include "tests/common/scratchfolder.h"
+#include "watch/treesnapshot.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

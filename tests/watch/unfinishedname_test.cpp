@@ -1,4 +1,4 @@
-#include "unfinishedname.h"
+#include "watch/unfinishedname.h"
 
 #include <gtest/gtest.h>
 

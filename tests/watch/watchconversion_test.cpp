@@ -1,11 +1,11 @@
-#include "conversionbackend.h"
-#include "conversionlog.h"
-#include "conversionqueue.h"
-#include "destinationformatlist.h"
-#include "scratchfolder.h"
-#include "watchconversion.h"
-#include "watchintake.h"
-#include "watchlist.h"
+#include "core/conversionbackend.h"
+#include "core/conversionlog.h"
+#include "core/conversionqueue.h"
+#include "core/destinationformatlist.h"
+#include "tests/common/scratchfolder.h"
+#include "watch/watchconversion.h"
+#include "watch/watchintake.h"
+#include "watch/watchlist.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "scratchfolder.h"
-#include "watcherini.h"
+#include "tests/common/scratchfolder.h"
+#include "watch/watcherini.h"
 
 #include <gtest/gtest.h>
 

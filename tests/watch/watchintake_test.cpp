@@ -1,7 +1,7 @@
-#include "conversionlog.h"
-#include "scratchfolder.h"
-#include "watchintake.h"
-#include "watchlist.h"
+#include "core/conversionlog.h"
+#include "tests/common/scratchfolder.h"
+#include "watch/watchintake.h"
+#include "watch/watchlist.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "scratchfolder.h"
-#include "watchlist.h"
+#include "tests/common/scratchfolder.h"
+#include "watch/watchlist.h"
 
 #include <QDir>
 #include <QFile>

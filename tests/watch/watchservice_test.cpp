@@ -1,4 +1,4 @@
-#include "programsandbox.h"
+#include "tests/common/programsandbox.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,10 +6,10 @@
 // import by the file's content. Every failure prints a line holding "error",
 // the word the caller looks for.
 
-#include "officeinstallation.h"
-#include "officeprofile.h"
-#include "processrunner.h"
-#include "translation.h"
+#include "engines/officeinstallation.h"
+#include "engines/officeprofile.h"
+#include "support/processrunner.h"
+#include "support/translation.h"
 
 #include <QCoreApplication>
 #include <QDir>

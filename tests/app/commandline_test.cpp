@@ -1,0 +1,123 @@
+#include "app/commandline.h"
+#include "tests/common/scratchfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+TEST(CommandLine, SourceArgumentGivesFolderAndMask)
+{
+    ScratchFolder folder;
+    folder.Write("docs/a.doc", "x");
+    const QString root = folder.Path();
+    struct Case
+    {
+        QString argument;
+        QString folder;
+        QString mask;
+    };
+    const Case cases[] = {
+        {root + "in/", root + "in/", "*.doc"},
+        {root + "in/report", root + "in/", "*.doc"},
+        {root + "in/a.rtf", root + "in/", "a.rtf"},
+        {root + "in/*.RTF", root + "in/", "*.RTF"},
+        {"docs/x.txt", root + "docs/", "x.txt"},
+        {"b", root, "*.doc"},
+        {root + "docs", root + "docs/", "*.doc"},
+        {".", root, "*.doc"},
+        {"..", QFileInfo(root + "..").absoluteFilePath() + '/', "*.doc"},
+        {"docs/..", root, "*.doc"},
+        {"/", "/", "*.doc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        const CommandLineRequest request = ParseCommandLine({c.argument}, root);
+        EXPECT_TRUE(request.errorLine.isEmpty()) << request.errorLine.toStdString();
+        EXPECT_EQ(QDir::cleanPath(request.sourceFolder) + '/', QDir::cleanPath(c.folder) + '/');
+        EXPECT_EQ(request.mask, c.mask);
+        EXPECT_TRUE(request.sourceFile.isEmpty());
+    }
+}
+
+TEST(CommandLine, AnExistingFileIsThatFileWhateverItsNameHolds)
+{
+    ScratchFolder folder;
+    for (const QString name : {"[v2].rtf", "Document (1).docx", "a;b*c?.txt", "line\nbreak.doc", "plain"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder.Write("in/" + name, "x");
+        const CommandLineRequest request = ParseCommandLine({path}, "/");
+        EXPECT_EQ(request.sourceFile, path);
+        EXPECT_EQ(request.sourceFolder, folder.Path() + "in/");
+        EXPECT_TRUE(request.errorLine.isEmpty());
+        EXPECT_EQ(ParseCommandLine({"in/" + name}, folder.Path()).sourceFile, path) << "relative to the current folder";
+    }
+}
+
+TEST(CommandLine, AnUnknownSwitchEndsTheRunInsteadOfBecomingTheSource)
+{
+    ScratchFolder folder;
+    folder.Write("-notes.txt", "a file whose name begins with a dash");
+    for (const QString argument : {"/zzz", "/d /out", "/d", "-h", "--hlep", "/x/y.doc", "-missing/a.doc"}) {
+        SCOPED_TRACE(argument.toStdString());
+        const CommandLineRequest request = ParseCommandLine({"/f:-1", argument, "/s", folder.Path()}, folder.Path());
+        EXPECT_EQ(request.errorLine,
+                  "Error, \"" + argument + "\" is neither a switch nor an existing file or folder!");
+    }
+    EXPECT_TRUE(ParseCommandLine({"-notes.txt"}, folder.Path()).errorLine.isEmpty());
+    EXPECT_TRUE(ParseCommandLine({"/min", folder.Path()}, "/").errorLine.isEmpty());
+}
+
+TEST(CommandLine, SwitchesAreMatchedWithoutCaseAndKeepTheirValues)
+{
+    const CommandLineRequest request =
+        ParseCommandLine({"/F:-1", "/P:SeCret", "/e:old;copy", "/D:/out/", "/S", "/PluginSave", "/t:6", "/sr:2",
+                          "/prf:3", "/prt:5", "/f:6", "/OFS:/etc/My Settings.ini", "/tmp/"},
+                         "/");
+    EXPECT_EQ(request.formatNumbers, (QStringList{"-1", "6"}));
+    EXPECT_EQ(request.openPassword.value_or(""), "SeCret");
+    EXPECT_EQ(request.excludeWords, "old;copy");
+    EXPECT_EQ(request.destination, "/out/");
+    EXPECT_EQ(request.outputSettingsFile, "/etc/My Settings.ini");
+    EXPECT_TRUE(request.includeSubFolders);
+    EXPECT_TRUE(request.runPlugin);
+    EXPECT_TRUE(request.pluginSave);
+    EXPECT_EQ(request.textDelimitedIndex.value_or(99), 6);
+    EXPECT_EQ(request.appointedSheet.value_or(0), 2);
+    EXPECT_EQ(request.pageFrom.value_or(0), 3);
+    EXPECT_EQ(request.pageTo.value_or(0), 5);
+    EXPECT_TRUE(request.errorLine.isEmpty());
+    EXPECT_FALSE(request.helpWanted);
+}
+
+TEST(CommandLine, NonNumbersEndTheRunWithAnErrorLine)
+{
+    struct Case
+    {
+        const char *argument;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"/t:x", "Error, Source Text File Delimited Format must be integer!"},
+        {"/sr:", "Error, Appointed Sheet must be integer!"},
+        {"/prf:1.5", "Error, Page Range From must be integer!"},
+        {"/prt:two", "Error, Page Range To must be integer!"},
+        {"/t:99", "Error, Source Text File Delimited Format must be between 0 and 6!"},
+        {"/t:-1", "Error, Source Text File Delimited Format must be between 0 and 6!"},
+        {"/f:", "Error, /f: needs a destination format number!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argument);
+        EXPECT_EQ(ParseCommandLine({c.argument, "/tmp/"}, "/").errorLine, c.error);
+    }
+}
+
+TEST(CommandLine, HelpAndDestinationFileName)
+{
+    EXPECT_TRUE(ParseCommandLine({"/tmp/", "/?"}, "/").helpWanted);
+    EXPECT_TRUE(ParseCommandLine({"--help"}, "/").helpWanted);
+    EXPECT_TRUE(ParseCommandLine({"--version"}, "/").versionWanted);
+    const CommandLineRequest request = ParseCommandLine({"/dfn:/final/x.pdf", "/d:/out"}, "/");
+    EXPECT_EQ(request.destinationFileName, "/final/x.pdf");
+    EXPECT_EQ(SpecifiedFileChoice(request.destinationFileName), "/final/[Specified File]\"x.pdf\"");
+    EXPECT_EQ(SpecifiedFileChoice("y.pdf"), "[Specified File]\"y.pdf\"");
+}

@@ -1,0 +1,497 @@
+#include "core/conversionbackend.h"
+#include "core/conversionlog.h"
+#include "core/conversionqueue.h"
+#include "tests/common/scratchfolder.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+// What every fake converter of one test shares: the calls in the order
+// they came, and a gate that holds chosen sources until the test opens it.
+struct FakeOffice
+{
+    QString sessionError;
+    bool writeOutput = true;
+    QString claimedName; // the file it says it wrote, in place of the destination
+    QString heldSource; // a source containing this waits for the gate
+    QSemaphore gate;
+    std::function<void(const QString &source)> duringConversion;
+
+    QMutex mutex;
+    QStringList calls;
+    QString lastOptions;
+    int lastFormat = 0;
+};
+
+// Stands in for the office and Ghostscript: writes the destination, or fails
+// for sources whose name contains "bad".
+class FakeBackend : public ConversionBackend
+{
+public:
+    FakeBackend(FakeOffice &office, std::function<bool()> stopRequested)
+        : m_office(office)
+        , m_stopRequested(std::move(stopRequested))
+    {
+    }
+    QString StartOfficeSession() override { return m_office.sessionError; }
+    QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
+                            const QString &options) override
+    {
+        {
+            const QMutexLocker lock(&m_office.mutex);
+            m_office.calls << source;
+            m_office.lastOptions = options;
+            m_office.lastFormat = formatNumber;
+        }
+        if (!m_office.heldSource.isEmpty() && source.contains(m_office.heldSource))
+            m_office.gate.tryAcquire(1, 30000);
+        if (m_office.duringConversion)
+            m_office.duringConversion(source);
+        // A program that never ends by itself, as a hung Ghostscript.
+        if (source.contains("endless")) {
+            const QDeadlineTimer bound(std::chrono::seconds(30));
+            while (!m_stopRequested() && !bound.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return m_stopRequested() ? "the program was stopped" : "the program ran to its bound";
+        }
+        if (source.contains("bad"))
+            return "broken document";
+        // What it claims to have written; without writeOutput the claim is false.
+        m_written = {m_office.claimedName.isEmpty() ? destination
+                                                    : QFileInfo(destination).path() + '/' + m_office.claimedName};
+        if (!m_office.writeOutput)
+            return QString();
+        QFile file(destination);
+        if (!file.open(QIODevice::WriteOnly))
+            return "cannot write " + destination;
+        file.write("converted");
+        return QString();
+    }
+
+    QStringList WrittenFiles() const override { return m_written; }
+
+private:
+    FakeOffice &m_office;
+    std::function<bool()> m_stopRequested;
+    QStringList m_written;
+};
+
+struct BatchResult
+{
+    int errorCount = -1;
+    QStringList errorLines;
+    QStringList lines;
+};
+
+class QueueTest : public testing::Test
+{
+protected:
+    QueueTest()
+        : log(folder.Path() + "logs", true)
+    {
+        QDir().mkpath(folder.Path() + "logs");
+    }
+
+    std::unique_ptr<ConversionQueue> MakeQueue(int workers, std::chrono::seconds sourceWaitBound = std::chrono::seconds(120))
+    {
+        auto queue = std::make_unique<ConversionQueue>(
+            log,
+            [this](std::function<bool()> stopRequested) {
+                return std::make_unique<FakeBackend>(office, std::move(stopRequested));
+            },
+            workers);
+        queue->SetSourceWaitBound(sourceWaitBound);
+        return queue;
+    }
+
+    ConversionRequest FolderRequest(const QString &relativeFolder, const QString &masks, const QString &destination,
+                                    ConversionFormat format = {-1, ".pdf"}, bool deleteSource = false,
+                                    bool subFolders = false, const QString &excludeWords = {}) const
+    {
+        const ConversionSource source{folder.Path() + relativeFolder, true, masks, subFolders, excludeWords};
+        GhostscriptOutput ghostscript;
+        if (format.number == -1)
+            ghostscript.deviceArguments = QStringList{"-sDEVICE=pdfwrite"};
+        return ConversionRequest(source, destination, format, ConversionOptionsState{}, ghostscript, deleteSource);
+    }
+
+    // Runs the event loop until the batch is done; the bound only keeps a
+    // broken queue from hanging the test run.
+    static BatchResult WaitFor(ConversionQueue &queue, ConversionQueue::BatchId batch)
+    {
+        BatchResult result;
+        QEventLoop loop;
+        QObject::connect(&queue, &ConversionQueue::LineWritten, &loop,
+                         [&](ConversionQueue::BatchId id, const QString &line) {
+                             if (id == batch)
+                                 result.lines << line;
+                         });
+        QObject::connect(&queue, &ConversionQueue::BatchDone, &loop,
+                         [&](ConversionQueue::BatchId id, int errorCount, const QStringList &errorLines) {
+                             if (id != batch)
+                                 return;
+                             result.errorCount = errorCount;
+                             result.errorLines = errorLines;
+                             loop.quit();
+                         });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return result;
+    }
+
+    BatchResult Convert(const ConversionRequest &request, int workers = 1,
+                        std::chrono::seconds sourceWaitBound = std::chrono::seconds(120))
+    {
+        const auto queue = MakeQueue(workers, sourceWaitBound);
+        return WaitFor(*queue, queue->Submit(request));
+    }
+
+    ScratchFolder folder;
+    ConversionLog log;
+    FakeOffice office;
+};
+
+QString SuccessText(const QString &source, const QString &destination)
+{
+    return "        successfully convert " + source + " to " + destination;
+}
+} // namespace
+
+TEST_F(QueueTest, FolderEntryConvertsEveryMatchIntoTheSameTree)
+{
+    folder.Write("in/a.doc", "a");
+    folder.Write("in/sub/b.DOC", "b");
+    folder.Write("in/c.txt", "c");
+    folder.Write("in/~$a.doc", "lock");
+    const BatchResult result =
+        Convert(FolderRequest("in/", "*.doc", "[With Same File Tree]" + folder.Path() + "out", {-1, ".pdf"}, false, true));
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_TRUE(folder.Exists("out/a.pdf"));
+    EXPECT_TRUE(folder.Exists("out/sub/b.pdf"));
+    EXPECT_EQ(office.calls.size(), 2);
+    EXPECT_EQ(office.lastFormat, -1);
+    EXPECT_TRUE(office.lastOptions.contains("\r\nghostscript=-sDEVICE=pdfwrite\r\n"));
+    ASSERT_EQ(log.Lines().size(), 2);
+    EXPECT_TRUE(log.Lines().first().contains(SuccessText(folder.Path() + "in/a.doc", folder.Path() + "out/a.pdf")));
+    EXPECT_EQ(result.lines, log.Lines());
+}
+
+TEST_F(QueueTest, FailuresAreCountedAndNeverDeleteTheirSource)
+{
+    folder.Write("in/good.doc", "g");
+    folder.Write("in/bad1.doc", "b");
+    folder.Write("in/bad2.doc", "b");
+    folder.Write("in/bad3.doc", "b");
+    const BatchResult result = Convert(FolderRequest("in/", "*.doc", folder.Path() + "out", {6, ".rtf"}, true));
+    EXPECT_EQ(result.errorCount, 3);
+    EXPECT_EQ(log.ErrorLines(), result.errorLines);
+    ASSERT_EQ(result.errorLines.size(), 3);
+    EXPECT_EQ(result.errorLines.first(),
+              "Error, Can't convert " + folder.Path() + "in/bad1.doc! Error Reason is broken document");
+    EXPECT_TRUE(folder.Exists("out/good.rtf"));
+    EXPECT_FALSE(folder.Exists("in/good.doc"));
+    EXPECT_TRUE(folder.Exists("in/bad1.doc"));
+    EXPECT_TRUE(folder.Exists("in/bad3.doc"));
+}
+
+TEST_F(QueueTest, SourceIsDeletedOnlyWhenTheOutputWasWritten)
+{
+    folder.Write("in/a.rtf", "a");
+    Convert(FolderRequest("in/", "a.rtf", folder.Path() + "out", {-1, ".pdf"}, true));
+    EXPECT_TRUE(folder.Exists("out/a.pdf"));
+    EXPECT_FALSE(folder.Exists("in/a.rtf"));
+
+    office.writeOutput = false; // reports success but writes nothing
+    folder.Write("in/b.rtf", "b");
+    const BatchResult result = Convert(FolderRequest("in/", "b.rtf", folder.Path() + "out", {-1, ".pdf"}, true));
+    EXPECT_TRUE(folder.Exists("in/b.rtf"));
+    ASSERT_EQ(result.errorLines.size(), 1);
+    EXPECT_TRUE(result.errorLines.first().contains("was not deleted"));
+}
+
+// An EPS of several pages is written as page files: an older file of the
+// plain name never passes for this run's output.
+TEST_F(QueueTest, AnOlderFileOfTheDestinationsNameNeverPassesForThisRunsOutput)
+{
+    folder.Write("out/c.eps", "earlier run");
+    folder.Write("in/c.rtf", "c");
+    office.writeOutput = false;
+    office.claimedName = "c-01.eps";
+    const BatchResult result = Convert(FolderRequest("in/", "c.rtf", folder.Path() + "out", {-16, ".eps"}, true));
+    EXPECT_TRUE(folder.Exists("in/c.rtf"));
+    ASSERT_EQ(result.errorLines.size(), 1);
+    EXPECT_TRUE(result.errorLines.first().contains(folder.Path() + "out/c-01.eps was not written"))
+        << result.errorLines.first().toStdString();
+}
+
+TEST_F(QueueTest, EmptyFolderEntryGivesOneLineWithFolderAndMask)
+{
+    QDir().mkpath(folder.Path() + "empty");
+    const BatchResult result = Convert(FolderRequest("empty/", "*.doc", ""));
+    EXPECT_EQ(result.errorLines,
+              QStringList{"Error, Can't convert " + folder.Path() + "empty/*.doc! Error Reason is \"Can't find files\""});
+    EXPECT_TRUE(office.calls.isEmpty());
+}
+
+TEST_F(QueueTest, AnOfficeThatCannotStartEndsTheBatchWithOneLine)
+{
+    office.sessionError = "office gone";
+    folder.Write("x.doc", "x");
+    for (const int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        const BatchResult result = Convert(FolderRequest("", "*.doc", "Same File Path"), workers);
+        EXPECT_EQ(result.errorLines, QStringList{"office gone"});
+        EXPECT_TRUE(office.calls.isEmpty());
+    }
+}
+
+TEST_F(QueueTest, ExcludeWordsAndSpecifiedFileDestination)
+{
+    folder.Write("in/old report.doc", "o");
+    folder.Write("in/Copy of x.doc", "c");
+    folder.Write("in/keep.doc", "k");
+    Convert(FolderRequest("in/", "*.doc", folder.Path() + "out/final.pdf", {-1, ".pdf"}, false, false, "old;copy"));
+    EXPECT_EQ(office.calls, QStringList{folder.Path() + "in/keep.doc"});
+    EXPECT_TRUE(folder.Exists("out/final.pdf"));
+}
+
+TEST_F(QueueTest, SingleFileRequestAndAFolderInOneBatch)
+{
+    folder.Write("one/a.doc", "a");
+    folder.Write("two/b.doc", "b");
+    folder.Write("two/c.doc", "c");
+    const auto queue = MakeQueue(1);
+    const ConversionRequest file(ConversionSource{folder.Path() + "one/a.doc"}, folder.Path() + "out",
+                                 {12, ".docx"}, ConversionOptionsState{});
+    const BatchResult result =
+        WaitFor(*queue, queue->SubmitBatch({file, FolderRequest("two/", "*.doc", folder.Path() + "out", {12, ".docx"})}));
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(office.calls,
+              (QStringList{folder.Path() + "one/a.doc", folder.Path() + "two/b.doc", folder.Path() + "two/c.doc"}));
+    EXPECT_TRUE(folder.Exists("out/a.docx"));
+}
+
+// Two entrances submit at once: the second batch waits for the first, each
+// keeps its own lines in source order, and neither clears the other's files.
+TEST_F(QueueTest, TwoRequestsAtOnceBothComplete)
+{
+    for (const char *name : {"a1.doc", "a2.doc", "a3.doc"})
+        folder.Write(QString("a/") + name, "a");
+    for (const char *name : {"b1.doc", "b2.doc"})
+        folder.Write(QString("b/") + name, "b");
+    const auto queue = MakeQueue(2);
+    QList<ConversionQueue::BatchId> order;
+    QMap<ConversionQueue::BatchId, QStringList> linesOf;
+    QObject::connect(queue.get(), &ConversionQueue::BatchStarted, [&](ConversionQueue::BatchId id) { order << id; });
+    QObject::connect(queue.get(), &ConversionQueue::LineWritten,
+            [&](ConversionQueue::BatchId id, const QString &line) { linesOf[id] << line; });
+    const auto first = queue->Submit(FolderRequest("a/", "*.doc", folder.Path() + "outa"));
+    const auto second = queue->Submit(FolderRequest("b/", "*.doc", folder.Path() + "outb"));
+    EXPECT_EQ(WaitFor(*queue, second).errorCount, 0);
+    EXPECT_EQ(order, (QList<ConversionQueue::BatchId>{first, second}));
+    ASSERT_EQ(linesOf[first].size(), 3);
+    ASSERT_EQ(linesOf[second].size(), 2);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_TRUE(linesOf[first].at(index).contains(QString("a/a%1.doc to ").arg(index + 1)));
+    for (int index = 0; index < 2; ++index)
+        EXPECT_TRUE(linesOf[second].at(index).contains(QString("b/b%1.doc to ").arg(index + 1)));
+    EXPECT_TRUE(folder.Exists("outa/a3.pdf"));
+    EXPECT_TRUE(folder.Exists("outb/b2.pdf"));
+}
+
+// The first file is held while the other worker converts the rest: the log
+// still reads in source order.
+TEST_F(QueueTest, LinesFollowSourceOrderWhenFilesFinishOutOfOrder)
+{
+    for (const char *name : {"1.doc", "2.doc", "3.doc", "4.doc"})
+        folder.Write(QString("in/") + name, "x");
+    office.heldSource = "1.doc";
+    const auto queue = MakeQueue(2);
+    int filesDone = 0;
+    QObject::connect(queue.get(), &ConversionQueue::FileStarted, [&](ConversionQueue::BatchId, const ConversionProgress &p) {
+        // Every other file has been taken: the held one may end now.
+        if (p.number == 4)
+            office.gate.release();
+    });
+    QObject::connect(queue.get(), &ConversionQueue::FileDone, [&] { ++filesDone; });
+    const BatchResult result = WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out")));
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(filesDone, 4);
+    ASSERT_EQ(result.lines.size(), 4);
+    for (int index = 0; index < 4; ++index)
+        EXPECT_TRUE(result.lines.at(index).contains(QString("in/%1.doc to ").arg(index + 1))) << result.lines.at(index).toStdString();
+}
+
+// A stop while two files are in flight: both end and are logged, no other
+// file starts, and no output is left half-written.
+TEST_F(QueueTest, StopWithTwoWorkersEndsTheFilesInFlight)
+{
+    for (int index = 1; index <= 6; ++index)
+        folder.Write(QString("in/%1.doc").arg(index), "x");
+    office.heldSource = ".doc";
+    const auto queue = MakeQueue(2);
+    QStringList started;
+    QObject::connect(queue.get(), &ConversionQueue::FileStarted, [&](ConversionQueue::BatchId, const ConversionProgress &p) {
+        started << p.source;
+        if (started.size() == 2) {
+            queue->RequestStop();
+            office.gate.release(2);
+        }
+    });
+    const BatchResult result = WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out")));
+    EXPECT_EQ(started.size(), 2);
+    EXPECT_EQ(office.calls.size(), 2);
+    EXPECT_EQ(result.errorLines, QStringList{"Error, the conversion was stopped: 4 files were not converted"});
+    ASSERT_EQ(result.lines.size(), 3);
+    EXPECT_TRUE(result.lines.at(0).contains("in/1.doc to "));
+    EXPECT_TRUE(result.lines.at(1).contains("in/2.doc to "));
+    EXPECT_EQ(folder.Read("out/1.pdf"), "converted");
+    EXPECT_EQ(folder.Read("out/2.pdf"), "converted");
+    EXPECT_FALSE(folder.Exists("out/3.pdf"));
+    EXPECT_EQ(log.Lines(), result.lines);
+}
+
+// A stop ends only the running batch: the one waiting runs afterwards.
+TEST_F(QueueTest, StopLeavesTheWaitingBatch)
+{
+    folder.Write("a/1.doc", "x");
+    folder.Write("a/2.doc", "x");
+    folder.Write("b/1.doc", "x");
+    office.heldSource = "a/1.doc";
+    const auto queue = MakeQueue(1);
+    QObject::connect(queue.get(), &ConversionQueue::FileStarted, [&](ConversionQueue::BatchId, const ConversionProgress &p) {
+        if (p.source.endsWith("a/1.doc")) {
+            queue->RequestStop();
+            office.gate.release();
+        }
+    });
+    queue->Submit(FolderRequest("a/", "*.doc", folder.Path() + "outa"));
+    const auto second = queue->Submit(FolderRequest("b/", "*.doc", folder.Path() + "outb"));
+    EXPECT_EQ(WaitFor(*queue, second).lines.size(), 1);
+    EXPECT_TRUE(folder.Exists("outa/1.pdf"));
+    EXPECT_FALSE(folder.Exists("outa/2.pdf"));
+    EXPECT_TRUE(folder.Exists("outb/1.pdf"));
+}
+
+// Files left inside a listed folder count as files; requests never reached
+// count as files or as folders.
+TEST_F(QueueTest, AStoppedBatchCountsTheFilesItLeft)
+{
+    for (const char *name : {"in/a.doc", "in/b.doc", "in/c.doc", "in/d.doc"})
+        folder.Write(name, "x");
+    const auto queue = MakeQueue(1);
+    office.duringConversion = [&queue](const QString &source) {
+        if (source.endsWith("b.doc"))
+            queue->RequestStop();
+    };
+    const ConversionRequest single(ConversionSource{folder.Path() + "in/a.doc"}, folder.Path() + "single",
+                                   {-1, ".pdf"}, ConversionOptionsState{});
+    BatchResult result = WaitFor(*queue, queue->SubmitBatch({FolderRequest("in/", "*.doc", "Same File Path"), single,
+                                                             FolderRequest("in/", "*.doc", folder.Path() + "again")}));
+    EXPECT_EQ(office.calls.size(), 2);
+    EXPECT_EQ(result.errorLines,
+              QStringList{"Error, the conversion was stopped: 3 files and the files of 1 folders were not converted"});
+
+    office.duringConversion = [&queue](const QString &source) {
+        if (source.endsWith("d.doc"))
+            queue->RequestStop();
+    };
+    result = WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "last")));
+    EXPECT_TRUE(result.errorLines.isEmpty()) << "a stop after the last file leaves nothing undone";
+}
+
+// A stop reaches the program a file runs: it ends at once, its file gets an
+// error line and no output, and the files after it count as left.
+TEST_F(QueueTest, AStopEndsTheProgramOfTheFileInFlight)
+{
+    folder.Write("in/a-endless.doc", "x");
+    folder.Write("in/b.doc", "x");
+    const auto queue = MakeQueue(1);
+    QObject::connect(queue.get(), &ConversionQueue::FileStarted,
+                     [&](ConversionQueue::BatchId, const ConversionProgress &) { queue->RequestStop(); });
+    const BatchResult result =
+        WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out", {-1, ".pdf"}, true)));
+    ASSERT_EQ(result.errorLines.size(), 2) << result.errorLines.join('\n').toStdString();
+    EXPECT_TRUE(result.errorLines.at(0).contains("in/a-endless.doc")) << result.errorLines.at(0).toStdString();
+    EXPECT_TRUE(result.errorLines.at(0).endsWith("the program was stopped")) << result.errorLines.at(0).toStdString();
+    EXPECT_EQ(result.errorLines.at(1), "Error, the conversion was stopped: 1 files were not converted");
+    EXPECT_FALSE(folder.Exists("out/a-endless.pdf"));
+    EXPECT_TRUE(folder.Exists("in/a-endless.doc"));
+}
+
+TEST_F(QueueTest, ALaterSourceNeverOverwritesAnOutputOfTheSameBatch)
+{
+    folder.Write("in/report.rtf", "first");
+    folder.Write("in/report.txt", "second");
+    folder.Write("in/other.txt", "third");
+    for (const int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        const BatchResult result =
+            Convert(FolderRequest("in/", "*.rtf;*.txt", folder.Path() + QString("out%1").arg(workers)), workers);
+        EXPECT_EQ(result.errorLines,
+                  QStringList{"Error, Can't convert " + folder.Path() + "in/report.txt! Error Reason is " +
+                              folder.Path() + QString("out%1").arg(workers) + "/report.pdf was already written from " +
+                              folder.Path() + "in/report.rtf in this conversion"});
+        EXPECT_EQ(folder.Read(QString("out%1/report.pdf").arg(workers)), "converted");
+    }
+    EXPECT_FALSE(office.calls.contains(folder.Path() + "in/report.txt"));
+
+    // The next batch may write the name again: it is one batch's outputs that are kept.
+    EXPECT_EQ(Convert(FolderRequest("in/", "report.txt", folder.Path() + "out1", {-1, ".pdf"}, true)).errorCount, 0);
+    EXPECT_FALSE(folder.Exists("in/report.txt"));
+}
+
+TEST_F(QueueTest, ASourceOpenForWritingWaitsForItsWriterWithinTheBound)
+{
+    const QString source = folder.Write("in/growing.doc", "part one");
+    {
+        QFile writer(source);
+        ASSERT_TRUE(writer.open(QIODevice::Append));
+        const BatchResult result = Convert(FolderRequest("in/", "growing.doc", folder.Path() + "out"), 1,
+                                           std::chrono::seconds(1));
+        EXPECT_EQ(result.errorLines, QStringList{"Error, Can't convert " + source + "! Error Reason is " + source +
+                                                 " is still open for writing by another program"});
+        EXPECT_TRUE(office.calls.isEmpty());
+        ASSERT_EQ(result.lines.size(), 2);
+        EXPECT_TRUE(result.lines.first().contains("Waiting up to 1 seconds for another program to finish writing " +
+                                                  source));
+    }
+
+    auto writer = std::make_unique<QFile>(source);
+    ASSERT_TRUE(writer->open(QIODevice::Append));
+    std::thread closer([&writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writer->write(" and two");
+        writer->close();
+    });
+    const BatchResult result = Convert(FolderRequest("in/", "growing.doc", folder.Path() + "out"), 1,
+                                       std::chrono::seconds(60));
+    closer.join();
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(office.calls, QStringList{source});
+}
+
+TEST_F(QueueTest, ASourceThatChangedDuringItsConversionIsKept)
+{
+    const QString source = folder.Write("in/live.doc", "as read");
+    office.duringConversion = [](const QString &path) {
+        QFile file(path);
+        if (file.open(QIODevice::Append))
+            file.write(" and more written meanwhile");
+    };
+    const BatchResult result = Convert(FolderRequest("in/", "live.doc", folder.Path() + "out", {-1, ".pdf"}, true));
+    EXPECT_EQ(result.errorLines, QStringList{"Error, Can't convert " + source + "! Error Reason is " + source +
+                                             " changed during its conversion, so it was not deleted"});
+    EXPECT_TRUE(folder.Exists("in/live.doc"));
+}

@@ -1,0 +1,151 @@
+#include "core/conversionoptions.h"
+#include "core/documentdispatcher.h"
+#include "core/officesession.h"
+#include "core/postscriptrenderer.h"
+#include "tests/common/scratchfolder.h"
+#include "tests/core/fakeword.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeFactory : public WordApplicationFactory
+{
+public:
+    explicit FakeFactory(WordJournal &journal) : m_journal(journal) {}
+    WordResult<std::unique_ptr<WordApplication>> Create() override
+    {
+        ++creates;
+        return {std::make_unique<FakeWordApplication>(m_journal), {}};
+    }
+    WordResult<WordCapabilities> Capabilities() override { return {}; }
+    int creates = 0;
+
+private:
+    WordJournal &m_journal;
+};
+
+class CountingRenderer : public PostScriptRenderer
+{
+public:
+    QString LocateGhostscript() override { return "/usr/bin/gs"; }
+    QString RunGhostscript(const QString &, const QString &input, const QString &, const QString &,
+                           GhostscriptInput, const std::function<bool()> &) override
+    {
+        inputs << input;
+        return {};
+    }
+    QStringList inputs;
+};
+
+// The dispatcher's own decisions, over a word processor that only records.
+class DocumentDispatcherTest : public ::testing::Test
+{
+protected:
+    DocumentDispatcherTest()
+        : factory(journal)
+        , session(factory, Services())
+    {
+        settings.helperDir = folder.Path();
+        settings.pluginDir = folder.Path();
+        settings.waitBound = std::chrono::seconds(1);
+    }
+
+    static OfficeSessionServices Services()
+    {
+        OfficeSessionServices services;
+        services.locateGhostscript = [] { return QStringLiteral("/usr/bin/gs"); };
+        return services;
+    }
+
+    QString Convert(int formatNumber, const QString &options = "\r\n")
+    {
+        DocumentDispatcher dispatcher(session, renderer, settings);
+        return dispatcher.ConvertDocument(source, destination, formatNumber, options);
+    }
+
+    ScratchFolder folder;
+    WordJournal journal;
+    FakeFactory factory;
+    CountingRenderer renderer;
+    OfficeSession session;
+    DispatcherSettings settings;
+    QString source = folder.Write("in/report.docx", "document");
+    QString destination = folder.Path() + "out/report.pdf";
+};
+
+TEST_F(DocumentDispatcherTest, ASaveThatWritesNothingIsAFailure)
+{
+    destination = folder.Path() + "out/report.docx";
+    EXPECT_EQ(Convert(12), "The conversion did not create " + destination);
+    journal.writesFiles = true;
+    EXPECT_EQ(Convert(12), "");
+}
+
+TEST_F(DocumentDispatcherTest, APrintFileThatNeverAppearsFailsAfterTheBound)
+{
+    const QString error = Convert(-1);
+    EXPECT_TRUE(error.contains("was not complete within 1 seconds")) << error.toStdString();
+    EXPECT_TRUE(renderer.inputs.isEmpty());
+}
+
+TEST_F(DocumentDispatcherTest, APrinterQueueThatStaysFullFailsAfterTheBoundAndKeepsThePrintFile)
+{
+    journal.writesFiles = true;
+    settings.printerJobCount = [](const QString &printer) { return printer == "Qarvo Printer" ? 1 : 0; };
+    const QString error = Convert(-1);
+    EXPECT_EQ(error, "The print queue of Qarvo Printer did not empty within 1 seconds");
+    EXPECT_TRUE(renderer.inputs.isEmpty());
+
+    // A queue that cannot be read counts as empty.
+    settings.printerJobCount = [](const QString &) { return -1; };
+    DocumentDispatcher dispatcher(session, renderer, settings);
+    EXPECT_EQ(dispatcher.ConvertDocument(source, destination, -1, "\r\n"),
+              "The conversion did not create " + destination);
+    ASSERT_EQ(renderer.inputs.size(), 1);
+    EXPECT_EQ(renderer.inputs.first(), dispatcher.PrintFileOf(destination));
+    EXPECT_TRUE(QFileInfo::exists(renderer.inputs.first())) << "the print file of a failed finish is kept";
+}
+
+TEST_F(DocumentDispatcherTest, PrintFilesAreNamedByAShortHashOfTheDestinationName)
+{
+    DocumentDispatcher dispatcher(session, renderer, settings);
+    const QString printFile = dispatcher.PrintFileOf("/out/ab.pdf");
+    EXPECT_EQ(QFileInfo(printFile).path() + '/', dispatcher.TemporaryFolder());
+    EXPECT_EQ(dispatcher.PrintFileOf("/elsewhere/ab.pdf"), printFile);
+    EXPECT_NE(dispatcher.PrintFileOf("/out/ac.pdf"), printFile);
+    // However long the destination's name, the office's lock file beside
+    // the print file ("." + "~lock." + name + "#") still fits in 255 bytes.
+    const QString longName = QString::fromUtf8("\xC3\xA4").repeated(120) + ".pdf";
+    EXPECT_EQ(QFileInfo(dispatcher.PrintFileOf("/out/" + longName)).fileName().size(), 20);
+}
+
+TEST_F(DocumentDispatcherTest, AFailedOpenEndsTheSessionAndTheNextFileStartsAnother)
+{
+    journal.failing << "Open";
+    EXPECT_EQ(Convert(12), "Open failed");
+    journal.failing.clear();
+    journal.writesFiles = true;
+    destination = folder.Path() + "out/report.docx";
+    EXPECT_EQ(Convert(12), "");
+    EXPECT_EQ(factory.creates, 2);
+}
+
+TEST_F(DocumentDispatcherTest, ATextDelimiterThatIsNoNumberFailsBeforeOpening)
+{
+    EXPECT_EQ(Convert(12, "\r\ntextdelimit=tab\r\n"), "The text delimiter \"tab\" is not a whole number");
+    EXPECT_FALSE(journal.calls.join(' ').contains("Open"));
+}
+
+TEST_F(DocumentDispatcherTest, SpreadsheetSourcesNeedTheConverterHelper)
+{
+    // No helper program in this program folder: its failure is the error.
+    source = folder.Write("in/stock.dbf", "table");
+    destination = folder.Path() + "out/stock.txt";
+    const QString error = Convert(2);
+    EXPECT_TRUE(error.contains("wordcnv")) << error.toStdString();
+    EXPECT_FALSE(journal.calls.join(' ').contains("Open"));
+}
+
+} // namespace

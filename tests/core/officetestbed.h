@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/conversionoptions.h"
+#include "core/documentdispatcher.h"
+#include "core/officesession.h"
+#include "engines/unowordapplicationfactory.h"
+#include "postscript/ghostscriptrenderer.h"
+#include "postscript/outputformatsettings.h"
+#include "tests/common/scratchfolder.h"
+
+#include <QString>
+#include <memory>
+
+// One office session for every test of the test program: office starts cost
+// seconds. Made on first use, ended when the program's tests are done.
+class OfficeTestBed
+{
+public:
+    static OfficeTestBed &Get();
+    static void End();
+
+    OfficeSession &Session() { return m_session; }
+    GhostscriptRenderer &Renderer() { return m_renderer; }
+    // Dispatcher settings for a program folder (the built one when empty).
+    DispatcherSettings Settings(const QString &programDir = {}) const;
+    // The options block of a file for a destination format, with the default output settings.
+    QString Options(int formatNumber, const ConversionOptionsState &state = {}) const;
+    // A three-page Word document; its pages read "quokka", "zebra" and "yak".
+    // Empty when it could not be made (the reason is in SampleError()).
+    QString SampleDocx();
+    QString SampleError() const { return m_sampleError; }
+
+private:
+    OfficeTestBed();
+
+    UnoWordApplicationFactory m_factory;
+    GhostscriptRenderer m_renderer;
+    OfficeSession m_session;
+    OutputFormatSettings m_outputSettings;
+    ScratchFolder m_folder;
+    QString m_sample;
+    QString m_sampleError;
+};
+
+// Files and pages of conversion results, read with the tools a user has.
+int PdfPageCount(const QString &pdf);
+QString PdfText(const QString &pdf);
+// Pages Ghostscript finds in a PostScript or PDF file.
+int GhostscriptPageCount(const QString &file);
+QByteArray FileStart(const QString &path, int bytes = 16);
