@@ -7,6 +7,7 @@
 #include "engines/unowordapplicationfactory.h"
 #include "postscript/ghostscriptrenderer.h"
 #include "support/applicationdir.h"
+#include "support/programtempfolder.h"
 #include "support/translation.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,9 @@ ApplicationCore::ApplicationCore(QObject *parent)
     , m_watches(DataDir() + QStringLiteral("watcher.ini"))
     , m_intake(m_watches, m_log)
 {
+    // What a killed run left (a kept print file, a staged output folder)
+    // goes before this run makes its own.
+    RemoveLeftTemporaryFolders();
     // The bounds on the office and on other programs come from the settings,
     // so they are read before anything is started.
     m_settings.LoadSettings();

@@ -1,7 +1,6 @@
 #include "core/batchconverter.h"
 
 #include "core/conversionbackend.h"
-#include "core/outputfiles.h"
 #include "support/filelib.h"
 #include "support/filestability.h"
 #include "support/translation.h"
@@ -83,11 +82,15 @@ QString BatchConverter::DeleteSource(const FileJob &job, const FileStamp &read,
                                      const std::function<bool()> &stopRequested)
 {
     const QString &source = job.progress.source;
-    // Nothing is lost: the source goes only when this run's output is really
-    // there, and only as the conversion read it.
-    const QString firstOutput = FirstOutputFileOf(job.progress.destination, job.options);
-    if (FileSizeOf(firstOutput) <= 0)
-        return Tr("%1 was not written, so %2 was not deleted").arg(firstOutput, source);
+    // Nothing is lost: the source goes only when every file this run wrote
+    // is really there, and only as the conversion read it.
+    const QStringList written = m_backend.WrittenFiles();
+    if (written.isEmpty())
+        return Tr("%1 was not written, so %2 was not deleted").arg(job.progress.destination, source);
+    for (const QString &file : written) {
+        if (FileSizeOf(file) <= 0)
+            return Tr("%1 was not written, so %2 was not deleted").arg(file, source);
+    }
     if (!WaitForWritersToClose(source, QDeadlineTimer(m_sourceWaitBound), stopRequested))
         return Tr("%1 is open for writing by another program, so it was not deleted").arg(source);
     if (FileStamp::Of(source) != read)

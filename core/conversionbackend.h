@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a batch needs from the converter below it: the office session and the
 // per-file dispatcher. Texts are errors; empty means success.
@@ -13,4 +14,8 @@ public:
     // Converts one file into the destination format with its options block.
     virtual QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
                                     const QString &options) = 0;
+    // The files the last successful ConvertDocument wrote, where they are
+    // now: only these prove a conversion. A converter that cannot tell
+    // answers none, so its sources are never deleted.
+    virtual QStringList WrittenFiles() const { return {}; }
 };

@@ -11,6 +11,7 @@
 #include "core/stagedoutput.h"
 #include "support/applicationdir.h"
 #include "support/filelib.h"
+#include "support/programtempfolder.h"
 #include "support/textlib.h"
 #include "support/translation.h"
 
@@ -60,6 +61,21 @@ QString Written(const QString &path)
     return FileSizeOf(path) > 0 ? QString() : Tr("The conversion did not create %1").arg(path);
 }
 
+// The same for Ghostscript, which may write a file per page, named by the
+// format's page pattern: the staged folder of the destination holds only
+// what this run wrote, so every file there is one of its pages.
+QString WrittenPages(const QString &stagedDestination)
+{
+    const QFileInfoList files = QFileInfo(stagedDestination).dir().entryInfoList(QDir::Files | QDir::Hidden);
+    if (files.isEmpty())
+        return Written(stagedDestination);
+    for (const QFileInfo &file : files) {
+        if (QString error = Written(file.absoluteFilePath()); !error.isEmpty())
+            return error;
+    }
+    return QString();
+}
+
 } // namespace
 
 DocumentDispatcher::DocumentDispatcher(OfficeSession &session, PostScriptRenderer &renderer,
@@ -88,7 +104,7 @@ QString DocumentDispatcher::TemporaryFolder()
 {
     // QTemporaryDir makes the folder readable by its owner only.
     if (!m_temporaryDir)
-        m_temporaryDir = std::make_unique<QTemporaryDir>(TempFolder() + QLatin1String("qarvo-XXXXXX"));
+        m_temporaryDir = std::make_unique<QTemporaryDir>(TempFolder() + QLatin1String("work-XXXXXX"));
     return m_temporaryDir->isValid() ? m_temporaryDir->path() + '/' : QString();
 }
 
@@ -119,6 +135,7 @@ QString DocumentDispatcher::ConvertDocument(const QString &source, const QString
 {
     // Bracketed names trouble the office: the output gets parentheses, and
     // the source is converted from a copy named that way.
+    m_writtenFiles.clear();
     const QString bracketFreeSource = ReplaceBrackets(source);
     const QString bracketFreeDestination = WrittenDestination(destination);
     if (SamePath(bracketFreeSource, bracketFreeDestination) || SamePath(source, destination))
@@ -157,7 +174,12 @@ QString DocumentDispatcher::Convert(const QString &source, const QString &destin
     if (QString error = staged.Error(); !error.isEmpty())
         return error;
     const QString error = ConvertRoute(source, staged.Destination(), formatNumber, options);
-    return error.isEmpty() ? staged.Commit() : staged.FailureReason(error);
+    if (!error.isEmpty())
+        return staged.FailureReason(error);
+    const Result<QStringList> committed = staged.Commit();
+    if (committed.Ok())
+        m_writtenFiles = committed.value;
+    return committed.error;
 }
 
 QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &destination, int formatNumber,
@@ -166,7 +188,7 @@ QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &d
     if (IsPrintFileSource(source) && IsGhostscriptFormat(formatNumber)) {
         const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options,
                                                         GhostscriptInput::SourceFile, m_settings.stopRequested);
-        return error.isEmpty() ? Written(FirstOutputFileOf(destination, options)) : error;
+        return error.isEmpty() ? WrittenPages(destination) : error;
     }
     const QString error = ConvertInOffice(source, destination, formatNumber, options);
     // An office that died or hung under a file may be at fault rather than
@@ -241,8 +263,13 @@ QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordD
     if (QString error = WaitForPrinterQueue(); !error.isEmpty())
         return error;
     const QString error = FinishPrintFile(printFile, printed.value, destination, formatNumber, options);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        // The print file of a failed finish is kept to look into; the next
+        // start of the program removes it.
+        if (m_temporaryDir)
+            m_temporaryDir->setAutoRemove(false);
         return error;
+    }
     QFile::remove(printFile);
     return {};
 }
@@ -288,5 +315,5 @@ QString DocumentDispatcher::FinishPrintFile(const QString &printFile, int pageCo
     }
     const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), printFile, destination, options,
                                                     GhostscriptInput::PrintFile, m_settings.stopRequested);
-    return error.isEmpty() ? Written(FirstOutputFileOf(destination, options)) : error;
+    return error.isEmpty() ? WrittenPages(destination) : error;
 }

@@ -46,6 +46,7 @@ public:
     QString StartOfficeSession() override;
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
                             const QString &options) override;
+    QStringList WrittenFiles() const override { return m_writtenFiles; }
 
     // The private folder of the temporary files, ending in "/"; empty when it cannot be made.
     QString TemporaryFolder();
@@ -72,4 +73,5 @@ private:
     DispatcherSettings m_settings;
     DialogWatchdogFactory m_watchdogs;
     std::unique_ptr<QTemporaryDir> m_temporaryDir;
+    QStringList m_writtenFiles;
 };

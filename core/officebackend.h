@@ -22,6 +22,7 @@ public:
     {
         return m_dispatcher.ConvertDocument(source, destination, formatNumber, options);
     }
+    QStringList WrittenFiles() const override { return m_dispatcher.WrittenFiles(); }
 
 private:
     OfficeSession m_session;

@@ -1,8 +1,10 @@
 #include "core/outputfiles.h"
 
 #include "core/conversionoptions.h"
+#include "support/commandwords.h"
 #include "support/textlib.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 QString PatternOutputPath(const QString &output, const QString &pagePattern)
@@ -49,9 +51,14 @@ QString FirstOutputFile(const QString &output, const QString &pagePattern)
     return FormatPageNumber(GhostscriptOutputPath(output, pagePattern), 1);
 }
 
-QString FirstOutputFileOf(const QString &destination, const QString &options)
+QString EpsPagePattern(const QString &destination, const QString &options)
 {
-    return FirstOutputFile(destination, ReadOptionLine(options, QStringLiteral("filenameformat=")));
+    if (!ReadOptionLine(options, QStringLiteral("filenameformat=")).isEmpty()
+        || !SplitCommandWords(ReadOptionLine(options, QStringLiteral("ghostscript=")))
+                .contains(QLatin1String("-sDEVICE=eps2write")))
+        return QString();
+    const QString suffix = QFileInfo(destination).suffix();
+    return QStringLiteral("-%02d.") + (suffix.isEmpty() ? QStringLiteral("eps") : suffix);
 }
 
 QString WrittenDestination(const QString &destination)

@@ -20,8 +20,11 @@ QString FormatPageNumber(const QString &pattern, int page);
 // page pattern the file of page 1.
 QString FirstOutputFile(const QString &output, const QString &pagePattern);
 
-// The first output file of a conversion, from its options block.
-QString FirstOutputFileOf(const QString &destination, const QString &options);
+// An EPS file holds one page, so an EPS run without a page pattern numbers
+// its files as page images are ("-%02d.eps"); a document of one page then
+// keeps the plain name. Empty for other devices and when the options give a
+// pattern.
+QString EpsPagePattern(const QString &destination, const QString &options);
 
 // The file a conversion really writes for a destination: the office cannot
 // take brackets in a name, so they become parentheses.

@@ -1,5 +1,6 @@
 #include "core/stagedoutput.h"
 
+#include "support/programtempfolder.h"
 #include "support/translation.h"
 
 #include <QDir>
@@ -20,8 +21,16 @@ StagedOutput::StagedOutput(const QString &destination)
     : m_folder(QFileInfo(destination).absolutePath())
     , m_staging(m_folder + QStringLiteral("/.qarvo-XXXXXX"))
 {
-    if (m_staging.isValid())
+    if (m_staging.isValid()) {
         m_stagedDestination = m_staging.path() + '/' + QFileInfo(destination).fileName();
+        RememberOutsideFolder(m_staging.path());
+    }
+}
+
+StagedOutput::~StagedOutput()
+{
+    if (m_staging.isValid())
+        ForgetOutsideFolder(m_staging.path());
 }
 
 QString StagedOutput::Error() const
@@ -31,8 +40,9 @@ QString StagedOutput::Error() const
     return Tr("Can't write into %1: %2").arg(m_folder, m_staging.errorString());
 }
 
-QString StagedOutput::Commit()
+Result<QStringList> StagedOutput::Commit()
 {
+    QStringList moved;
     const QDir staging(m_staging.path());
     const QStringList names = staging.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names) {
@@ -41,9 +51,10 @@ QString StagedOutput::Commit()
         // rename(2) replaces an older file in one step, so the destination is
         // never missing or half-written in between.
         if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            return Tr("Can't move %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+            return {moved, Tr("Can't move %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno)))};
+        moved << to;
     }
-    return QString();
+    return {moved, QString()};
 }
 
 QString StagedOutput::FailureReason(const QString &error) const

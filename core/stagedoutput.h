@@ -1,25 +1,31 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The outputs of one conversion are written into a hidden folder beside the
 // destination and moved into place only when the conversion succeeded: a
 // failed run leaves no partial file, and an output of an earlier run never
 // passes for this run's. The folder and what a failed run left in it go
-// with the object.
+// with the object, or with the next start when this run is killed.
 class StagedOutput
 {
 public:
     explicit StagedOutput(const QString &destination);
+    ~StagedOutput();
+    StagedOutput(const StagedOutput &) = delete;
+    StagedOutput &operator=(const StagedOutput &) = delete;
 
     // Why the folder could not be made; empty when it is ready.
     QString Error() const;
     // Where the conversion writes: the destination's name inside the folder.
     QString Destination() const { return m_stagedDestination; }
     // Moves every file written into the destination folder, replacing older
-    // files of the same name; returns an error text.
-    QString Commit();
+    // files of the same name; the files where they are now, or an error text.
+    Result<QStringList> Commit();
     // The reason of a failed write, worded as a full disk when the
     // destination's disk has no room left.
     QString FailureReason(const QString &error) const;

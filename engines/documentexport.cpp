@@ -7,6 +7,7 @@
 #include "engines/unohelpers.h"
 #include "engines/webarchivewriter.h"
 #include "engines/zippackage.h"
+#include "support/programtempfolder.h"
 #include "support/translation.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -41,9 +42,9 @@ void Store(const uno::Reference<frame::XModel> &model, const QString &path, cons
 QString ExportWebArchive(const uno::Reference<frame::XModel> &model, const QString &path,
                          const QString &filterName)
 {
-    QTemporaryDir work(QDir::tempPath() + "/qarvo-mht-XXXXXX");
+    QTemporaryDir work(TempFolder() + "mht-XXXXXX");
     if (!work.isValid())
-        return Tr("Can't create a temporary folder in %1").arg(QDir::tempPath());
+        return Tr("Can't create a temporary folder in %1").arg(TempFolder());
     const QString page = work.filePath(QFileInfo(path).completeBaseName() + ".htm");
     Store(model, page, filterName, {});
     return WriteWebArchive(page, path);

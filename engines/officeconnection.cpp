@@ -110,7 +110,8 @@ QString OfficeConnection::Launch()
     }
     const QStringList arguments = PrivateOfficeArguments(*m_profile)
                                   << "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext";
-    return m_process.Start(office.OfficeBinary(), arguments, m_profile->Path() + "/office.log");
+    return m_process.Start(office.OfficeBinary(), arguments, m_profile->Path() + "/office.log",
+                           m_profile->TempPath());
 }
 
 QString OfficeConnection::Connect()

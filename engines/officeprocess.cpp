@@ -24,7 +24,7 @@ constexpr int kReapPollMilliseconds = 20;
 // office gets a process group of its own (one kill reaches all it starts),
 // default signals, its output in the log, and dies with this process even
 // when this one is killed, so no office outlives the converter.
-[[noreturn]] void ExecOffice(char *const argv[], const char *logFile, pid_t parent)
+[[noreturn]] void ExecOffice(char *const argv[], char *const envp[], const char *logFile, pid_t parent)
 {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -42,8 +42,30 @@ constexpr int kReapPollMilliseconds = 20;
     dup2(input, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
     dup2(output, STDERR_FILENO);
-    execve(argv[0], argv, environ);
+    execve(argv[0], argv, envp);
     _exit(127);
+}
+
+// This process's environment with TMPDIR replaced: built before the fork,
+// where allocating is still allowed.
+std::vector<QByteArray> EnvironmentWithTemp(const QString &tempFolder)
+{
+    std::vector<QByteArray> environment;
+    for (char **entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "TMPDIR=", 7) != 0)
+            environment.emplace_back(*entry);
+    }
+    environment.push_back("TMPDIR=" + QFile::encodeName(tempFolder));
+    return environment;
+}
+
+std::vector<char *> Pointers(std::vector<QByteArray> &items)
+{
+    std::vector<char *> pointers;
+    for (QByteArray &item : items)
+        pointers.push_back(item.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 } // namespace
@@ -54,23 +76,23 @@ OfficeProcess::~OfficeProcess()
     WaitForEnd(5000);
 }
 
-QString OfficeProcess::Start(const QString &program, const QStringList &arguments, const QString &logFile)
+QString OfficeProcess::Start(const QString &program, const QStringList &arguments, const QString &logFile,
+                            const QString &tempFolder)
 {
     std::lock_guard lock(m_mutex);
     std::vector<QByteArray> storage;
     storage.push_back(program.toLocal8Bit());
     for (const QString &argument : arguments)
         storage.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
+    const std::vector<char *> argv = Pointers(storage);
+    std::vector<QByteArray> environment = EnvironmentWithTemp(tempFolder);
+    const std::vector<char *> envp = Pointers(environment);
 
     const QByteArray log = logFile.toLocal8Bit();
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0)
-        ExecOffice(argv.data(), log.constData(), parent);
+        ExecOffice(argv.data(), envp.data(), log.constData(), parent);
     if (pid < 0)
         return Tr("Can't start %1: %2").arg(program, QString::fromLocal8Bit(strerror(errno)));
     // Set from both sides, so that a kill right after the fork reaches the group.

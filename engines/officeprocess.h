@@ -18,8 +18,10 @@ public:
     OfficeProcess &operator=(const OfficeProcess &) = delete;
     ~OfficeProcess();
 
-    // Starts the program with its output into logFile; empty on success.
-    QString Start(const QString &program, const QStringList &arguments, const QString &logFile);
+    // Starts the program with its output into logFile and tempFolder as its
+    // TMPDIR; empty on success.
+    QString Start(const QString &program, const QStringList &arguments, const QString &logFile,
+                  const QString &tempFolder);
     pid_t Pid() const { return m_pid; }
     // True once the process has ended; it is reaped then.
     bool HasEnded();

@@ -1,5 +1,6 @@
 #include "engines/officeprofile.h"
 
+#include "support/programtempfolder.h"
 #include "support/translation.h"
 
 #include <QDir>
@@ -35,10 +36,11 @@ QByteArray SeedSettings(const QString &setupVersion)
 } // namespace
 
 OfficeProfile::OfficeProfile(const QString &setupVersion)
-    : m_dir(QDir::tempPath() + "/qarvo-office-XXXXXX")
+    : m_dir(TempFolder() + "office-XXXXXX")
 {
     QFile settings(m_dir.path() + "/user/registrymodifications.xcu");
-    if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath("user") || !settings.open(QIODevice::WriteOnly)
+    if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath("user") || !QDir(m_dir.path()).mkpath("tmp")
+        || !settings.open(QIODevice::WriteOnly)
         || settings.write(SeedSettings(setupVersion)) < 0) {
         m_error = Tr("Can't create the office profile folder %1").arg(m_dir.path());
     }

@@ -17,6 +17,8 @@ public:
     // Empty on success.
     QString Error() const { return m_error; }
     QString Path() const { return m_dir.path(); }
+    // The office's own temporary folder (its TMPDIR), inside the profile.
+    QString TempPath() const { return m_dir.path() + "/tmp"; }
     // The -env:UserInstallation value.
     QString Url() const;
 

@@ -6,10 +6,12 @@
 #include "postscript/watermark.h"
 #include "support/applicationdir.h"
 #include "support/commandwords.h"
+#include "support/programtempfolder.h"
 #include "support/textlib.h"
 #include "support/translation.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -42,6 +44,17 @@ bool IsRepairNotice(const QString &text)
 bool StartsAuthorRequest(const QString &text)
 {
     return text.startsWith(QLatin1String("Please notify the author"));
+}
+
+// An EPS run numbers its files; a document of one page keeps the plain name.
+QString KeepPlainNameForOnePage(const QString &firstPage, const QString &secondPage, const QString &plainName)
+{
+    if (QFileInfo::exists(secondPage))
+        return QString();
+    QFile page(firstPage);
+    if (!page.rename(plainName))
+        return Tr("Can't move %1 to %2: %3").arg(firstPage, plainName, page.errorString());
+    return QString();
 }
 
 QString LastOutputLine(const QString &capturedOutput)
@@ -128,14 +141,16 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     }
 
     const QStringList deviceArguments = SplitCommandWords(ReadOptionLine(options, QStringLiteral("ghostscript=")));
-    const QString pagePattern = ReadOptionLine(options, QStringLiteral("filenameformat="));
+    const QString epsPattern = EpsPagePattern(output, options);
+    const QString pagePattern =
+        epsPattern.isEmpty() ? ReadOptionLine(options, QStringLiteral("filenameformat=")) : epsPattern;
     // Ghostscript expands "%" in the output name only; input names are taken as they are.
     const QString outputPath = GhostscriptOutputPath(QFileInfo(output).absoluteFilePath(), pagePattern);
 
     QStringList arguments{QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER")};
     // The device arguments may hold the PDF passwords: they go through a file
     // that only this user can read, never onto the process list.
-    QTemporaryFile argumentFile(QDir::tempPath() + QStringLiteral("/qarvo-gs-XXXXXX.args"));
+    QTemporaryFile argumentFile(TempFolder() + QStringLiteral("gs-XXXXXX.args"));
     if (!deviceArguments.isEmpty()) {
         const QByteArray text = GhostscriptArgumentFile(deviceArguments);
         if (!argumentFile.open() || argumentFile.write(text) != text.size() || !argumentFile.flush())
@@ -155,5 +170,9 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     const QString error = GhostscriptErrorText(run.text);
     if (!error.isEmpty())
         return error;
-    return UnreportedFailure(run, FormatPageNumber(outputPath, 1));
+    const QString failure = UnreportedFailure(run, FormatPageNumber(outputPath, 1));
+    if (!failure.isEmpty() || epsPattern.isEmpty())
+        return failure;
+    return KeepPlainNameForOnePage(FormatPageNumber(outputPath, 1), FormatPageNumber(outputPath, 2),
+                                   QFileInfo(output).absoluteFilePath());
 }

@@ -1,6 +1,7 @@
 #include "postscript/watermark.h"
 
 #include "core/conversionoptions.h"
+#include "support/programtempfolder.h"
 #include "support/textlib.h"
 #include "support/translation.h"
 
@@ -90,7 +91,7 @@ QString StampWatermark(const QString &options, std::unique_ptr<QTemporaryFile> &
     if (!program.error.isEmpty() || program.text.isEmpty())
         return program.error;
     // QTemporaryFile creates the file readable by its owner only and removes it on destruction.
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/qarvo-stamp-XXXXXX.ps"));
+    auto file = std::make_unique<QTemporaryFile>(TempFolder() + QStringLiteral("stamp-XXXXXX.ps"));
     if (!file->open())
         return Tr("can not save %1").arg(file->fileTemplate());
     if (file->write(program.text) != program.text.size() || !file->flush())

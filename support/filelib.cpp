@@ -129,8 +129,3 @@ TextFileContent ReadTextFile(const QString &path)
     content.bytes = bytes;
     return content;
 }
-
-QString TempFolder()
-{
-    return QDir::tempPath() + '/';
-}

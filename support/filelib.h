@@ -36,6 +36,3 @@ QString ShellTypeName(const QString &path);
 
 // Reads a whole file and splits off its byte-order mark.
 TextFileContent ReadTextFile(const QString &path);
-
-// The system's temporary folder, ending in "/".
-QString TempFolder();

@@ -1,6 +1,7 @@
 #include "support/processrunner.h"
 
 #include "support/commandwords.h"
+#include "support/programtempfolder.h"
 #include "support/translation.h"
 
 #include <QDeadlineTimer>
@@ -68,7 +69,7 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, 
     process.setStandardInputFile(QProcess::nullDevice());
     // A temporary folder of its own: what the program leaves there, killed
     // or not, goes with the folder when the run ends.
-    const QTemporaryDir privateTemp(QDir::tempPath() + QStringLiteral("/qarvo-run-XXXXXX"));
+    const QTemporaryDir privateTemp(TempFolder() + QStringLiteral("run-XXXXXX"));
     if (privateTemp.isValid()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), privateTemp.path());

@@ -2,9 +2,11 @@
 #include "tests/common/programsandbox.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -215,9 +217,10 @@ bool Running(qint64 pid)
 
 // PostScript that never ends: Ghostscript runs until it is killed. Starts the
 // program on it and returns the Ghostscript it started, or nothing.
-qint64 StartEndlessGhostscript(const ProgramSandbox &sandbox, QProcess &run, const QString &source)
+qint64 StartEndlessGhostscript(const ProgramSandbox &sandbox, QProcess &run, const QString &source,
+                               const QProcessEnvironment &environment)
 {
-    sandbox.Start(run, {"/f:-1", source});
+    sandbox.Start(run, {"/f:-1", source}, environment);
     if (!run.waitForStarted())
         return 0;
     for (int pass = 0; pass < 600 && run.state() == QProcess::Running; ++pass) {
@@ -245,12 +248,71 @@ TEST_F(NothingLost, AKilledProgramLeavesNoGhostscriptRunning)
 {
     const QString source = Write("endless/loop.ps", "%!PS\n{} loop\n");
     QProcess run;
-    const qint64 ghostscript = StartEndlessGhostscript(m_sandbox, run, source);
+    const qint64 ghostscript = StartEndlessGhostscript(m_sandbox, run, source, m_sandbox.Environment());
     ASSERT_NE(ghostscript, 0) << "Ghostscript never started";
     ::kill(pid_t(run.processId()), SIGKILL);
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_TRUE(Ended(ghostscript)) << "Ghostscript outlived the program";
     EXPECT_FALSE(QFileInfo::exists(Work() + "endless/loop.pdf"));
+}
+
+namespace {
+// Every file below a folder, relative to it.
+QStringList FilesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    return files;
+}
+} // namespace
+
+// Each child gets a private temporary folder below the program's own; what a
+// run leaves there (a print file kept after a failed finish, the files of a
+// killed run) stays until the next start, which removes it.
+TEST_F(NothingLost, ChildrenHavePrivateTemporaryFoldersThatTheNextStartClearsUp)
+{
+    const QString temp = m_sandbox.Folder().Path() + "tmp/";
+    QDir().mkpath(temp);
+    QProcessEnvironment environment = m_sandbox.Environment();
+    environment.insert("TMPDIR", temp);
+    // A Ghostscript that fails, noting its own TMPDIR and its office's.
+    const QString record = Work() + "temporary-folders";
+    const QString failingGhostscript = m_sandbox.Folder().Write(
+        "bin/gs/bin/gs", ("#!/bin/sh\necho \"gs TMPDIR=$TMPDIR\" >> '" + record +
+                          "'\nfor p in /proc/[0-9]*; do\n"
+                          "  if [ \"$(cat $p/comm 2>/dev/null)\" = soffice.bin ]; then\n"
+                          "    tr '\\0' '\\n' < $p/environ | grep '^TMPDIR=' | sed 's/^/office /' >> '" + record +
+                          "'\n  fi\ndone\nexit 1\n").toUtf8());
+    QFile::setPermissions(failingGhostscript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString letter = Write("temporary/letter.rtf", kRhubarbRtf);
+    EXPECT_EQ(m_sandbox.Run({"/f:-1", letter}, environment).exitCode, 1);
+    const QStringList left = Entries(temp);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.first().startsWith("qarvo-converter-"));
+    const QStringList kept = FilesBelow(temp + left.first());
+    EXPECT_EQ(kept.filter(QRegularExpression("\\.pdf$")).size(), 1) << kept.join(' ').toStdString();
+    const QString noted = QString::fromUtf8(m_sandbox.Folder().Read("work/temporary-folders"));
+    EXPECT_TRUE(noted.contains("gs TMPDIR=" + temp + left.first() + "/run-")) << noted.toStdString();
+    EXPECT_TRUE(QRegularExpression("office TMPDIR=" + QRegularExpression::escape(temp + left.first()) + "/office-\\w+/tmp")
+                    .match(noted)
+                    .hasMatch())
+        << noted.toStdString();
+    QFile::remove(failingGhostscript);
+
+    // The next start removes it, and a run that keeps nothing leaves nothing.
+    EXPECT_EQ(m_sandbox.Run({"/f:-1", Write("temporary/page.ps", "%!PS\nshowpage\n")}, environment).exitCode, 0);
+    EXPECT_EQ(Entries(temp), QStringList());
+
+    // A killed run leaves its folder, and the next start removes that too.
+    QProcess killed;
+    ASSERT_NE(StartEndlessGhostscript(m_sandbox, killed, Write("temporary/loop.ps", "%!PS\n{} loop\n"), environment), 0);
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    EXPECT_EQ(Entries(temp).size(), 1);
+    EXPECT_EQ(m_sandbox.Run({"/f:-1", Write("temporary/again.ps", "%!PS\nshowpage\n")}, environment).exitCode, 0);
+    EXPECT_EQ(Entries(temp), QStringList());
 }
 
 // Ctrl+C or SIGTERM while Ghostscript runs: it ends at once (long before its
@@ -260,7 +322,7 @@ TEST_F(NothingLost, AStopRequestEndsTheRunningGhostscript)
     const QString source = Write("stopped/loop.ps", "%!PS\n{} loop\n");
     Write("stopped/next.ps", "%!PS\nshowpage\n");
     QProcess run;
-    const qint64 ghostscript = StartEndlessGhostscript(m_sandbox, run, Work() + "stopped/*.ps");
+    const qint64 ghostscript = StartEndlessGhostscript(m_sandbox, run, Work() + "stopped/*.ps", m_sandbox.Environment());
     ASSERT_NE(ghostscript, 0) << "Ghostscript never started";
     ::kill(pid_t(run.processId()), SIGTERM);
     ASSERT_TRUE(run.waitForFinished(120000)) << "the stop waited for Ghostscript's time bound";
@@ -386,4 +448,57 @@ TEST_F(NothingLost, APdfThatGhostscriptRepairedIsConverted)
     const ProgramSandbox::Result result = m_sandbox.Run({"/f:-6", source});
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_EQ(Entries(Work() + "repaired"), QStringList{"sketch-01.png"});
+}
+
+namespace {
+// The width of what an EPS file shows, from its bounding box; 0 when it has none.
+double EpsWidth(const QByteArray &eps)
+{
+    const QRegularExpressionMatch box =
+        QRegularExpression("%%HiResBoundingBox: ([\\d.]+) [\\d.]+ ([\\d.]+) [\\d.]+").match(QString::fromLatin1(eps));
+    return box.hasMatch() ? box.captured(2).toDouble() - box.captured(1).toDouble() : 0;
+}
+} // namespace
+
+// An EPS file holds one page: every page gets its own file, named as page
+// images are, and one page keeps the plain name. An older file of the other
+// kind of name stays as it was and never counts for this run's output.
+TEST_F(NothingLost, EpsKeepsEveryPageAsAFileOfItsOwn)
+{
+    // Lines of growing width, one a page: the files show them in page order.
+    const QByteArray threePages =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 i\\page wwwww\\page wwwwwwwwwwwwwww\\par}";
+    struct Case
+    {
+        QString name;
+        QByteArray document;
+        QString earlier;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {"three", threePages, "three.eps", {"three-01.eps", "three-02.eps", "three-03.eps"}},
+        {"single", kRhubarbRtf, "single-01.eps", {"single.eps"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString folder = "eps-" + c.name + "/";
+        const QString source = Write(folder + c.name + ".rtf", c.document);
+        Write(folder + c.earlier, "earlier run");
+        const ProgramSandbox::Result result = m_sandbox.Run({"/f:-16", source});
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        QStringList expected = c.pages;
+        expected << c.earlier;
+        expected.sort();
+        EXPECT_EQ(Entries(Work() + folder), expected) << "the source is deleted, the earlier file kept";
+        EXPECT_EQ(m_sandbox.Folder().Read("work/" + folder + c.earlier), "earlier run");
+        double width = 0;
+        for (const QString &page : c.pages) {
+            SCOPED_TRACE(page.toStdString());
+            const QByteArray eps = m_sandbox.Folder().Read("work/" + folder + page);
+            EXPECT_TRUE(eps.startsWith("%!PS-Adobe-3.0 EPSF"));
+            EXPECT_TRUE(eps.contains("\n%%Pages: 1\n"));
+            EXPECT_GT(EpsWidth(eps), width);
+            width = EpsWidth(eps);
+        }
+    }
 }

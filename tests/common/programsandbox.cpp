@@ -68,6 +68,12 @@ void ProgramSandbox::Start(QProcess &process, const QStringList &arguments) cons
     Launch(process, arguments, Environment());
 }
 
+void ProgramSandbox::Start(QProcess &process, const QStringList &arguments,
+                           const QProcessEnvironment &environment) const
+{
+    Launch(process, arguments, environment);
+}
+
 void ProgramSandbox::Launch(QProcess &process, const QStringList &arguments,
                             const QProcessEnvironment &environment) const
 {

@@ -46,6 +46,7 @@ public:
     Result Run(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutSeconds = 600) const;
     // Starts it the same way and returns at once, for tests that act on a running program.
     void Start(QProcess &process, const QStringList &arguments) const;
+    void Start(QProcess &process, const QStringList &arguments, const QProcessEnvironment &environment) const;
     // The folder of the run lock the program takes.
     QString RuntimeDir() const { return m_folder.Path() + "runtime/"; }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
 #include <QTimer>
@@ -22,6 +23,7 @@ struct FakeOffice
 {
     QString sessionError;
     bool writeOutput = true;
+    QString claimedName; // the file it says it wrote, in place of the destination
     QString heldSource; // a source containing this waits for the gate
     QSemaphore gate;
     std::function<void(const QString &source)> duringConversion;
@@ -65,6 +67,9 @@ public:
         }
         if (source.contains("bad"))
             return "broken document";
+        // What it claims to have written; without writeOutput the claim is false.
+        m_written = {m_office.claimedName.isEmpty() ? destination
+                                                    : QFileInfo(destination).path() + '/' + m_office.claimedName};
         if (!m_office.writeOutput)
             return QString();
         QFile file(destination);
@@ -74,9 +79,12 @@ public:
         return QString();
     }
 
+    QStringList WrittenFiles() const override { return m_written; }
+
 private:
     FakeOffice &m_office;
     std::function<bool()> m_stopRequested;
+    QStringList m_written;
 };
 
 struct BatchResult
@@ -210,6 +218,21 @@ TEST_F(QueueTest, SourceIsDeletedOnlyWhenTheOutputWasWritten)
     EXPECT_TRUE(folder.Exists("in/b.rtf"));
     ASSERT_EQ(result.errorLines.size(), 1);
     EXPECT_TRUE(result.errorLines.first().contains("was not deleted"));
+}
+
+// An EPS of several pages is written as page files: an older file of the
+// plain name never passes for this run's output.
+TEST_F(QueueTest, AnOlderFileOfTheDestinationsNameNeverPassesForThisRunsOutput)
+{
+    folder.Write("out/c.eps", "earlier run");
+    folder.Write("in/c.rtf", "c");
+    office.writeOutput = false;
+    office.claimedName = "c-01.eps";
+    const BatchResult result = Convert(FolderRequest("in/", "c.rtf", folder.Path() + "out", {-16, ".eps"}, true));
+    EXPECT_TRUE(folder.Exists("in/c.rtf"));
+    ASSERT_EQ(result.errorLines.size(), 1);
+    EXPECT_TRUE(result.errorLines.first().contains(folder.Path() + "out/c-01.eps was not written"))
+        << result.errorLines.first().toStdString();
 }
 
 TEST_F(QueueTest, EmptyFolderEntryGivesOneLineWithFolderAndMask)

@@ -25,6 +25,28 @@ TEST(OutputFiles, PagePatternReplacesTheExtensionAndNamesPageOne)
         EXPECT_EQ(PatternOutputPath(c.output, c.pattern), c.patternPath);
         EXPECT_EQ(FirstOutputFile(c.output, c.pattern), c.firstFile);
     }
-    EXPECT_EQ(FirstOutputFileOf("/out/r.jpg", "\r\nfilenameformat=-%02d.jpg\r\n"), "/out/r-01.jpg");
     EXPECT_EQ(FormatPageNumber("a%%b%-3dc", 7), "a%b7  c");
+}
+
+TEST(OutputFiles, EpsPagesAreNumberedAsPageImagesUnlessAPatternIsGiven)
+{
+    const QString eps = "\r\nghostscript= -sDEVICE=eps2write -dLanguageLevel=2 \r\n";
+    const QString png = "\r\nghostscript= -sDEVICE=png16m \r\nfilenameformat=-%02d.png\r\n";
+    struct Case
+    {
+        const char *destination;
+        QString options;
+        const char *pattern;
+    };
+    const Case cases[] = {
+        {"/out/a.eps", eps, "-%02d.eps"},
+        {"/out/a", eps, "-%02d.eps"},
+        {"/out/a.png", png, ""},
+        {"/out/a.eps", eps + "filenameformat=_%d.eps\r\n", ""},
+        {"/out/a.eps", "\r\nghostscript= -sDEVICE=pdfwrite -sTitle=-sDEVICE=eps2write2 \r\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.destination + c.options.toStdString());
+        EXPECT_EQ(EpsPagePattern(c.destination, c.options), c.pattern);
+    }
 }

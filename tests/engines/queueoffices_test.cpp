@@ -68,6 +68,7 @@ public:
         m_hangs = QFileInfo(source).baseName() == "hang";
         return m_backend.ConvertDocument(source, destination, formatNumber, options);
     }
+    QStringList WrittenFiles() const override { return m_backend.WrittenFiles(); }
 
 private:
     class StopOffice : public DialogWatchdog

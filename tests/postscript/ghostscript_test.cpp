@@ -4,6 +4,7 @@
 #include "postscript/outputformatsettings.h"
 #include "support/applicationdir.h"
 #include "support/processrunner.h"
+#include "support/programtempfolder.h"
 #include "tests/common/scratchfolder.h"
 #include "tests/postscript/ghostscriptfixtures.h"
 
@@ -82,17 +83,16 @@ QByteArray FileStart(const QString &path, int size)
     return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
 }
 
-// Points the temporary folder at a private one for the scope, to see what is left in it.
+// What is left in the program's own temporary folder besides its lock.
 class PrivateTempFolder
 {
 public:
-    PrivateTempFolder() : m_previous(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(m_folder.Path())); }
-    ~PrivateTempFolder() { qputenv("TMPDIR", m_previous); }
-    QStringList Entries() const { return QDir(m_folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
-
-private:
-    QByteArray m_previous;
-    ScratchFolder m_folder;
+    QStringList Entries() const
+    {
+        QStringList entries = QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        entries.removeAll("owner.lock");
+        return entries;
+    }
 };
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "support/filelib.h"
+#include "support/programtempfolder.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

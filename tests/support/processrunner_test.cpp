@@ -1,4 +1,5 @@
 #include "support/processrunner.h"
+#include "support/programtempfolder.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QCoreApplication>
@@ -165,7 +166,7 @@ TEST(ProcessRunner, EachRunHasAPrivateTemporaryFolderThatGoesWithIt)
         RunAndCapture("/bin/sh", {"-c", "echo \"$TMPDIR\"; touch \"$TMPDIR/left-behind\" && echo written"});
     const QStringList lines = run.text.split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.text.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QDir::tempPath() + "/qarvo-run-")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(TempFolder() + "run-")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "written");
     EXPECT_FALSE(QFileInfo::exists(lines[0]));
 }
