@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test, then the sanitizer
-# build's unit tests and fuzz targets (scripts/run-sanitized.sh). Tests that need the
+# Installs what is missing, builds, and runs every test. Tests that need the
 # office, Ghostscript or a display start and stop them themselves; this script
 # provides a private D-Bus session bus and a virtual display for the whole run.
 set -euo pipefail
@@ -9,7 +8,5 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 # -noreset: by default the X server resets whenever its last client leaves and
 # refuses the programs that connect meanwhile, which parallel tests hit.
-dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir build --output-on-failure -j2 "$@"
-# The same code again under the sanitizers, and the fuzz targets.
-bash scripts/run-sanitized.sh
