@@ -11,7 +11,13 @@
 #include "support/translation.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDispatch.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/util/URL.hpp>
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +27,51 @@ using namespace css;
 
 namespace {
 
+constexpr sal_Int32 kImportFlag = 0x1;
+
+// Whether the office also loads documents through the filter: only a file
+// such a filter wrote can become the document's own.
+bool FilterLoads(const uno::Reference<container::XNameAccess> &filters, const QString &filterName)
+{
+    uno::Sequence<beans::PropertyValue> properties;
+    const OUString name = ToOUString(filterName);
+    if (!filters.is() || !filters->hasByName(name) || !(filters->getByName(name) >>= properties))
+        return false;
+    sal_Int32 flags = 0;
+    PropertyOf(properties, "Flags") >>= flags;
+    return (flags & kImportFlag) != 0;
+}
+
+// A source opened read-only leaves the document read-only; once its own file
+// is the one just written, it may be written again, as after "Save As" in
+// the office's window. Stays read-only when the office refuses.
+void AllowStoreAgain(const uno::Reference<frame::XModel> &model)
+{
+    // The new file takes over the read-only state of the source's.
+    const beans::PropertyValue writable("ReadOnly", 0, uno::Any(false), beans::PropertyState_DIRECT_VALUE);
+    model->attachResource(model->getURL(), uno::Sequence<beans::PropertyValue>(&writable, 1));
+    if (!uno::Reference<frame::XStorable>(model, uno::UNO_QUERY_THROW)->isReadonly())
+        return;
+    // The view is still read-only: edit mode, which reloads nothing for a
+    // file that is not read-only itself.
+    const uno::Reference<frame::XController> controller = model->getCurrentController();
+    if (!controller.is())
+        return;
+    uno::Reference<frame::XDispatchProvider> provider(controller->getFrame(), uno::UNO_QUERY);
+    util::URL command;
+    command.Complete = command.Main = ".uno:EditDoc";
+    command.Protocol = ".uno:";
+    command.Path = "EditDoc";
+    const uno::Reference<frame::XDispatch> dispatch =
+        provider.is() ? provider->queryDispatch(command, "_self", 0) : uno::Reference<frame::XDispatch>();
+    const beans::PropertyValue synchronous("SynchronMode", 0, uno::Any(true), beans::PropertyState_DIRECT_VALUE);
+    if (dispatch.is())
+        dispatch->dispatch(command, uno::Sequence<beans::PropertyValue>(&synchronous, 1));
+}
+
 void Store(const uno::Reference<frame::XModel> &model, const QString &path, const QString &filterName,
-           const QString &filterOptions, const uno::Sequence<beans::PropertyValue> &filterData = {})
+           const QString &filterOptions, const uno::Sequence<beans::PropertyValue> &filterData = {},
+           bool ownFile = false)
 {
     uno::Reference<frame::XStorable> storable(model, uno::UNO_QUERY_THROW);
     std::vector<beans::PropertyValue> arguments{
@@ -34,8 +83,12 @@ void Store(const uno::Reference<frame::XModel> &model, const QString &path, cons
                                beans::PropertyState_DIRECT_VALUE);
     if (filterData.hasElements())
         arguments.emplace_back("FilterData", 0, uno::Any(filterData), beans::PropertyState_DIRECT_VALUE);
-    storable->storeToURL(ToFileUrl(path), uno::Sequence<beans::PropertyValue>(
-                                               arguments.data(), static_cast<sal_Int32>(arguments.size())));
+    const uno::Sequence<beans::PropertyValue> descriptor(arguments.data(), static_cast<sal_Int32>(arguments.size()));
+    if (ownFile) {
+        storable->storeAsURL(ToFileUrl(path), descriptor);
+        AllowStoreAgain(model);
+    } else
+        storable->storeToURL(ToFileUrl(path), descriptor);
 }
 
 // The HTML export writes its pictures beside the page; the archive takes both.
@@ -61,7 +114,7 @@ QString ExportLaidOutText(const uno::Reference<frame::XModel> &model, const QStr
 } // namespace
 
 QString ExportDocument(const uno::Reference<frame::XModel> &model, const QString &path, int saveFormat,
-                       WordTextVariant textVariant)
+                       WordTextVariant textVariant, const uno::Reference<container::XNameAccess> &ownFileFilters)
 {
     SaveFormatRecipe recipe;
     if (const auto wordFormat = WordSaveFormatRecipe(saveFormat, textVariant))
@@ -71,12 +124,13 @@ QString ExportDocument(const uno::Reference<frame::XModel> &model, const QString
     if (recipe.filterName.isEmpty())
         return Tr("The save format %1 is unknown").arg(saveFormat);
 
+    const bool ownFile = FilterLoads(ownFileFilters, recipe.filterName);
     switch (recipe.finish) {
     case SaveFormatRecipe::Finish::None:
-        Store(model, path, recipe.filterName, recipe.filterOptions);
+        Store(model, path, recipe.filterName, recipe.filterOptions, {}, ownFile);
         return {};
     case SaveFormatRecipe::Finish::PackageType:
-        Store(model, path, recipe.filterName, recipe.filterOptions);
+        Store(model, path, recipe.filterName, recipe.filterOptions, {}, ownFile);
         return SetPackageMainPartType(path, recipe.mainPartType);
     case SaveFormatRecipe::Finish::WebArchive:
         return ExportWebArchive(model, path, recipe.filterName);

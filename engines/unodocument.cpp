@@ -82,9 +82,16 @@ QString UnoDocument::Export(const QString &path, int saveFormat, WordTextVariant
                          [&](const WordFileConverter &converter) { return converter.saveFormat == saveFormat; }))
             return Tr("The save format %1 is unknown").arg(saveFormat);
     }
-    return Call([&] { return ExportDocument(m_model, path, saveFormat, textVariant); });
+    return Call([&] {
+        const uno::Reference<container::XNameAccess> filters(
+            m_connection->CreateService("com.sun.star.document.FilterFactory"), uno::UNO_QUERY);
+        return ExportDocument(m_model, path, saveFormat, textVariant, filters);
+    });
 }
 
+// As a save under a new name: the destination becomes the document's file,
+// so a macro that stores the document afterwards writes the destination,
+// never the source.
 QString UnoDocument::SaveAs(const QString &path, int saveFormat, WordTextVariant textVariant)
 {
     const QString error = Export(path, saveFormat, textVariant);

@@ -8,7 +8,9 @@ REM A run-time error fails the file with an error line naming the macro.
 REM
 REM This example records in the document's properties that it was converted,
 REM so that the destination file carries the note. Changes made in
-REM AfterConversion reach the destination only if the macro saves them itself.
+REM AfterConversion reach the destination only if the macro saves them itself:
+REM after a save format the office also opens, ThisComponent is the converted
+REM document and ThisComponent.store() writes the destination.
 
 Sub BeforeConversion
     Dim properties As Object

@@ -502,3 +502,47 @@ TEST_F(NothingLost, EpsKeepsEveryPageAsAFileOfItsOwn)
         }
     }
 }
+
+// A save inside AfterConversion writes the converted document: the
+// destination gets the macro's change, the source never does.
+TEST(PluginAfterConversion, AStoreWritesTheDestinationNeverTheSource)
+{
+    const ProgramSandbox sandbox;
+    sandbox.Folder().Write("bin/plugin.bas", "Sub BeforeConversion\n"
+                                             "End Sub\n"
+                                             "Sub AfterConversion\n"
+                                             "    Dim text As Object\n"
+                                             "    text = ThisComponent.getText()\n"
+                                             "    text.insertString(text.getEnd(), \" AFTERMARK\", False)\n"
+                                             "    ThisComponent.store()\n"
+                                             "End Sub\n");
+    struct Case
+    {
+        QString plugin;
+        QString format;
+        QString extension;
+    };
+    const Case cases[] = {
+        {"/plugin", "/f:2", "txt"},
+        {"/plugin", "/f:6", "rtf"},
+        {"/pluginsave", "/f:2", "txt"},
+        {"/pluginsave", "/f:6", "rtf"},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.plugin + " " + c.format).toStdString());
+        const QString folder = QString("work/after-%1/").arg(++run);
+        const QString source = sandbox.Folder().Write(folder + "letter.rtf", kRhubarbRtf);
+        const QString destination = sandbox.Folder().Path() + folder + "out/letter." + c.extension;
+        const ProgramSandbox::Result result =
+            sandbox.Run({c.plugin, c.format, "/d:" + QFileInfo(destination).path(), source});
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        const QByteArray converted = sandbox.Folder().Read(folder + "out/letter." + c.extension);
+        EXPECT_TRUE(converted.contains("rhubarb")) << converted.toStdString();
+        EXPECT_TRUE(converted.contains("AFTERMARK")) << converted.toStdString();
+        EXPECT_FALSE(sandbox.Folder().Read(folder + "letter.rtf").contains("AFTERMARK"));
+        if (c.plugin == "/plugin")
+            EXPECT_EQ(sandbox.Folder().Read(folder + "letter.rtf"), kRhubarbRtf);
+        EXPECT_EQ(Entries(sandbox.Folder().Path() + folder + "out"), QStringList{"letter." + c.extension});
+    }
+}
