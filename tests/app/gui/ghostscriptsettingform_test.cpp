@@ -309,7 +309,7 @@ TEST_F(FormatDialog, EachDefaultButtonResetsItsPageOnly)
         for (const auto &[key, value] : ValuesOf(settings)) {
             SCOPED_TRACE(key.toStdString());
             const bool reset = std::any_of(c.resetPrefixes.begin(), c.resetPrefixes.end(),
-                                           [&key](const QString &prefix) { return key.startsWith(prefix); });
+                                           [&name = key](const QString &prefix) { return name.startsWith(prefix); });
             const bool jpegQuality = key == "[JPEG] Quality";
             EXPECT_EQ(value, reset && !jpegQuality ? defaults.at(key) : before.at(key));
         }
