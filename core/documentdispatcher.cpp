@@ -325,8 +325,11 @@ QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordD
     // The office is done with the file: Convert runs this pass on while the office takes the next one.
     m_printFileInFlight = printFile;
     m_ghostscriptPass = [this, printFile, destination, options, program = GhostscriptProgram()] {
+        // A stop ends the runs going when it comes; a file the office was
+        // still on then is in flight too, and is finished.
+        const std::function<bool()> stopRequested = StopRequested() ? nullptr : m_settings.stopRequested;
         const QString error = m_renderer.RunGhostscript(program, printFile, destination, options,
-                                                        GhostscriptInput::PrintFile, m_settings.stopRequested);
+                                                        GhostscriptInput::PrintFile, stopRequested);
         return FinishedPrintFile(printFile, error.isEmpty() ? WrittenPages(destination) : error);
     };
     return {};

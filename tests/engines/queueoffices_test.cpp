@@ -167,6 +167,15 @@ protected:
         return script;
     }
 
+    static void WhenStarted(ConversionQueue &queue, const QString &nameEnd, const std::function<void()> &action)
+    {
+        QObject::connect(&queue, &ConversionQueue::FileStarted,
+                         [nameEnd, action](ConversionQueue::BatchId, const ConversionProgress &progress) {
+                             if (progress.source.endsWith(nameEnd))
+                                 action();
+                         });
+    }
+
     // The files a batch left in the destination folder, hidden ones included.
     QStringList Outputs() const
     {
@@ -245,11 +254,7 @@ TEST_F(QueueOfficesTest, GhostscriptPassesRunWhileTheOfficeTakesTheNextFile)
     for (const QString &name : names)
         folder.Write("in/" + name + ".rtf", Rtf("Qarvo " + name.toUtf8()));
     const auto queue = MakeQueue(1, GhostscriptWithFaults());
-    QObject::connect(queue.get(), &ConversionQueue::FileStarted,
-                     [&](ConversionQueue::BatchId, const ConversionProgress &progress) {
-                         if (progress.source.endsWith("2-gsfails.rtf"))
-                             folder.Write("gs/release", {});
-                     });
+    WhenStarted(*queue, "2-gsfails.rtf", [this] { folder.Write("gs/release", {}); });
     QStringList lines;
     QObject::connect(queue.get(), &ConversionQueue::LineWritten,
                      [&](ConversionQueue::BatchId, const QString &line) { lines << line; });
@@ -267,9 +272,9 @@ TEST_F(QueueOfficesTest, GhostscriptPassesRunWhileTheOfficeTakesTheNextFile)
     EXPECT_TRUE(PdfText(folder.Path() + "out/3-plain.pdf").contains("Qarvo 3-plain"));
 }
 
-// A stop while a Ghostscript pass is in flight: the pass is ended, its file
-// and the one the office had then fail without a trace in the destination
-// folder, no further file starts, and what was converted stays.
+// A stop while a Ghostscript pass is in flight: that pass is ended and its
+// file leaves no trace in the destination folder, the file the office was on
+// is finished, no further file starts, and what was converted stays.
 TEST_F(QueueOfficesTest, AStopDuringAGhostscriptPassLeavesNothingHalfWritten)
 {
     const QStringList names{"1-plain", "2-gswaits", "3-plain", "4-plain"};
@@ -277,18 +282,14 @@ TEST_F(QueueOfficesTest, AStopDuringAGhostscriptPassLeavesNothingHalfWritten)
         folder.Write("in/" + name + ".rtf", Rtf("Qarvo " + name.toUtf8()));
     const auto queue = MakeQueue(1, GhostscriptWithFaults());
     // The third file starts once the second one's pass is under way.
-    QObject::connect(queue.get(), &ConversionQueue::FileStarted,
-                     [&](ConversionQueue::BatchId, const ConversionProgress &progress) {
-                         if (progress.source.endsWith("3-plain.rtf"))
-                             queue->RequestStop();
-                     });
+    WhenStarted(*queue, "3-plain.rtf", [&queue] { queue->RequestStop(); });
     const Done done = WaitFor(*queue, queue->Submit(ToPdf("in/")));
 
-    EXPECT_EQ(Outputs(), QStringList{"1-plain.pdf"});
+    EXPECT_EQ(Outputs(), (QStringList{"1-plain.pdf", "3-plain.pdf"}));
     EXPECT_TRUE(PdfText(folder.Path() + "out/1-plain.pdf").contains("Qarvo 1-plain"));
-    ASSERT_EQ(done.errorLines.size(), 3);
+    EXPECT_TRUE(PdfText(folder.Path() + "out/3-plain.pdf").contains("Qarvo 3-plain"));
+    ASSERT_EQ(done.errorLines.size(), 2);
     EXPECT_TRUE(done.errorLines[0].startsWith("Error, Can't convert " + folder.Path() + "in/2-gswaits.rtf!"));
-    EXPECT_TRUE(done.errorLines[1].startsWith("Error, Can't convert " + folder.Path() + "in/3-plain.rtf!"));
-    EXPECT_EQ(done.errorLines[2], "Error, the conversion was stopped: 1 files were not converted");
-    EXPECT_EQ(done.errorCount, 3);
+    EXPECT_EQ(done.errorLines[1], "Error, the conversion was stopped: 1 files were not converted");
+    EXPECT_EQ(done.errorCount, 2);
 }
