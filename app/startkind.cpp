@@ -4,13 +4,13 @@
 
 namespace {
 const QString kEmbedding = QStringLiteral("-Embedding");
-const QString kMinimized = QStringLiteral("/min");
+const QString kMinimizedSwitch = QStringLiteral("/min");
 const QString kNoWindow = QStringLiteral("--no-window");
 } // namespace
 
 int CommandArgumentCount(const QStringList &arguments)
 {
-    return int(arguments.size() - arguments.count(kEmbedding) - arguments.count(kMinimized)
+    return int(arguments.size() - arguments.count(kEmbedding) - arguments.count(kMinimizedSwitch)
                - arguments.count(kNoWindow));
 }
 
@@ -25,7 +25,7 @@ StartKind DecideStartKind(const QStringList &arguments)
         return StartKind::CommandLine;
     if (arguments.contains(kNoWindow))
         return StartKind::Service;
-    if (arguments.contains(kMinimized))
+    if (arguments.contains(kMinimizedSwitch))
         return StartKind::Minimized;
     return StartKind::Window;
 }

@@ -10,8 +10,6 @@
 #include <QSaveFile>
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 // One line per entry, every line ending in CR LF; a line break inside an
 // entry gets the same line end, so the file reads back consistently.
 QByteArray FileText(const QStringList &lines)

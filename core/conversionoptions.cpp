@@ -6,8 +6,6 @@
 #include <QStringList>
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 // A block line ends at a line break, so a password goes in up to its first
 // one: the rest would be read as options of its own ("runplugin").
 void AppendPassword(QString &block, const char *key, const QString &password)

@@ -1,10 +1,7 @@
 #include "core/conversionrequest.h"
 
 #include "support/commandwords.h"
-
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-} // namespace
+#include "support/textlib.h"
 
 ConversionRequest::ConversionRequest(ConversionSource source, QString destination, ConversionFormat format,
                                      ConversionOptionsState options, GhostscriptOutput ghostscript,

@@ -1,10 +1,9 @@
 #include "core/errorreport.h"
 
+#include "support/textlib.h"
 #include "support/translation.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 bool StaysAsItIs(char byte)
 {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')

@@ -8,7 +8,7 @@
 
 namespace {
 // How long one read waits for results before the stop request is looked at.
-constexpr std::chrono::milliseconds kReadBlock{1000};
+constexpr std::chrono::milliseconds kResultReadBlock{1000};
 } // namespace
 
 FarmSubmitter::FarmSubmitter(FarmAddress address, QString password, ConversionLog &log, QObject *parent)
@@ -83,7 +83,7 @@ void FarmSubmitter::CollectStep()
     }
     QString error = m_session.Connect();
     if (error.isEmpty()) {
-        const Result<QList<FarmResult>> results = m_session.Streams().ReadResults(m_resultsAfter, kReadBlock);
+        const Result<QList<FarmResult>> results = m_session.Streams().ReadResults(m_resultsAfter, kResultReadBlock);
         for (const FarmResult &result : results.value)
             Record(result);
         error = results.error;

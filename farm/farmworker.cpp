@@ -7,7 +7,7 @@
 
 namespace {
 // How long a read waits for a new job before looking for stale ones again.
-constexpr std::chrono::milliseconds kReadBlock{1000};
+constexpr std::chrono::milliseconds kJobReadBlock{1000};
 } // namespace
 
 FarmWorker::FarmWorker(FarmWorkerSettings settings, ConversionQueue &queue, ConversionLog &log,
@@ -88,7 +88,7 @@ void FarmWorker::TakeJob()
     Result<std::optional<FarmStreams::TakenJob>> taken =
         streams.ClaimStaleJob(m_settings.consumer, m_settings.claimBound);
     if (taken.Ok() && !taken.value)
-        taken = streams.ReadNewJob(m_settings.consumer, kReadBlock);
+        taken = streams.ReadNewJob(m_settings.consumer, kJobReadBlock);
     if (!taken.Ok()) {
         ConnectionLost(taken.error);
         return;

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+// The line break of the option blocks, the logs and the error texts.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 // The text between the first start marker and the first end marker after it.
 // An empty start marker never occurs. When a marker is missing, strict mode
 // gives an empty text and lenient mode takes the whole text (or rest).

@@ -1,10 +1,10 @@
 #include "files/datetimeformat.h"
+#include "tests/files/testlocales.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
 const QLocale kGermany(QLocale::German, QLocale::Germany);
 const QDateTime kAfternoon(QDate(2014, 12, 24), QTime(15, 30, 5, 7)); // a Wednesday
 const QDateTime kMorning(QDate(2005, 1, 2), QTime(9, 3, 4, 50));     // a Sunday

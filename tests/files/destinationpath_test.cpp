@@ -1,4 +1,5 @@
 #include "files/destinationpath.h"
+#include "tests/files/testlocales.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
 const QDateTime kChristmasEve(QDate(2014, 12, 24), QTime(15, 30, 5));
 
 class DestinationPathTest : public ::testing::Test

@@ -3,6 +3,7 @@
 #include "app/gui/selectfolderdialog.h"
 #include "app/gui/setdestpathdialog.h"
 #include "app/gui/setwatchdialog.h"
+#include "tests/app/gui/buttonclick.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,12 +30,6 @@ void TypeInto(QWidget *box, const QString &text)
     else
         qobject_cast<QLineEdit *>(box)->clear();
     QTest::keyClicks(box, text);
-}
-
-void ClickOn(QAbstractButton *button)
-{
-    button->window()->show();
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
 TEST(SelectFolderDialogTest, DestinationFromTheBoxesAsTheUserSetsThem)

@@ -2,6 +2,7 @@
 #include "app/gui/historycombobox.h"
 #include "app/gui/setwatchdialog.h"
 #include "app/gui/watchquestions.h"
+#include "tests/app/gui/buttonclick.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,12 +22,6 @@ const QList<DestinationFormat> kFormats = {
     {"-1=PDF (*.pdf)", "-1", ".pdf"},
     {"-6=PNG (*.png)", "-6", ".png"},
 };
-
-void ClickOn(QAbstractButton *button)
-{
-    button->window()->show();
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-}
 
 // Closes the dialog that the next event-loop turn finds open, as OK would.
 void PressOkWhenShown(QDialog &dialog)
