@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/conversionoptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +13,9 @@ public:
     virtual ~ConversionBackend() = default;
     // Starts the office session, or checks that the running one is alive.
     virtual QString StartOfficeSession() = 0;
-    // Converts one file into the destination format with its options block.
+    // Converts one file into the destination format with its options.
     virtual QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                                    const QString &options) = 0;
+                                    const ConversionOptions &options) = 0;
     // The files the last successful ConvertDocument wrote, where they are
     // now: only these prove a conversion. A converter that cannot tell
     // answers none, so its sources are never deleted.

@@ -1,6 +1,5 @@
 #include "core/documentdispatcher.h"
 
-#include "core/conversionoptions.h"
 #include "core/converterhelper.h"
 #include "core/formatgroups.h"
 #include "core/officesession.h"
@@ -131,7 +130,7 @@ QString DocumentDispatcher::GhostscriptProgram()
 }
 
 QString DocumentDispatcher::ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                                            const QString &options)
+                                            const ConversionOptions &options)
 {
     // Bracketed names trouble the office: the output gets parentheses, and
     // the source is converted from a copy named that way.
@@ -164,7 +163,7 @@ QString DocumentDispatcher::ConvertDocument(const QString &source, const QString
 }
 
 QString DocumentDispatcher::Convert(const QString &source, const QString &destination, int formatNumber,
-                                    const QString &options)
+                                    const ConversionOptions &options)
 {
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder))
@@ -183,10 +182,10 @@ QString DocumentDispatcher::Convert(const QString &source, const QString &destin
 }
 
 QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &destination, int formatNumber,
-                                         const QString &options)
+                                         const ConversionOptions &options)
 {
     if (IsPrintFileSource(source) && IsGhostscriptFormat(formatNumber)) {
-        const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options,
+        const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options.ghostscript,
                                                         GhostscriptInput::SourceFile, m_settings.stopRequested);
         return error.isEmpty() ? WrittenPages(destination) : error;
     }
@@ -204,7 +203,7 @@ bool DocumentDispatcher::StopRequested() const
 }
 
 QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
-                                            const QString &options)
+                                            const ConversionOptions &options)
 {
     if (const QString error = StartOfficeSession(); !error.isEmpty())
         return error;
@@ -230,32 +229,25 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
         documentSource = helperHtml;
     }
 
-    if (const QString delimiter = ReadOptionValue(options, QStringLiteral("textdelimit")); !delimiter.isEmpty()) {
-        bool ok = false;
-        delimiter.toInt(&ok);
-        if (!ok)
-            return Tr("The text delimiter \"%1\" is not a whole number").arg(delimiter);
-    }
-
     const auto documentDone = qScopeGuard([this] { m_session.DocumentDone(); });
     WordDriver driver(*application, [this] { m_session.EndAfterFailedOpen(); },
                       PluginModulePath(m_settings.pluginDir), m_watchdogs);
-    WordResult<std::unique_ptr<WordDocument>> opened = driver.OpenDocument(documentSource, destination, options);
+    WordResult<std::unique_ptr<WordDocument>> opened = driver.OpenDocument(documentSource, destination, options.state);
     if (!opened.Ok())
         return opened.error;
     if (IsPrintFormat(formatNumber))
         return PrintRoute(driver, std::move(opened.value), destination, formatNumber, options);
     const QString error = driver.SaveDocument(std::move(opened.value), documentSource, destination, formatNumber,
-                                              options);
+                                              options.state);
     return error.isEmpty() ? Written(destination) : error;
 }
 
 QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordDocument> document,
-                                       const QString &destination, int formatNumber, const QString &options)
+                                       const QString &destination, int formatNumber, const ConversionOptions &options)
 {
     const QString printFile = PrintFileOf(destination);
     QFile::remove(printFile);
-    const WordResult<int> printed = driver.PrintDocument(std::move(document), printFile, options);
+    const WordResult<int> printed = driver.PrintDocument(std::move(document), printFile, options.state);
     if (!printed.Ok())
         return printed.error;
     if (QString error = WaitForPrintFile(printFile); !error.isEmpty())
@@ -302,18 +294,18 @@ QString DocumentDispatcher::WaitForPrinterQueue()
 }
 
 QString DocumentDispatcher::FinishPrintFile(const QString &printFile, int pageCount, const QString &destination,
-                                            int formatNumber, const QString &options)
+                                            int formatNumber, const ConversionOptions &options)
 {
     if (IsPictureDocumentFormat(formatNumber)) {
         WordApplication *application = m_session.Application();
         if (!application)
             return Tr("The office session is not running");
         const QString error = AssemblePictureDocument(*application, m_renderer, pageCount, GhostscriptProgram(),
-                                                      printFile, options, destination,
+                                                      printFile, options.ghostscript, destination,
                                                       PictureSaveFormat(formatNumber), m_settings.stopRequested);
         return error.isEmpty() ? Written(destination) : error;
     }
-    const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), printFile, destination, options,
+    const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), printFile, destination, options.ghostscript,
                                                     GhostscriptInput::PrintFile, m_settings.stopRequested);
     return error.isEmpty() ? WrittenPages(destination) : error;
 }

@@ -45,7 +45,7 @@ public:
 
     QString StartOfficeSession() override;
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                            const QString &options) override;
+                            const ConversionOptions &options) override;
     QStringList WrittenFiles() const override { return m_writtenFiles; }
 
     // The private folder of the temporary files, ending in "/"; empty when it cannot be made.
@@ -54,17 +54,18 @@ public:
     QString PrintFileOf(const QString &destination);
 
 private:
-    QString Convert(const QString &source, const QString &destination, int formatNumber, const QString &options);
+    QString Convert(const QString &source, const QString &destination, int formatNumber,
+                    const ConversionOptions &options);
     QString ConvertRoute(const QString &source, const QString &destination, int formatNumber,
-                         const QString &options);
+                         const ConversionOptions &options);
     QString ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
-                            const QString &options);
+                            const ConversionOptions &options);
     QString PrintRoute(WordDriver &driver, std::unique_ptr<WordDocument> document, const QString &destination,
-                       int formatNumber, const QString &options);
+                       int formatNumber, const ConversionOptions &options);
     QString WaitForPrintFile(const QString &printFile);
     QString WaitForPrinterQueue();
     QString FinishPrintFile(const QString &printFile, int pageCount, const QString &destination, int formatNumber,
-                            const QString &options);
+                            const ConversionOptions &options);
     QString GhostscriptProgram();
     bool StopRequested() const;
 

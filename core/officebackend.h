@@ -18,7 +18,7 @@ public:
 
     QString StartOfficeSession() override { return m_dispatcher.StartOfficeSession(); }
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                            const QString &options) override
+                            const ConversionOptions &options) override
     {
         return m_dispatcher.ConvertDocument(source, destination, formatNumber, options);
     }

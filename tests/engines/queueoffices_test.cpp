@@ -63,7 +63,7 @@ public:
     QString StartOfficeSession() override { return m_backend.StartOfficeSession(); }
 
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                            const QString &options) override
+                            const ConversionOptions &options) override
     {
         m_hangs = QFileInfo(source).baseName() == "hang";
         return m_backend.ConvertDocument(source, destination, formatNumber, options);
