@@ -218,7 +218,7 @@ TEST_F(WordDriverTest, SaveReplacesAnOlderDestinationButNeverTheSource)
     const QString destination = folder.Write("out/a.rtf", "old");
     auto document = Open(destination);
     journal.failing << "SaveAs";
-    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/a.docx", destination, 6, ConversionOptionsState{}), "SaveAs failed");
+    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/a.docx", destination, 6, {}), "SaveAs failed");
     EXPECT_FALSE(folder.Exists("out/a.rtf"));
     EXPECT_EQ(journal.calls.last(), "Close");
 
@@ -267,7 +267,7 @@ TEST_F(WordDriverTest, PrintFailuresRestoreThePrinterAndCloseTheDocument)
         SCOPED_TRACE(failing.toStdString());
         journal.failing = {failing};
         auto document = Open();
-        EXPECT_EQ(driver.PrintDocument(std::move(document), "/tmp/p.pdf", ConversionOptionsState{}).error, failing + " failed");
+        EXPECT_EQ(driver.PrintDocument(std::move(document), "/tmp/p.pdf", {}).error, failing + " failed");
         EXPECT_EQ(journal.activePrinter, "Office Printer");
         EXPECT_TRUE(journal.calls.contains("Close"));
         EXPECT_FALSE(journal.calls.contains("SetDisplayAlerts true"));
