@@ -164,11 +164,11 @@ public:
     explicit TimedRenderer(Stopwatch &watch) : m_watch(watch) {}
     QString LocateGhostscript() override { return m_inner.LocateGhostscript(); }
     QString RunGhostscript(const QString &program, const QString &input, const QString &output,
-                           const QString &options, GhostscriptInput kind,
+                           const GhostscriptOutput &settings, GhostscriptInput kind,
                            const std::function<bool()> &stopRequested) override
     {
         return m_watch.Time(
-            [&] { return m_inner.RunGhostscript(program, input, output, options, kind, stopRequested); });
+            [&] { return m_inner.RunGhostscript(program, input, output, settings, kind, stopRequested); });
     }
 
 private:
@@ -217,7 +217,7 @@ int main(int argc, char **argv)
     };
 
     const auto optionsOf = [&outputSettings](int number) {
-        return BuildConversionOptions({}, outputSettings.OutputSettingsBlock(number));
+        return ConversionOptions{{}, outputSettings.GhostscriptOutputOf(number)};
     };
     // Warm up: the session starts, and each route runs once.
     for (const auto &format : formats) {
@@ -233,7 +233,7 @@ int main(int argc, char **argv)
     std::printf("%d documents, milliseconds per file\n", int(documents.size()));
     std::printf("%-30s %8s %8s %8s %8s %7s\n", "destination", "total", "office", "gs", "own", "errors");
     for (const auto &format : formats) {
-        const QString options = optionsOf(format.number);
+        const ConversionOptions options = optionsOf(format.number);
         office.Reset();
         ghostscript.Reset();
         int errors = 0;

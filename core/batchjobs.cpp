@@ -137,7 +137,7 @@ void BatchJobs::AddFile(int entry, const ConversionRequest &request, const QStri
     job.sequence = ++m_sequence;
     job.progress = {entry + 1, int(m_batch.size()), number, count, file, written};
     job.formatNumber = request.Format().number;
-    job.options = request.OptionsBlock();
+    job.options = request.Options();
     job.deleteSource = request.DeleteSourceAfterConversion();
     m_pending << job;
 }

@@ -29,7 +29,7 @@ struct FileJob
     int sequence = 0;
     ConversionProgress progress;
     int formatNumber = 0;
-    QString options;
+    ConversionOptions options;
     bool deleteSource = false;
     QString errorLine;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/conversionoptions.h"
+
 #include <QString>
 #include <QStringList>
 #include <future>
@@ -20,9 +22,9 @@ public:
     virtual ~ConversionBackend() = default;
     // Starts the office session, or checks that the running one is alive.
     virtual QString StartOfficeSession() = 0;
-    // Converts one file into the destination format with its options block.
+    // Converts one file into the destination format with its options.
     virtual QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                                    const QString &options) = 0;
+                                    const ConversionOptions &options) = 0;
     // The files the last successful ConvertDocument wrote, where they are
     // now. A converter that cannot tell answers none, so its sources are
     // never deleted.
@@ -31,7 +33,7 @@ public:
     // last part of it (a Ghostscript pass of the print file) still runs on
     // another thread, so that the office can start on the next file.
     virtual std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
-                                                              int formatNumber, const QString &options)
+                                                              int formatNumber, const ConversionOptions &options)
     {
         std::promise<ConversionEnd> ended;
         const QString error = ConvertDocument(source, destination, formatNumber, options);

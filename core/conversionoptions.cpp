@@ -1,11 +1,17 @@
 #include "core/conversionoptions.h"
 
+#include "support/commandwords.h"
 #include "support/textlib.h"
+#include "support/translation.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace {
+std::optional<int> PageBound(bool pagesFromTo, int page)
+{
+    return pagesFromTo && page > 0 ? std::optional<int>(page) : std::nullopt;
+}
+
 // A block line ends at a line break, so a password goes in up to its first
 // one: the rest would be read as options of its own ("runplugin").
 void AppendPassword(QString &block, const char *key, const QString &password)
@@ -14,30 +20,9 @@ void AppendPassword(QString &block, const char *key, const QString &password)
     if (!line.isEmpty())
         block += kCrLf + QLatin1String(key) + line;
 }
-} // namespace
 
-QString BuildConversionOptions(const ConversionOptionsState &state, const QString &outputSettingsBlock)
-{
-    QString block;
-    AppendPassword(block, "openpassword=", state.openPassword);
-    AppendPassword(block, "workbookprotectpassword=", state.workbookProtectPassword);
-    AppendPassword(block, "worksheetprotectpassword=", state.worksheetProtectPassword);
-    block += kCrLf + (state.runPluginMacro ? QStringLiteral("runplugin") : QString());
-    block += kCrLf + (state.pluginSave ? QStringLiteral("runpluginsave") : QString());
-    block += kCrLf + QStringLiteral("textdelimit=") + QString::number(state.textDelimitedIndex);
-    block += kCrLf + outputSettingsBlock;
-    if (state.appointedSheet)
-        block += kCrLf + QStringLiteral("sheetrangedelimit=") + QString::number(state.appointedSheetNumber);
-    if (state.pagesFromTo) {
-        if (state.pageFrom > 0)
-            block += kCrLf + QStringLiteral("pagerangefromdelimit=") + QString::number(state.pageFrom);
-        if (state.pageTo > 0)
-            block += kCrLf + QStringLiteral("pagerangetodelimit=") + QString::number(state.pageTo);
-    }
-    block += kCrLf;
-    return block;
-}
-
+// Value of "key=" whose line is preceded by CR LF; empty when absent or when
+// no CR LF closes the value. The first occurrence wins.
 QString ReadOptionValue(const QString &block, const QString &key)
 {
     const QString marker = kCrLf + key + '=';
@@ -51,11 +36,14 @@ QString ReadOptionValue(const QString &block, const QString &key)
     return block.mid(valueStart, end - valueStart);
 }
 
+// True when CR LF is immediately followed by the flag text (a prefix test).
 bool HasOptionFlag(const QString &block, const QString &flag)
 {
     return block.contains(kCrLf + flag);
 }
 
+// The first line beginning with keyWithEquals, with every occurrence of
+// keyWithEquals removed; empty when no line begins with it.
 QString ReadOptionLine(const QString &block, const QString &keyWithEquals)
 {
     for (const QString &line : SplitLines(block)) {
@@ -63,4 +51,118 @@ QString ReadOptionLine(const QString &block, const QString &keyWithEquals)
             return QString(line).remove(keyWithEquals);
     }
     return QString();
+}
+
+enum class Number { Absent, Read, Malformed };
+
+// An empty value is an absent one; a read value goes into target.
+Number ReadNumber(const QString &text, int &target)
+{
+    if (text.isEmpty())
+        return Number::Absent;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        return Number::Malformed;
+    target = value;
+    return Number::Read;
+}
+
+QString ReadState(const QString &block, ConversionOptionsState &state)
+{
+    state.openPassword = ReadOptionValue(block, QStringLiteral("openpassword"));
+    state.workbookProtectPassword = ReadOptionValue(block, QStringLiteral("workbookprotectpassword"));
+    state.worksheetProtectPassword = ReadOptionValue(block, QStringLiteral("worksheetprotectpassword"));
+    state.runPluginMacro = HasOptionFlag(block, QStringLiteral("runplugin"));
+    state.pluginSave = HasOptionFlag(block, QStringLiteral("runpluginsave"));
+    const QString delimiter = ReadOptionValue(block, QStringLiteral("textdelimit"));
+    if (ReadNumber(delimiter, state.textDelimitedIndex) == Number::Malformed)
+        return Tr("The text delimiter \"%1\" is not a whole number").arg(delimiter);
+    const QString sheet = ReadOptionValue(block, QStringLiteral("sheetrangedelimit"));
+    const Number sheetNumber = ReadNumber(sheet, state.appointedSheetNumber);
+    if (sheetNumber == Number::Malformed)
+        return Tr("'%1' is not a valid integer value").arg(sheet);
+    state.appointedSheet = sheetNumber == Number::Read;
+    for (auto [key, page] : {std::pair{"pagerangefromdelimit", &state.pageFrom},
+                             std::pair{"pagerangetodelimit", &state.pageTo}}) {
+        const QString text = ReadOptionValue(block, QLatin1String(key));
+        const Number number = ReadNumber(text, *page);
+        if (number == Number::Malformed)
+            return Tr("The page range value \"%1\" is not a whole number").arg(text);
+        state.pagesFromTo = state.pagesFromTo || number == Number::Read;
+    }
+    return {};
+}
+
+QString ReadGhostscript(const QString &block, GhostscriptOutput &output)
+{
+    output.deviceArguments = SplitCommandWords(ReadOptionLine(block, QStringLiteral("ghostscript=")));
+    output.pageFilePattern = ReadOptionLine(block, QStringLiteral("filenameformat="));
+    WatermarkStamp &stamp = output.watermark;
+    stamp.text = ReadOptionLine(block, QStringLiteral("watermarkstring="));
+    if (stamp.text.isEmpty())
+        return {};
+    stamp.fontName = ReadOptionLine(block, QStringLiteral("watermarkfontname="));
+    stamp.fontSize = ReadOptionLine(block, QStringLiteral("watermarkfontsize="));
+    const QString color = ReadOptionLine(block, QStringLiteral("watermarkfontcolor="));
+    bool ok = false;
+    stamp.fontColor = color.toInt(&ok);
+    return ok ? QString() : Tr("'%1' is not a valid integer value").arg(color);
+}
+} // namespace
+
+std::optional<int> ConversionOptionsState::FirstPage() const
+{
+    return PageBound(pagesFromTo, pageFrom);
+}
+
+std::optional<int> ConversionOptionsState::LastPage() const
+{
+    return PageBound(pagesFromTo, pageTo);
+}
+
+QString BuildConversionOptions(const ConversionOptions &options)
+{
+    const ConversionOptionsState &state = options.state;
+    QString block;
+    AppendPassword(block, "openpassword=", state.openPassword);
+    AppendPassword(block, "workbookprotectpassword=", state.workbookProtectPassword);
+    AppendPassword(block, "worksheetprotectpassword=", state.worksheetProtectPassword);
+    block += kCrLf + (state.runPluginMacro ? QStringLiteral("runplugin") : QString());
+    block += kCrLf + (state.pluginSave ? QStringLiteral("runpluginsave") : QString());
+    block += kCrLf + QStringLiteral("textdelimit=") + QString::number(state.textDelimitedIndex);
+    block += kCrLf + GhostscriptOptionLines(options.ghostscript);
+    if (state.appointedSheet)
+        block += kCrLf + QStringLiteral("sheetrangedelimit=") + QString::number(state.appointedSheetNumber);
+    if (const std::optional<int> first = state.FirstPage())
+        block += kCrLf + QStringLiteral("pagerangefromdelimit=") + QString::number(*first);
+    if (const std::optional<int> last = state.LastPage())
+        block += kCrLf + QStringLiteral("pagerangetodelimit=") + QString::number(*last);
+    block += kCrLf;
+    return block;
+}
+
+QString GhostscriptOptionLines(const GhostscriptOutput &output)
+{
+    if (output.deviceArguments.isEmpty())
+        return QString();
+    QStringList lines{"ghostscript=" + JoinCommandWords(output.deviceArguments)};
+    if (!output.pageFilePattern.isEmpty())
+        lines << "filenameformat=" + output.pageFilePattern;
+    const WatermarkStamp &stamp = output.watermark;
+    if (!stamp.text.isEmpty())
+        lines << "watermarkstring=" + stamp.text << "watermarkfontname=" + stamp.fontName
+              << "watermarkfontsize=" + stamp.fontSize << "watermarkfontcolor=" + QString::number(stamp.fontColor);
+    return lines.join(kCrLf);
+}
+
+Result<ConversionOptions> ReadConversionOptions(const QString &block)
+{
+    ConversionOptions options;
+    QString error = ReadState(block, options.state);
+    if (error.isEmpty())
+        error = ReadGhostscript(block, options.ghostscript);
+    if (!error.isEmpty())
+        return Result<ConversionOptions>::Failure(error);
+    return {options, {}};
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // The values of the main window's option controls from which every file's
-// options block is built. The window, the command line and watches all fill
-// this one state; the block itself is built per file.
+// options are made. The window, the command line and watches all fill this
+// one state.
 struct ConversionOptionsState
 {
     QString openPassword;
@@ -18,19 +22,60 @@ struct ConversionOptionsState
     bool pagesFromTo = false;
     int pageFrom = 0;
     int pageTo = 0;
+
+    // Saving the source implies running the macros.
+    bool RunsPluginMacros() const { return runPluginMacro || pluginSave; }
+    // The first and last page to print; none for a bound that is not above 0.
+    std::optional<int> FirstPage() const;
+    std::optional<int> LastPage() const;
+
+    bool operator==(const ConversionOptionsState &) const = default;
 };
 
-// Builds the CR LF block of one file's conversion; outputSettingsBlock is the
-// output format settings' block of the destination format (may be empty).
-QString BuildConversionOptions(const ConversionOptionsState &state, const QString &outputSettingsBlock);
+// The text stamped onto every page; no stamp while the text is empty.
+struct WatermarkStamp
+{
+    QString text;
+    QString fontName;
+    QString fontSize;
+    int fontColor = 255; // red in the low byte, green, then blue
 
-// Value of "key=" whose line is preceded by CR LF; empty when absent or when
-// no CR LF closes the value. The first occurrence wins.
-QString ReadOptionValue(const QString &block, const QString &key);
+    bool operator==(const WatermarkStamp &) const = default;
+};
 
-// True when CR LF is immediately followed by the flag text (a prefix test).
-bool HasOptionFlag(const QString &block, const QString &flag);
+// What Ghostscript makes of a print file: the device arguments one word
+// each, the page-file pattern that replaces the output's extension for the
+// devices that write one file per page, and the watermark.
+struct GhostscriptOutput
+{
+    QStringList deviceArguments;
+    QString pageFilePattern;
+    WatermarkStamp watermark;
 
-// The first line beginning with keyWithEquals, with every occurrence of
-// keyWithEquals removed; empty when no line begins with it.
-QString ReadOptionLine(const QString &block, const QString &keyWithEquals);
+    bool operator==(const GhostscriptOutput &) const = default;
+};
+
+// Everything one file's conversion is told beyond its source, destination
+// and format: how to open and print it, and what Ghostscript makes of it.
+struct ConversionOptions
+{
+    ConversionOptionsState state;
+    GhostscriptOutput ghostscript;
+
+    bool operator==(const ConversionOptions &) const = default;
+};
+
+// The options as the CR LF text block of the program's documented format.
+QString BuildConversionOptions(const ConversionOptions &options);
+
+// The option lines of the Ghostscript output: "ghostscript=" with the device
+// arguments, "filenameformat=" with the page pattern, the watermark lines.
+// Empty without device arguments (a save format).
+QString GhostscriptOptionLines(const GhostscriptOutput &output);
+
+// Reads a block of that format. Keys are found after a CR LF and their value
+// ends at the next CR LF; the first occurrence wins; flags are a prefix test
+// ("runpluginsave" also answers "runplugin"); the Ghostscript and watermark
+// lines are read whole, their key removed. A number that is not a whole
+// number, or a watermark colour that is not one, is an error.
+Result<ConversionOptions> ReadConversionOptions(const QString &block);

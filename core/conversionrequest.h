@@ -26,25 +26,6 @@ struct ConversionFormat
     QString extension;
 };
 
-// The text stamped onto every page; no stamp while the text is empty.
-struct WatermarkStamp
-{
-    QString text;
-    QString fontName;
-    QString fontSize;
-    int fontColor = 255; // red in the low byte, green, then blue
-};
-
-// What Ghostscript makes of a print file: the device arguments one word
-// each, the page-file pattern that replaces the output's extension for the
-// devices that write one file per page, and the watermark.
-struct GhostscriptOutput
-{
-    QStringList deviceArguments;
-    QString pageFilePattern;
-    WatermarkStamp watermark;
-};
-
 // One conversion as an entrance asked for it (a list entry of the window, a
 // command line, a watched file, an automation call), read once where it
 // enters and never parsed again. A value: copies travel to the threads that
@@ -61,25 +42,16 @@ public:
     const ConversionSource &Source() const { return m_source; }
     const QString &Destination() const { return m_destination; }
     const ConversionFormat &Format() const { return m_format; }
-    const ConversionOptionsState &Options() const { return m_options; }
-    const GhostscriptOutput &Ghostscript() const { return m_ghostscript; }
+    // The options every file of the request is converted with.
+    const ConversionOptions &Options() const { return m_options; }
     bool DeleteSourceAfterConversion() const { return m_deleteSource; }
-
-    // The CR LF options block the converters read.
-    QString OptionsBlock() const;
 
 private:
     ConversionSource m_source;
     QString m_destination;
     ConversionFormat m_format;
-    ConversionOptionsState m_options;
-    GhostscriptOutput m_ghostscript;
+    ConversionOptions m_options;
     bool m_deleteSource;
 };
 
 using ConversionBatch = QList<ConversionRequest>;
-
-// The option lines of the Ghostscript output: "ghostscript=" with the device
-// arguments, "filenameformat=" with the page pattern, the watermark lines.
-// Empty without device arguments (a save format).
-QString GhostscriptOptionLines(const GhostscriptOutput &output);

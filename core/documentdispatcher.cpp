@@ -1,6 +1,5 @@
 #include "core/documentdispatcher.h"
 
-#include "core/conversionoptions.h"
 #include "core/converterhelper.h"
 #include "core/formatgroups.h"
 #include "core/officesession.h"
@@ -154,7 +153,7 @@ QString DocumentDispatcher::GhostscriptProgram()
 }
 
 QString DocumentDispatcher::ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                                            const QString &options)
+                                            const ConversionOptions &options)
 {
     const ConversionEnd end = StartConversion(source, destination, formatNumber, options).get();
     m_writtenFiles = end.writtenFiles;
@@ -163,7 +162,7 @@ QString DocumentDispatcher::ConvertDocument(const QString &source, const QString
 
 std::shared_future<ConversionEnd> DocumentDispatcher::StartConversion(const QString &source,
                                                                       const QString &destination, int formatNumber,
-                                                                      const QString &options)
+                                                                      const ConversionOptions &options)
 {
     // Bracketed names trouble the office: the output gets parentheses, and
     // the source is converted from a copy named that way.
@@ -195,7 +194,7 @@ std::shared_future<ConversionEnd> DocumentDispatcher::StartConversion(const QStr
 }
 
 std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &source, const QString &destination,
-                                                              int formatNumber, const QString &options)
+                                                              int formatNumber, const ConversionOptions &options)
 {
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder))
@@ -231,10 +230,10 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
 }
 
 QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &destination, int formatNumber,
-                                         const QString &options)
+                                         const ConversionOptions &options)
 {
     if (IsPrintFileSource(source) && IsGhostscriptFormat(formatNumber)) {
-        const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options,
+        const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options.ghostscript,
                                                         GhostscriptInput::SourceFile, m_settings.stopRequested);
         return error.isEmpty() ? WrittenPages(destination) : error;
     }
@@ -252,7 +251,7 @@ bool DocumentDispatcher::StopRequested() const
 }
 
 QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
-                                            const QString &options)
+                                            const ConversionOptions &options)
 {
     if (const QString error = StartOfficeSession(); !error.isEmpty())
         return error;
@@ -278,35 +277,28 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
         documentSource = helperHtml;
     }
 
-    if (const QString delimiter = ReadOptionValue(options, QStringLiteral("textdelimit")); !delimiter.isEmpty()) {
-        bool ok = false;
-        delimiter.toInt(&ok);
-        if (!ok)
-            return Tr("The text delimiter \"%1\" is not a whole number").arg(delimiter);
-    }
-
     const auto documentDone = qScopeGuard([this] { m_session.DocumentDone(); });
     WordDriver driver(*application, [this] { m_session.EndAfterFailedOpen(); },
                       PluginModulePath(m_settings.pluginDir), m_watchdogs);
-    WordResult<std::unique_ptr<WordDocument>> opened = driver.OpenDocument(documentSource, destination, options);
+    WordResult<std::unique_ptr<WordDocument>> opened = driver.OpenDocument(documentSource, destination, options.state);
     if (!opened.Ok())
         return opened.error;
     if (IsPrintFormat(formatNumber))
         return PrintRoute(driver, std::move(opened.value), destination, formatNumber, options);
     const QString error = driver.SaveDocument(std::move(opened.value), documentSource, destination, formatNumber,
-                                              options);
+                                              options.state);
     return error.isEmpty() ? Written(destination) : error;
 }
 
 QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordDocument> document,
-                                       const QString &destination, int formatNumber, const QString &options)
+                                       const QString &destination, int formatNumber, const ConversionOptions &options)
 {
     const QString printFile = PrintFileOf(destination);
     // Destinations of the same name share a print file: a pass still reading it ends first.
     if (printFile == m_printFileInFlight && m_passInFlight.valid())
         m_passInFlight.wait();
     QFile::remove(printFile);
-    const WordResult<int> printed = driver.PrintDocument(std::move(document), printFile, options);
+    const WordResult<int> printed = driver.PrintDocument(std::move(document), printFile, options.state);
     if (!printed.Ok())
         return printed.error;
     if (QString error = WaitForPrintFile(printFile); !error.isEmpty())
@@ -318,17 +310,18 @@ QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordD
         if (!application)
             return Tr("The office session is not running");
         const QString error = AssemblePictureDocument(*application, m_renderer, printed.value, GhostscriptProgram(),
-                                                      printFile, options, destination,
+                                                      printFile, options.ghostscript, destination,
                                                       PictureSaveFormat(formatNumber), m_settings.stopRequested);
         return FinishedPrintFile(printFile, error.isEmpty() ? Written(destination) : error);
     }
     // The office is done with the file: Convert runs this pass on while the office takes the next one.
     m_printFileInFlight = printFile;
-    m_ghostscriptPass = [this, printFile, destination, options, program = GhostscriptProgram()] {
+    m_ghostscriptPass = [this, printFile, destination, settings = options.ghostscript,
+                          program = GhostscriptProgram()] {
         // A stop ends the runs going when it comes; a file the office was
         // still on then is in flight too, and is finished.
         const std::function<bool()> stopRequested = StopRequested() ? nullptr : m_settings.stopRequested;
-        const QString error = m_renderer.RunGhostscript(program, printFile, destination, options,
+        const QString error = m_renderer.RunGhostscript(program, printFile, destination, settings,
                                                         GhostscriptInput::PrintFile, stopRequested);
         return FinishedPrintFile(printFile, error.isEmpty() ? WrittenPages(destination) : error);
     };

@@ -49,10 +49,10 @@ public:
 
     QString StartOfficeSession() override;
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                            const QString &options) override;
+                            const ConversionOptions &options) override;
     QStringList WrittenFiles() const override { return m_writtenFiles; }
     std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
-                                                      int formatNumber, const QString &options) override;
+                                                      int formatNumber, const ConversionOptions &options) override;
 
     // The private folder of the temporary files, ending in "/"; empty when it cannot be made.
     QString TemporaryFolder();
@@ -61,13 +61,13 @@ public:
 
 private:
     std::shared_future<ConversionEnd> Convert(const QString &source, const QString &destination, int formatNumber,
-                                              const QString &options);
+                                              const ConversionOptions &options);
     QString ConvertRoute(const QString &source, const QString &destination, int formatNumber,
-                         const QString &options);
+                         const ConversionOptions &options);
     QString ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
-                            const QString &options);
+                            const ConversionOptions &options);
     QString PrintRoute(WordDriver &driver, std::unique_ptr<WordDocument> document, const QString &destination,
-                       int formatNumber, const QString &options);
+                       int formatNumber, const ConversionOptions &options);
     QString WaitForPrintFile(const QString &printFile);
     QString WaitForPrinterQueue();
     QString FinishedPrintFile(const QString &printFile, const QString &error);

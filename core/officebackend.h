@@ -18,13 +18,13 @@ public:
 
     QString StartOfficeSession() override { return m_dispatcher.StartOfficeSession(); }
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                            const QString &options) override
+                            const ConversionOptions &options) override
     {
         return m_dispatcher.ConvertDocument(source, destination, formatNumber, options);
     }
     QStringList WrittenFiles() const override { return m_dispatcher.WrittenFiles(); }
     std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
-                                                      int formatNumber, const QString &options) override
+                                                      int formatNumber, const ConversionOptions &options) override
     {
         return m_dispatcher.StartConversion(source, destination, formatNumber, options);
     }

@@ -1,7 +1,5 @@
 #include "core/outputfiles.h"
 
-#include "core/conversionoptions.h"
-#include "support/commandwords.h"
 #include "support/textlib.h"
 
 #include <QFileInfo>
@@ -51,11 +49,9 @@ QString FirstOutputFile(const QString &output, const QString &pagePattern)
     return FormatPageNumber(GhostscriptOutputPath(output, pagePattern), 1);
 }
 
-QString EpsPagePattern(const QString &destination, const QString &options)
+QString EpsPagePattern(const QString &destination, const GhostscriptOutput &settings)
 {
-    if (!ReadOptionLine(options, QStringLiteral("filenameformat=")).isEmpty()
-        || !SplitCommandWords(ReadOptionLine(options, QStringLiteral("ghostscript=")))
-                .contains(QLatin1String("-sDEVICE=eps2write")))
+    if (!settings.pageFilePattern.isEmpty() || !settings.deviceArguments.contains(QLatin1String("-sDEVICE=eps2write")))
         return QString();
     const QString suffix = QFileInfo(destination).suffix();
     return QStringLiteral("-%02d.") + (suffix.isEmpty() ? QStringLiteral("eps") : suffix);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/conversionoptions.h"
+
 #include <QString>
 
 // The output path Ghostscript is given: with a page pattern, the pattern
@@ -22,9 +24,9 @@ QString FirstOutputFile(const QString &output, const QString &pagePattern);
 
 // An EPS file holds one page, so an EPS run without a page pattern numbers
 // its files as page images are ("-%02d.eps"); a document of one page then
-// keeps the plain name. Empty for other devices and when the options give a
+// keeps the plain name. Empty for other devices and when the settings give a
 // pattern.
-QString EpsPagePattern(const QString &destination, const QString &options);
+QString EpsPagePattern(const QString &destination, const GhostscriptOutput &settings);
 
 // The file a conversion really writes for a destination: the office cannot
 // take brackets in a name, so they become parentheses.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/conversionoptions.h"
+
 #include <QString>
 #include <functional>
 
@@ -12,12 +14,12 @@ QString PageImagePath(const QString &printFile, int page);
 
 // Makes a Word document whose pages are pictures of the printed pages: the
 // print file becomes page images through Ghostscript (with the picture
-// formats' output settings of the options block), a new document with zero
+// formats' output settings), a new document with zero
 // margins gets one picture per page, each the size of its page, in page
 // order, and is saved in saveFormat. The page images are removed on every
 // path. Returns an error text, empty on success. Ghostscript ends at once
 // when stopRequested answers true.
 QString AssemblePictureDocument(WordApplication &application, PostScriptRenderer &renderer, int pageCount,
-                                const QString &program, const QString &printFile, const QString &options,
+                                const QString &program, const QString &printFile, const GhostscriptOutput &output,
                                 const QString &destination, int saveFormat,
                                 const std::function<bool()> &stopRequested = {});

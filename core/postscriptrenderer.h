@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/conversionoptions.h"
+
 #include <QString>
 #include <functional>
 
@@ -19,6 +21,6 @@ public:
     // Error text, empty on success. A run still going when stopRequested
     // answers true is ended at once and fails.
     virtual QString RunGhostscript(const QString &program, const QString &input, const QString &output,
-                                   const QString &options, GhostscriptInput inputKind,
+                                   const GhostscriptOutput &settings, GhostscriptInput inputKind,
                                    const std::function<bool()> &stopRequested) = 0;
 };

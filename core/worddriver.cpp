@@ -1,9 +1,7 @@
 #include "core/worddriver.h"
 
-#include "core/conversionoptions.h"
 #include "core/formatgroups.h"
 #include "core/pluginmacros.h"
-#include "support/translation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,31 +18,6 @@ DialogWatch OpenCallWatch()
     watch.macro = QStringLiteral("button#1");
     watch.timeoutMs = 60000;
     return watch;
-}
-
-bool RunsMacros(const QString &options)
-{
-    // "runpluginsave" begins with "runplugin": saving the source implies the macros.
-    return HasOptionFlag(options, QStringLiteral("runplugin"));
-}
-
-bool SavesSource(const QString &options)
-{
-    return HasOptionFlag(options, QStringLiteral("runpluginsave"));
-}
-
-// An absent value is no limit; a value that is not a whole number fails the print.
-QString ReadPageLimit(const QString &options, const QString &key, std::optional<int> &limit)
-{
-    const QString text = ReadOptionValue(options, key);
-    if (text.isEmpty())
-        return {};
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        return Tr("The page range value \"%1\" is not a whole number").arg(text);
-    limit = value;
-    return {};
 }
 
 int PagesInRange(int pageCount, const WordPageRange &range)
@@ -66,14 +39,14 @@ WordDriver::WordDriver(WordApplication &application, std::function<void()> endSe
 }
 
 WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString &source, const QString &destination,
-                                                                   const QString &options)
+                                                                   const ConversionOptionsState &options)
 {
     m_application.SetDisplayAlerts(false);
     WordOpenOptions openOptions;
-    openOptions.readOnly = !SavesSource(options);
+    openOptions.readOnly = !options.pluginSave;
     // A document that needs a password the user did not give fails to open:
     // the office's password request is refused, never asked on screen.
-    openOptions.password = ReadOptionValue(options, QStringLiteral("openpassword"));
+    openOptions.password = options.openPassword;
 
     WordResult<std::unique_ptr<WordDocument>> opened;
     {
@@ -88,9 +61,8 @@ WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString
     }
     WordDocument &document = *opened.value;
 
-    const QString unprotectPassword = ReadOptionValue(options, QStringLiteral("workbookprotectpassword"));
-    if (!unprotectPassword.isEmpty()) {
-        if (const QString error = document.UnProtect(unprotectPassword); !error.isEmpty()) {
+    if (!options.workbookProtectPassword.isEmpty()) {
+        if (const QString error = document.UnProtect(options.workbookProtectPassword); !error.isEmpty()) {
             document.Close();
             return WordResult<std::unique_ptr<WordDocument>>::Failure(error);
         }
@@ -126,19 +98,19 @@ QString WordDriver::EmbedLinkedPictures(WordDocument &document)
 }
 
 // BeforeConversion (then saving the source when asked) or AfterConversion.
-QString WordDriver::RunPluginMacro(WordDocument &document, bool before, const QString &options)
+QString WordDriver::RunPluginMacro(WordDocument &document, bool before, const ConversionOptionsState &options)
 {
-    if (!RunsMacros(options))
+    if (!options.RunsPluginMacros())
         return {};
     QString error = before ? RunBeforeConversion(document, m_pluginModulePath)
                            : RunAfterConversion(document, m_pluginModulePath);
-    if (error.isEmpty() && before && SavesSource(options))
+    if (error.isEmpty() && before && options.pluginSave)
         error = document.Save();
     return error;
 }
 
 QString WordDriver::SaveDocument(std::unique_ptr<WordDocument> document, const QString &source,
-                                 const QString &destination, int formatNumber, const QString &options)
+                                 const QString &destination, int formatNumber, const ConversionOptionsState &options)
 {
     if (QString::compare(destination, source, Qt::CaseInsensitive) != 0 && QFileInfo::exists(destination))
         QFile::remove(destination);
@@ -162,7 +134,8 @@ QString WordDriver::SaveDocument(std::unique_ptr<WordDocument> document, const Q
     return error;
 }
 
-WordResult<int> WordDriver::PrintPages(WordDocument &document, const QString &printFile, const QString &options)
+WordResult<int> WordDriver::PrintPages(WordDocument &document, const QString &printFile,
+                                       const ConversionOptionsState &options)
 {
     const WordResult<int> pageCount = document.PageCount();
     if (!pageCount.Ok())
@@ -170,18 +143,14 @@ WordResult<int> WordDriver::PrintPages(WordDocument &document, const QString &pr
     if (const QString error = m_application.SetActivePrinter(QString::fromLatin1(kVirtualPrinterName));
         !error.isEmpty())
         return WordResult<int>::Failure(error);
-    WordPageRange range;
-    if (QString error = ReadPageLimit(options, QStringLiteral("pagerangefromdelimit"), range.from); !error.isEmpty())
-        return WordResult<int>::Failure(error);
-    if (QString error = ReadPageLimit(options, QStringLiteral("pagerangetodelimit"), range.to); !error.isEmpty())
-        return WordResult<int>::Failure(error);
+    const WordPageRange range{options.FirstPage(), options.LastPage()};
     if (const QString error = document.PrintOut(printFile, range); !error.isEmpty())
         return WordResult<int>::Failure(error);
     return {PagesInRange(pageCount.value, range), {}};
 }
 
 WordResult<int> WordDriver::PrintDocument(std::unique_ptr<WordDocument> document, const QString &printFile,
-                                          const QString &options)
+                                          const ConversionOptionsState &options)
 {
     if (const QString error = RunPluginMacro(*document, true, options); !error.isEmpty()) {
         document->Close();

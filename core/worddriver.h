@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversionoptions.h"
 #include "core/dialogwatchdog.h"
 #include "core/wordapplication.h"
 
@@ -19,25 +20,25 @@ public:
     WordDriver(WordApplication &application, std::function<void()> endSession, QString pluginModulePath,
                DialogWatchdogFactory watchdogs = IdleDialogWatchdogs());
 
-    // Opens read-only (writable with "runpluginsave") with the user's open
+    // Opens read-only (writable when the source is to be saved) with the user's open
     // password only: a password given to a document that needs none stays
     // with it and encrypts it when it is saved. Removes the protection
     // when a password for it is given, embeds linked pictures for ".doc" and
     // ".rtf" destinations and gives an untitled document its file name as title.
     WordResult<std::unique_ptr<WordDocument>> OpenDocument(const QString &source, const QString &destination,
-                                                           const QString &options);
+                                                           const ConversionOptionsState &options);
     // Saves in a save format, or for -2 as a Word document with its changes tracked.
     QString SaveDocument(std::unique_ptr<WordDocument> document, const QString &source, const QString &destination,
-                         int formatNumber, const QString &options);
+                         int formatNumber, const ConversionOptionsState &options);
     // Prints into the print file, within the options' page range; the value is
     // the number of pages printed.
     WordResult<int> PrintDocument(std::unique_ptr<WordDocument> document, const QString &printFile,
-                                  const QString &options);
+                                  const ConversionOptionsState &options);
 
 private:
     QString EmbedLinkedPictures(WordDocument &document);
-    QString RunPluginMacro(WordDocument &document, bool before, const QString &options);
-    WordResult<int> PrintPages(WordDocument &document, const QString &printFile, const QString &options);
+    QString RunPluginMacro(WordDocument &document, bool before, const ConversionOptionsState &options);
+    WordResult<int> PrintPages(WordDocument &document, const QString &printFile, const ConversionOptionsState &options);
 
     WordApplication &m_application;
     std::function<void()> m_endSession;

@@ -1,6 +1,5 @@
 #include "postscript/ghostscriptconversion.h"
 
-#include "core/conversionoptions.h"
 #include "core/formatgroups.h"
 #include "postscript/outputformatsettings.h"
 #include "support/translation.h"
@@ -13,6 +12,5 @@ QString ConvertWithGhostscript(PostScriptRenderer &renderer, const QString &prog
         return Tr("Format %1 is not made by Ghostscript").arg(formatNumber);
     if (inputKind == GhostscriptInput::SourceFile && !IsPrintFileSource(input))
         return Tr("%1 is not a PostScript, PDF or print file").arg(input);
-    const QString options = BuildConversionOptions(ConversionOptionsState{}, settings.OutputSettingsBlock(formatNumber));
-    return renderer.RunGhostscript(program, input, output, options, inputKind, {});
+    return renderer.RunGhostscript(program, input, output, settings.GhostscriptOutputOf(formatNumber), inputKind, {});
 }

@@ -8,8 +8,8 @@ QString GhostscriptRenderer::LocateGhostscript()
 }
 
 QString GhostscriptRenderer::RunGhostscript(const QString &program, const QString &input, const QString &output,
-                                            const QString &options, GhostscriptInput inputKind,
+                                            const GhostscriptOutput &settings, GhostscriptInput inputKind,
                                             const std::function<bool()> &stopRequested)
 {
-    return ::RunGhostscript(program, input, output, options, inputKind, m_timeoutSeconds, stopRequested);
+    return ::RunGhostscript(program, input, output, settings, inputKind, m_timeoutSeconds, stopRequested);
 }

@@ -13,7 +13,7 @@ public:
     }
     QString LocateGhostscript() override;
     QString RunGhostscript(const QString &program, const QString &input, const QString &output,
-                           const QString &options, GhostscriptInput inputKind,
+                           const GhostscriptOutput &settings, GhostscriptInput inputKind,
                            const std::function<bool()> &stopRequested) override;
 
 private:

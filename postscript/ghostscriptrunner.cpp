@@ -2,10 +2,8 @@
 
 #include "core/outputfiles.h"
 
-#include "core/conversionoptions.h"
 #include "postscript/watermark.h"
 #include "support/applicationdir.h"
-#include "support/commandwords.h"
 #include "support/programtempfolder.h"
 #include "support/textlib.h"
 #include "support/translation.h"
@@ -125,8 +123,9 @@ QByteArray GhostscriptArgumentFile(const QStringList &words)
     return text;
 }
 
-QString RunGhostscript(const QString &program, const QString &input, const QString &output, const QString &options,
-                       GhostscriptInput inputKind, int timeoutSeconds, const std::function<bool()> &stopRequested)
+QString RunGhostscript(const QString &program, const QString &input, const QString &output,
+                       const GhostscriptOutput &settings, GhostscriptInput inputKind, int timeoutSeconds,
+                       const std::function<bool()> &stopRequested)
 {
     if (!QFileInfo::exists(input))
         return Tr("SourceFile=%1 does not exist").arg(input);
@@ -135,15 +134,14 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
 
     std::unique_ptr<QTemporaryFile> stampFile;
     if (IsStamped(input, inputKind)) {
-        const QString error = StampWatermark(options, stampFile);
+        const QString error = StampWatermark(settings.watermark, stampFile);
         if (!error.isEmpty())
             return error;
     }
 
-    const QStringList deviceArguments = SplitCommandWords(ReadOptionLine(options, QStringLiteral("ghostscript=")));
-    const QString epsPattern = EpsPagePattern(output, options);
-    const QString pagePattern =
-        epsPattern.isEmpty() ? ReadOptionLine(options, QStringLiteral("filenameformat=")) : epsPattern;
+    const QStringList &deviceArguments = settings.deviceArguments;
+    const QString epsPattern = EpsPagePattern(output, settings);
+    const QString pagePattern = epsPattern.isEmpty() ? settings.pageFilePattern : epsPattern;
     // Ghostscript expands "%" in the output name only; input names are taken as they are.
     const QString outputPath = GhostscriptOutputPath(QFileInfo(output).absoluteFilePath(), pagePattern);
 

@@ -12,9 +12,10 @@
 QString LocateGhostscript();
 
 // Converts input into output with the device arguments, page pattern and
-// watermark of the options block. Returns an error text, empty on success.
+// watermark of the settings. Returns an error text, empty on success.
 // A run is stopped after timeoutSeconds, or when stopRequested answers true.
-QString RunGhostscript(const QString &program, const QString &input, const QString &output, const QString &options,
+QString RunGhostscript(const QString &program, const QString &input, const QString &output,
+                       const GhostscriptOutput &settings,
                        GhostscriptInput inputKind = GhostscriptInput::SourceFile,
                        int timeoutSeconds = kDefaultProgramTimeoutSeconds,
                        const std::function<bool()> &stopRequested = {});

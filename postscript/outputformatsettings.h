@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/conversionrequest.h"
+#include "core/conversionoptions.h"
 #include "postscript/choicelist.h"
 #include "postscript/outputdevice.h"
 
@@ -102,8 +102,6 @@ public:
     QStringList DeviceArguments(OutputDevice device) const { return m_outputs.value(device).deviceArguments; }
     // What Ghostscript makes for a destination format; empty for a save format.
     GhostscriptOutput GhostscriptOutputOf(int formatNumber) const;
-    // The option lines of a destination format; empty for a save format.
-    QString OutputSettingsBlock(int formatNumber) const { return GhostscriptOptionLines(GhostscriptOutputOf(formatNumber)); }
 
     int PdfPermissions() const;
 

@@ -1,6 +1,5 @@
 #include "postscript/watermark.h"
 
-#include "core/conversionoptions.h"
 #include "support/programtempfolder.h"
 #include "support/textlib.h"
 #include "support/translation.h"
@@ -38,12 +37,8 @@ QString PostScriptNameBody(QString name)
 }
 } // namespace
 
-std::optional<QString> ColorToRgbFractions(const QString &colorNumber)
+QString ColorToRgbFractions(int color)
 {
-    bool ok = false;
-    const int color = colorNumber.toInt(&ok);
-    if (!ok)
-        return std::nullopt;
     const auto fraction = [color](int shift) { return QString::number(((color >> shift) & 0xFF) / 255.0, 'f', 2); };
     return fraction(0) + ' ' + fraction(8) + ' ' + fraction(16);
 }
@@ -57,44 +52,33 @@ QString WatermarkTemplate()
     return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-WatermarkProgram FillWatermarkTemplate(const QString &options)
+QByteArray FillWatermarkTemplate(const WatermarkStamp &stamp)
 {
-    WatermarkProgram program;
-    const QString text = ReadOptionLine(options, QStringLiteral("watermarkstring="));
-    if (text.isEmpty())
-        return program;
-    const QString fontName = ReadOptionLine(options, QStringLiteral("watermarkfontname="));
-    const QString fontSize = ReadOptionLine(options, QStringLiteral("watermarkfontsize="));
-    const QString colorNumber = ReadOptionLine(options, QStringLiteral("watermarkfontcolor="));
+    if (stamp.text.isEmpty())
+        return {};
     QString filled = WatermarkTemplate();
     if (filled.isEmpty())
-        return program;
-    const std::optional<QString> color = ColorToRgbFractions(colorNumber);
-    if (!color) {
-        program.error = Tr("'%1' is not a valid integer value").arg(colorNumber);
-        return program;
-    }
-    filled.replace(QStringLiteral("[STAMPSTRING]"), PostScriptStringBody(text));
-    filled.replace(QStringLiteral("[FONTNAME]"), PostScriptNameBody(fontName));
-    filled.replace(QStringLiteral("[FONTSIZE]"), fontSize);
-    filled.replace(QStringLiteral("[FONTCOLOR]"), *color);
+        return {};
+    filled.replace(QStringLiteral("[STAMPSTRING]"), PostScriptStringBody(stamp.text));
+    filled.replace(QStringLiteral("[FONTNAME]"), PostScriptNameBody(stamp.fontName));
+    filled.replace(QStringLiteral("[FONTSIZE]"), stamp.fontSize);
+    filled.replace(QStringLiteral("[FONTCOLOR]"), ColorToRgbFractions(stamp.fontColor));
     filled.replace(QStringLiteral("[STAMPOUTLINEFONTTHICKNESS]"), QStringLiteral("0"));
     filled.replace(QStringLiteral("[USEOUTLINEFONT]"), QStringLiteral("true charpath stroke"));
-    program.text = filled.toLatin1();
-    return program;
+    return filled.toLatin1();
 }
 
-QString StampWatermark(const QString &options, std::unique_ptr<QTemporaryFile> &stampFile)
+QString StampWatermark(const WatermarkStamp &stamp, std::unique_ptr<QTemporaryFile> &stampFile)
 {
     stampFile.reset();
-    const WatermarkProgram program = FillWatermarkTemplate(options);
-    if (!program.error.isEmpty() || program.text.isEmpty())
-        return program.error;
+    const QByteArray program = FillWatermarkTemplate(stamp);
+    if (program.isEmpty())
+        return QString();
     // QTemporaryFile creates the file readable by its owner only and removes it on destruction.
     auto file = std::make_unique<QTemporaryFile>(TempFolder() + QStringLiteral("stamp-XXXXXX.ps"));
     if (!file->open())
         return Tr("can not save %1").arg(file->fileTemplate());
-    if (file->write(program.text) != program.text.size() || !file->flush())
+    if (file->write(program) != program.size() || !file->flush())
         return Tr("can not save %1").arg(file->fileName());
     file->close();
     stampFile = std::move(file);

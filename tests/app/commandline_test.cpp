@@ -156,7 +156,7 @@ TEST(CommandLine, OptionSwitchesGiveAnotherRunTheSameOptions)
         ConversionOptionsState received;
         ApplyCommandLineOptions(original, expected);
         ApplyCommandLineOptions(carried, received);
-        EXPECT_EQ(BuildConversionOptions(received, QString()), BuildConversionOptions(expected, QString()));
+        EXPECT_EQ(BuildConversionOptions({received}), BuildConversionOptions({expected}));
     }
 }
 

@@ -30,7 +30,7 @@ struct FakeOffice
 
     QMutex mutex;
     QStringList calls;
-    QString lastOptions;
+    ConversionOptions lastOptions;
     int lastFormat = 0;
 };
 
@@ -46,7 +46,7 @@ public:
     }
     QString StartOfficeSession() override { return m_office.sessionError; }
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                            const QString &options) override
+                            const ConversionOptions &options) override
     {
         {
             const QMutexLocker lock(&m_office.mutex);
@@ -181,7 +181,7 @@ TEST_F(QueueTest, FolderEntryConvertsEveryMatchIntoTheSameTree)
     EXPECT_TRUE(folder.Exists("out/sub/b.pdf"));
     EXPECT_EQ(office.calls.size(), 2);
     EXPECT_EQ(office.lastFormat, -1);
-    EXPECT_TRUE(office.lastOptions.contains("\r\nghostscript=-sDEVICE=pdfwrite\r\n"));
+    EXPECT_EQ(office.lastOptions.ghostscript.deviceArguments, QStringList{"-sDEVICE=pdfwrite"});
     ASSERT_EQ(log.Lines().size(), 2);
     EXPECT_TRUE(log.Lines().first().contains(SuccessText(folder.Path() + "in/a.doc", folder.Path() + "out/a.pdf")));
     EXPECT_EQ(result.lines, log.Lines());

@@ -71,7 +71,7 @@ protected:
         document.Close();
     }
 
-    void ExpectOutput(const FormatCase &c, const QString &destination, const QString &options)
+    void ExpectOutput(const FormatCase &c, const QString &destination, const ConversionOptions &options)
     {
         const QByteArray content = FileStart(destination, 1 << 20);
         switch (c.check) {
@@ -91,7 +91,7 @@ protected:
         case Check::PageImages:
             for (int page = 1; page <= 4; ++page) {
                 const QString file = FormatPageNumber(PatternOutputPath(destination,
-                                                                        ReadOptionLine(options, "filenameformat=")),
+                                                                        options.ghostscript.pageFilePattern),
                                                       page);
                 SCOPED_TRACE(file.toStdString());
                 if (page <= 3) {
@@ -139,7 +139,7 @@ protected:
     {
         SCOPED_TRACE(testing::PrintToString(c));
         const QString destination = folder.Path() + "out/sample" + c.extension;
-        const QString options = bed.Options(c.number);
+        const ConversionOptions options = bed.Options(c.number);
         ASSERT_EQ(dispatcher.ConvertDocument(bed.SampleDocx(), destination, c.number, options), "");
         ExpectOutput(c, destination, options);
         EXPECT_FALSE(QFileInfo::exists(dispatcher.PrintFileOf(destination))) << "print file left behind";
@@ -310,7 +310,7 @@ TEST_F(DispatcherIntegration, ConvertsFromABracketFreeCopy)
 TEST_F(DispatcherIntegration, KeepsThePrintFileWhenGhostscriptFails)
 {
     const QString destination = folder.Path() + "broken.pdf";
-    const QString options = "\r\nghostscript= -sDEVICE=nosuchdevice\r\n";
+    const ConversionOptions options{{}, {{"-sDEVICE=nosuchdevice"}}};
     EXPECT_NE(dispatcher.ConvertDocument(bed.SampleDocx(), destination, -1, options), "");
     EXPECT_FALSE(QFileInfo::exists(destination));
     const QString printFile = dispatcher.PrintFileOf(destination);
@@ -375,7 +375,7 @@ TEST(DirectGhostscriptRoute, TurnsAPdfIntoPngPagesWithoutTheOffice)
     const OutputFormatSettings outputSettings;
 
     const QString png = folder.Path() + "out/two.png";
-    const QString pngOptions = BuildConversionOptions({}, outputSettings.OutputSettingsBlock(-6));
+    const ConversionOptions pngOptions{{}, outputSettings.GhostscriptOutputOf(-6)};
     ASSERT_EQ(dispatcher.ConvertDocument(pdf, png, -6, pngOptions), "");
     EXPECT_TRUE(FileStart(folder.Path() + "out/two-01.png").startsWith("\x89PNG"));
     EXPECT_TRUE(FileStart(folder.Path() + "out/two-02.png").startsWith("\x89PNG"));
@@ -384,7 +384,7 @@ TEST(DirectGhostscriptRoute, TurnsAPdfIntoPngPagesWithoutTheOffice)
 
     // A save format needs the word processor even for a PDF source.
     const QString error =
-        dispatcher.ConvertDocument(pdf, folder.Path() + "out/two.rtf", 6, BuildConversionOptions({}, {}));
+        dispatcher.ConvertDocument(pdf, folder.Path() + "out/two.rtf", 6, ConversionOptions{});
     EXPECT_TRUE(error.contains("no office here")) << error.toStdString();
     EXPECT_EQ(factory.creates, 1);
 }

@@ -30,7 +30,7 @@ class CountingRenderer : public PostScriptRenderer
 {
 public:
     QString LocateGhostscript() override { return "/usr/bin/gs"; }
-    QString RunGhostscript(const QString &, const QString &input, const QString &, const QString &,
+    QString RunGhostscript(const QString &, const QString &input, const QString &, const GhostscriptOutput &,
                            GhostscriptInput, const std::function<bool()> &) override
     {
         inputs << input;
@@ -59,7 +59,7 @@ protected:
         return services;
     }
 
-    QString Convert(int formatNumber, const QString &options = "\r\n")
+    QString Convert(int formatNumber, const ConversionOptions &options = {})
     {
         DocumentDispatcher dispatcher(session, renderer, settings);
         return dispatcher.ConvertDocument(source, destination, formatNumber, options);
@@ -101,7 +101,7 @@ TEST_F(DocumentDispatcherTest, APrinterQueueThatStaysFullFailsAfterTheBoundAndKe
     // A queue that cannot be read counts as empty.
     settings.printerJobCount = [](const QString &) { return -1; };
     DocumentDispatcher dispatcher(session, renderer, settings);
-    EXPECT_EQ(dispatcher.ConvertDocument(source, destination, -1, "\r\n"),
+    EXPECT_EQ(dispatcher.ConvertDocument(source, destination, -1, ConversionOptions{}),
               "The conversion did not create " + destination);
     ASSERT_EQ(renderer.inputs.size(), 1);
     EXPECT_EQ(renderer.inputs.first(), dispatcher.PrintFileOf(destination));
@@ -130,12 +130,6 @@ TEST_F(DocumentDispatcherTest, AFailedOpenEndsTheSessionAndTheNextFileStartsAnot
     destination = folder.Path() + "out/report.docx";
     EXPECT_EQ(Convert(12), "");
     EXPECT_EQ(factory.creates, 2);
-}
-
-TEST_F(DocumentDispatcherTest, ATextDelimiterThatIsNoNumberFailsBeforeOpening)
-{
-    EXPECT_EQ(Convert(12, "\r\ntextdelimit=tab\r\n"), "The text delimiter \"tab\" is not a whole number");
-    EXPECT_FALSE(journal.calls.join(' ').contains("Open"));
 }
 
 TEST_F(DocumentDispatcherTest, SpreadsheetSourcesNeedTheConverterHelper)

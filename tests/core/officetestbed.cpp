@@ -61,9 +61,9 @@ DispatcherSettings OfficeTestBed::Settings(const QString &programDir) const
     return settings;
 }
 
-QString OfficeTestBed::Options(int formatNumber, const ConversionOptionsState &state) const
+ConversionOptions OfficeTestBed::Options(int formatNumber, const ConversionOptionsState &state) const
 {
-    return BuildConversionOptions(state, m_outputSettings.OutputSettingsBlock(formatNumber));
+    return {state, m_outputSettings.GhostscriptOutputOf(formatNumber)};
 }
 
 QString OfficeTestBed::SampleDocx()

@@ -23,8 +23,8 @@ public:
     GhostscriptRenderer &Renderer() { return m_renderer; }
     // Dispatcher settings for a program folder (the built one when empty).
     DispatcherSettings Settings(const QString &programDir = {}) const;
-    // The options block of a file for a destination format, with the default output settings.
-    QString Options(int formatNumber, const ConversionOptionsState &state = {}) const;
+    // The options of a file for a destination format, with the default output settings.
+    ConversionOptions Options(int formatNumber, const ConversionOptionsState &state = {}) const;
     // A three-page Word document; its pages read "quokka", "zebra" and "yak".
     // Empty when it could not be made (the reason is in SampleError()).
     QString SampleDocx();

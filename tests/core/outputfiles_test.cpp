@@ -30,23 +30,22 @@ TEST(OutputFiles, PagePatternReplacesTheExtensionAndNamesPageOne)
 
 TEST(OutputFiles, EpsPagesAreNumberedAsPageImagesUnlessAPatternIsGiven)
 {
-    const QString eps = "\r\nghostscript= -sDEVICE=eps2write -dLanguageLevel=2 \r\n";
-    const QString png = "\r\nghostscript= -sDEVICE=png16m \r\nfilenameformat=-%02d.png\r\n";
+    const QStringList eps{"-sDEVICE=eps2write", "-dLanguageLevel=2"};
     struct Case
     {
         const char *destination;
-        QString options;
+        GhostscriptOutput settings;
         const char *pattern;
     };
     const Case cases[] = {
-        {"/out/a.eps", eps, "-%02d.eps"},
-        {"/out/a", eps, "-%02d.eps"},
-        {"/out/a.png", png, ""},
-        {"/out/a.eps", eps + "filenameformat=_%d.eps\r\n", ""},
-        {"/out/a.eps", "\r\nghostscript= -sDEVICE=pdfwrite -sTitle=-sDEVICE=eps2write2 \r\n", ""},
+        {"/out/a.eps", {eps}, "-%02d.eps"},
+        {"/out/a", {eps}, "-%02d.eps"},
+        {"/out/a.png", {{"-sDEVICE=png16m"}, "-%02d.png"}, ""},
+        {"/out/a.eps", {eps, "_%d.eps"}, ""},
+        {"/out/a.eps", {{"-sDEVICE=pdfwrite", "-sTitle=-sDEVICE=eps2write2"}}, ""},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.destination + c.options.toStdString());
-        EXPECT_EQ(EpsPagePattern(c.destination, c.options), c.pattern);
+        SCOPED_TRACE(c.destination + c.settings.deviceArguments.join(' ').toStdString());
+        EXPECT_EQ(EpsPagePattern(c.destination, c.settings), c.pattern);
     }
 }

@@ -33,11 +33,12 @@ class FakeRenderer : public PostScriptRenderer
 public:
     explicit FakeRenderer(int images) : m_images(images) {}
     QString LocateGhostscript() override { return "/usr/bin/gs"; }
-    QString RunGhostscript(const QString &, const QString &input, const QString &output, const QString &options,
-                           GhostscriptInput kind, const std::function<bool()> &) override
+    QString RunGhostscript(const QString &, const QString &input, const QString &output,
+                           const GhostscriptOutput &settings, GhostscriptInput kind,
+                           const std::function<bool()> &) override
     {
         calls << QString("%1 %2 %3").arg(input, output).arg(kind == GhostscriptInput::PrintFile);
-        EXPECT_TRUE(options.contains("filenameformat=%d.png"));
+        EXPECT_EQ(settings.pageFilePattern, "%d.png");
         if (m_images < 0)
             return "Ghostscript failed";
         // 150 dpi (5906 dots per metre): an A4 page is 1240 x 1754 pixels.
@@ -53,7 +54,7 @@ private:
     int m_images;
 };
 
-const QString kOptions = "\r\nghostscript= -sDEVICE=pngalpha -r150\r\nfilenameformat=%d.png\r\n";
+const GhostscriptOutput kOptions{{"-sDEVICE=pngalpha", "-r150"}, "%d.png"};
 
 TEST(PictureDocument, AddsThePagesLastFirstSizedToThePageAndRemovesTheImages)
 {

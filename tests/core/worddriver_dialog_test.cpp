@@ -45,7 +45,7 @@ TEST(WordDriverDialogs, TheOpenCallsImportQuestionOfTheOfficeIsAnsweredWithItsFi
     QuestioningWordApplication application(journal, officeProgram);
     WordDriver driver(application, [] {}, folder.Path() + "plugin.bas", SendKeyThreadWatchdogs());
 
-    const auto opened = driver.OpenDocument("/in/report.wpd", "/out/report.pdf", BuildConversionOptions({}, {}));
+    const auto opened = driver.OpenDocument("/in/report.wpd", "/out/report.pdf", ConversionOptionsState{});
     EXPECT_TRUE(opened.Ok()) << opened.error.toStdString();
     EXPECT_TRUE(application.answered);
 }

@@ -18,11 +18,6 @@ QStringList CallsNamed(const WordJournal &journal, const QStringList &names)
     return found;
 }
 
-QString Options(const ConversionOptionsState &state)
-{
-    return BuildConversionOptions(state, {});
-}
-
 class RecordingWatchdog : public DialogWatchdog
 {
 public:
@@ -49,7 +44,7 @@ protected:
     }
 
     std::unique_ptr<WordDocument> Open(const QString &destination = "/out/report.pdf",
-                                       const QString &options = Options({}))
+                                       const ConversionOptionsState &options = {})
     {
         auto opened = driver.OpenDocument("/in/report.docx", destination, options);
         EXPECT_TRUE(opened.Ok()) << opened.error.toStdString();
@@ -85,7 +80,7 @@ TEST_F(WordDriverTest, OpensWithoutPromptsUnderTheWatchdog)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expectedOpen.toStdString());
         journal.calls.clear();
-        auto opened = driver.OpenDocument("  /in/report.docx ", "/out/report.pdf", Options(c.state));
+        auto opened = driver.OpenDocument("  /in/report.docx ", "/out/report.pdf", c.state);
         ASSERT_TRUE(opened.Ok());
         EXPECT_EQ(CallsNamed(journal, {"SetDisplayAlerts", "WatchdogStart", "Open", "WatchdogStop"}),
                   QStringList({"SetDisplayAlerts false", "WatchdogStart soffice.bin WordPerfect button#1 60000",
@@ -97,7 +92,7 @@ TEST_F(WordDriverTest, OpensWithoutPromptsUnderTheWatchdog)
 TEST_F(WordDriverTest, FailedOpenStopsTheWatchdogAndEndsTheSession)
 {
     journal.failing << "Open";
-    auto opened = driver.OpenDocument("/in/report.docx", "/out/report.pdf", Options({}));
+    auto opened = driver.OpenDocument("/in/report.docx", "/out/report.pdf", ConversionOptionsState{});
     EXPECT_EQ(opened.error, "Open failed");
     EXPECT_EQ(CallsNamed(journal, {"WatchdogStop", "SetDisplayAlerts"}),
               QStringList({"SetDisplayAlerts false", "WatchdogStop", "SetDisplayAlerts true"}));
@@ -108,12 +103,12 @@ TEST_F(WordDriverTest, UnprotectsWithThePasswordAndClosesWhenThatFails)
 {
     ConversionOptionsState state;
     state.workbookProtectPassword = "lock";
-    ASSERT_TRUE(driver.OpenDocument("/in/a.doc", "/out/a.pdf", Options(state)).Ok());
+    ASSERT_TRUE(driver.OpenDocument("/in/a.doc", "/out/a.pdf", state).Ok());
     EXPECT_TRUE(journal.calls.contains("UnProtect lock"));
 
     journal.calls.clear();
     journal.failing << "UnProtect";
-    auto opened = driver.OpenDocument("/in/a.doc", "/out/a.pdf", Options(state));
+    auto opened = driver.OpenDocument("/in/a.doc", "/out/a.pdf", state);
     EXPECT_EQ(opened.error, "UnProtect failed");
     EXPECT_TRUE(journal.calls.contains("Close"));
     EXPECT_EQ(sessionsEnded, 0);
@@ -136,25 +131,25 @@ TEST_F(WordDriverTest, EmbedsLinkedPicturesOnlyForDocAndRtfDestinations)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.destination);
         journal.calls.clear();
-        ASSERT_TRUE(driver.OpenDocument("/in/a.docx", c.destination, Options({})).Ok());
+        ASSERT_TRUE(driver.OpenDocument("/in/a.docx", c.destination, ConversionOptionsState{}).Ok());
         EXPECT_EQ(CallsNamed(journal, {"BreakInlineShapeLink"}), c.breaks);
     }
 
     journal.calls.clear();
     journal.failing << "InlineShapeCount";
-    auto opened = driver.OpenDocument("/in/a.docx", "/out/a.doc", Options({}));
+    auto opened = driver.OpenDocument("/in/a.docx", "/out/a.doc", ConversionOptionsState{});
     EXPECT_EQ(opened.error, "InlineShapeCount failed");
     EXPECT_TRUE(journal.calls.contains("Close"));
 }
 
 TEST_F(WordDriverTest, GivesAnUntitledDocumentItsFileName)
 {
-    ASSERT_TRUE(driver.OpenDocument("/in/Quarterly Report.docx", "/out/a.pdf", Options({})).Ok());
+    ASSERT_TRUE(driver.OpenDocument("/in/Quarterly Report.docx", "/out/a.pdf", ConversionOptionsState{}).Ok());
     EXPECT_EQ(CallsNamed(journal, {"SetTitle"}), QStringList{"SetTitle Quarterly Report.docx"});
 
     journal.calls.clear();
     journal.title = "Kept";
-    ASSERT_TRUE(driver.OpenDocument("/in/Quarterly Report.docx", "/out/a.pdf", Options({})).Ok());
+    ASSERT_TRUE(driver.OpenDocument("/in/Quarterly Report.docx", "/out/a.pdf", ConversionOptionsState{}).Ok());
     EXPECT_TRUE(CallsNamed(journal, {"SetTitle"}).isEmpty());
 }
 
@@ -163,8 +158,8 @@ TEST_F(WordDriverTest, SavesTrackedChangesWithoutMacros)
     WritePlugin();
     ConversionOptionsState state;
     state.runPluginMacro = true;
-    auto document = Open("/out/a.doc", Options(state));
-    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/report.docx", "/out/a.doc", -2, Options(state)), "");
+    auto document = Open("/out/a.doc", state);
+    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/report.docx", "/out/a.doc", -2, state), "");
     EXPECT_EQ(journal.calls,
               QStringList({"SetTrackRevisions true", "SetPrintRevisions true", "SetShowRevisions true",
                            "SaveAs /out/a.doc 0", "Close", "SetDisplayAlerts true"}));
@@ -192,8 +187,8 @@ TEST_F(WordDriverTest, RunsThePluginMacrosAroundTheSave)
           "ImportMacroModule " + module, "RunMacro AfterConversion", "Close"}},
     };
     for (const auto &c : cases) {
-        auto document = Open("/out/a.rtf", Options(c.state));
-        EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/report.docx", "/out/a.rtf", 6, Options(c.state)),
+        auto document = Open("/out/a.rtf", c.state);
+        EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/report.docx", "/out/a.rtf", 6, c.state),
                   "");
         EXPECT_EQ(CallsNamed(journal, {"ImportMacroModule", "RunMacro", "Save", "SaveAs", "Close"}), c.calls);
     }
@@ -204,15 +199,15 @@ TEST_F(WordDriverTest, MacroFailuresCloseTheDocumentWithTheirText)
     ConversionOptionsState macros;
     macros.runPluginMacro = true;
 
-    auto document = Open("/out/a.rtf", Options(macros));
-    const QString missing = driver.SaveDocument(std::move(document), "/in/a.docx", "/out/a.rtf", 6, Options(macros));
+    auto document = Open("/out/a.rtf", macros);
+    const QString missing = driver.SaveDocument(std::move(document), "/in/a.docx", "/out/a.rtf", 6, macros);
     EXPECT_EQ(missing, folder.Path() + "plugin.bas is not existed");
     EXPECT_EQ(journal.calls, QStringList({"Close"}));
 
     WritePlugin();
     journal.failing << "RunMacro";
-    document = Open("/out/a.rtf", Options(macros));
-    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/a.docx", "/out/a.rtf", 6, Options(macros)),
+    document = Open("/out/a.rtf", macros);
+    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/a.docx", "/out/a.rtf", 6, macros),
               "RunMacro failed");
     EXPECT_TRUE(CallsNamed(journal, {"SaveAs"}).isEmpty());
     EXPECT_EQ(journal.calls.last(), "Close");
@@ -223,14 +218,14 @@ TEST_F(WordDriverTest, SaveReplacesAnOlderDestinationButNeverTheSource)
     const QString destination = folder.Write("out/a.rtf", "old");
     auto document = Open(destination);
     journal.failing << "SaveAs";
-    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/a.docx", destination, 6, Options({})), "SaveAs failed");
+    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/a.docx", destination, 6, {}), "SaveAs failed");
     EXPECT_FALSE(folder.Exists("out/a.rtf"));
     EXPECT_EQ(journal.calls.last(), "Close");
 
     const QString source = folder.Write("in/a.rtf", "source");
     document = Open(source);
     driver.SaveDocument(std::move(document), source, source.toUpper().replace("/IN/A.RTF", "/in/A.rtf"), 6,
-                        Options({}));
+                        ConversionOptionsState{});
     EXPECT_TRUE(folder.Exists("in/a.rtf"));
 }
 
@@ -255,8 +250,8 @@ TEST_F(WordDriverTest, PrintsThePageRangeToTheVirtualPrinter)
         state.pagesFromTo = true;
         state.pageFrom = c.from;
         state.pageTo = c.to;
-        auto document = Open("/out/a.pdf", Options(state));
-        const WordResult<int> printed = driver.PrintDocument(std::move(document), "/tmp/p.pdf", Options(state));
+        auto document = Open("/out/a.pdf", state);
+        const WordResult<int> printed = driver.PrintDocument(std::move(document), "/tmp/p.pdf", state);
         EXPECT_EQ(printed.error, "");
         EXPECT_EQ(printed.value, c.pages);
         EXPECT_EQ(CallsNamed(journal, {"SetActivePrinter", "PrintOut", "Close"}),
@@ -268,19 +263,11 @@ TEST_F(WordDriverTest, PrintsThePageRangeToTheVirtualPrinter)
 
 TEST_F(WordDriverTest, PrintFailuresRestoreThePrinterAndCloseTheDocument)
 {
-    const QString badRange = "\r\npagerangefromdelimit=two\r\n";
-    auto document = Open();
-    EXPECT_EQ(driver.PrintDocument(std::move(document), "/tmp/p.pdf", badRange).error,
-              "The page range value \"two\" is not a whole number");
-    EXPECT_TRUE(CallsNamed(journal, {"PrintOut"}).isEmpty());
-    EXPECT_EQ(journal.activePrinter, "Office Printer");
-    EXPECT_TRUE(journal.calls.contains("Close"));
-
     for (const QString failing : {"PrintOut", "PageCount"}) {
         SCOPED_TRACE(failing.toStdString());
         journal.failing = {failing};
-        document = Open();
-        EXPECT_EQ(driver.PrintDocument(std::move(document), "/tmp/p.pdf", Options({})).error, failing + " failed");
+        auto document = Open();
+        EXPECT_EQ(driver.PrintDocument(std::move(document), "/tmp/p.pdf", {}).error, failing + " failed");
         EXPECT_EQ(journal.activePrinter, "Office Printer");
         EXPECT_TRUE(journal.calls.contains("Close"));
         EXPECT_FALSE(journal.calls.contains("SetDisplayAlerts true"));

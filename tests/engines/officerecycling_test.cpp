@@ -76,7 +76,7 @@ protected:
     {
         const QString source = folder.Write(name + ".rtf", Rtf("Qarvo " + name.toUtf8()));
         const QString target = folder.Path() + "out/" + name + ".doc";
-        const QString error = backend->ConvertDocument(source, target, wdFormatDocument, QString());
+        const QString error = backend->ConvertDocument(source, target, wdFormatDocument, ConversionOptions{});
         if (error.isEmpty())
             EXPECT_EQ(FileType(target).left(26), "Composite Document File V2") << name.toStdString();
         return error;

@@ -77,14 +77,14 @@ public:
     QString StartOfficeSession() override { return m_backend.StartOfficeSession(); }
 
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
-                            const QString &options) override
+                            const ConversionOptions &options) override
     {
         m_hangs = QFileInfo(source).baseName() == "hang";
         return m_backend.ConvertDocument(source, destination, formatNumber, options);
     }
     QStringList WrittenFiles() const override { return m_backend.WrittenFiles(); }
     std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
-                                                      int formatNumber, const QString &options) override
+                                                      int formatNumber, const ConversionOptions &options) override
     {
         m_hangs = QFileInfo(source).baseName() == "hang";
         return m_backend.StartConversion(source, destination, formatNumber, options);

@@ -1,7 +1,7 @@
 // Property: no value of the options block sets or changes another option:
-// each password reads back from the block as it was given (up to its first
-// line break, which no block line can hold), and each flag and number reads
-// back as set, whatever the passwords hold.
+// each password reads back from the block's text as it was given (up to its
+// first line break, which no block line can hold), and each flag and number
+// reads back as set, whatever the passwords hold.
 // Input: the three passwords, then one field of flag bits and four numbers.
 #include "core/conversionoptions.h"
 #include "tests/fuzz/fuzzinput.h"
@@ -31,24 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     state.appointedSheetNumber = fields.Number(5);
     state.pageFrom = fields.Number(6);
     state.pageTo = fields.Number(7);
-    const QString block = BuildConversionOptions(state, {});
+    const QString block = BuildConversionOptions({state});
     const QString detail = QString(block).replace(QLatin1String("\r\n"), QLatin1String("<CRLF>"));
 
-    FUZZ_REQUIRE(ReadOptionValue(block, "openpassword") == FirstLine(state.openPassword), detail);
-    FUZZ_REQUIRE(ReadOptionValue(block, "workbookprotectpassword") == FirstLine(state.workbookProtectPassword),
-                 detail);
-    FUZZ_REQUIRE(ReadOptionValue(block, "worksheetprotectpassword") == FirstLine(state.worksheetProtectPassword),
-                 detail);
+    const Result<ConversionOptions> read = ReadConversionOptions(block);
+    FUZZ_REQUIRE(read.Ok(), detail + " " + read.error);
+    const ConversionOptionsState &back = read.value.state;
+    FUZZ_REQUIRE(back.openPassword == FirstLine(state.openPassword), detail);
+    FUZZ_REQUIRE(back.workbookProtectPassword == FirstLine(state.workbookProtectPassword), detail);
+    FUZZ_REQUIRE(back.worksheetProtectPassword == FirstLine(state.worksheetProtectPassword), detail);
     // "runpluginsave" begins with "runplugin": saving implies running.
-    FUZZ_REQUIRE(HasOptionFlag(block, "runplugin") == (state.runPluginMacro || state.pluginSave), detail);
-    FUZZ_REQUIRE(HasOptionFlag(block, "runpluginsave") == state.pluginSave, detail);
-    FUZZ_REQUIRE(ReadOptionValue(block, "textdelimit") == QString::number(state.textDelimitedIndex), detail);
-    const QString sheet = state.appointedSheet ? QString::number(state.appointedSheetNumber) : QString();
-    FUZZ_REQUIRE(ReadOptionValue(block, "sheetrangedelimit") == sheet, detail);
-    const auto page = [&state](int number) {
-        return state.pagesFromTo && number > 0 ? QString::number(number) : QString();
-    };
-    FUZZ_REQUIRE(ReadOptionValue(block, "pagerangefromdelimit") == page(state.pageFrom), detail);
-    FUZZ_REQUIRE(ReadOptionValue(block, "pagerangetodelimit") == page(state.pageTo), detail);
+    FUZZ_REQUIRE(back.runPluginMacro == (state.runPluginMacro || state.pluginSave), detail);
+    FUZZ_REQUIRE(back.pluginSave == state.pluginSave, detail);
+    FUZZ_REQUIRE(back.textDelimitedIndex == state.textDelimitedIndex, detail);
+    FUZZ_REQUIRE(back.appointedSheet == state.appointedSheet, detail);
+    FUZZ_REQUIRE(!state.appointedSheet || back.appointedSheetNumber == state.appointedSheetNumber, detail);
+    FUZZ_REQUIRE(back.FirstPage() == state.FirstPage() && back.LastPage() == state.LastPage(), detail);
     return 0;
 }

@@ -1,11 +1,9 @@
 // Times the Ghostscript runner against a plain gs command doing the same work:
 // a 20-page PostScript document to PDF and to PNG at 150 dpi.
 // Usage: qarvo_bench_ghostscript [runs]   (run by bench/ghostscript_runner.sh)
-#include "core/conversionoptions.h"
 #include "core/outputfiles.h"
 #include "postscript/ghostscriptrunner.h"
 #include "postscript/outputformatsettings.h"
-#include "support/commandwords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,10 +70,10 @@ int main(int argc, char **argv)
                 runs);
     for (const auto &[name, format, output] : {std::tuple{"PDF", -1, "document.pdf"},
                                                std::tuple{"PNG 150 dpi", -6, "document.png"}}) {
-        const QString options = BuildConversionOptions(ConversionOptionsState{}, settings.OutputSettingsBlock(format));
+        const GhostscriptOutput ghostscript = settings.GhostscriptOutputOf(format);
         const QString outputPath = folder.filePath(output);
         QString error;
-        const double runner = TimeRuns(runs, [&] { error = RunGhostscript(gs, input, outputPath, options); });
+        const double runner = TimeRuns(runs, [&] { error = RunGhostscript(gs, input, outputPath, ghostscript); });
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
             return 1;
@@ -83,9 +81,8 @@ int main(int argc, char **argv)
         // The same Ghostscript work with the device arguments on a plain command line.
         const QStringList plainArguments =
             QStringList{"-dNOPAUSE", "-dBATCH", "-dSAFER"}
-            + SplitCommandWords(ReadOptionLine(options, "ghostscript="))
-            + QStringList{"-sOutputFile=" + GhostscriptOutputPath(outputPath, ReadOptionLine(options, "filenameformat=")),
-                          input};
+            + ghostscript.deviceArguments
+            + QStringList{"-sOutputFile=" + GhostscriptOutputPath(outputPath, ghostscript.pageFilePattern), input};
         const double plain = TimeRuns(runs, [&] {
             QProcess process;
             process.setStandardOutputFile(QProcess::nullDevice());

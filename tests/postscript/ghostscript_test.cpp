@@ -228,7 +228,7 @@ TEST_F(GhostscriptRuns, GhostscriptErrorsAreReportedInItsOwnWords)
 {
     const QString output = m_folder.Path() + "out/report.pdf";
     const QString unknownDevice =
-        RunGhostscript(m_gs, m_source, output, "\r\nghostscript= -sDEVICE=nosuchdev\r\n");
+        RunGhostscript(m_gs, m_source, output, GhostscriptOutput{{"-sDEVICE=nosuchdev"}});
     EXPECT_TRUE(unknownDevice.contains("Unknown device: nosuchdev")) << unknownDevice.toStdString();
 
     const QString broken = m_folder.Write("source/broken.ps", BrokenPostScript());
@@ -247,19 +247,20 @@ TEST_F(GhostscriptRuns, MissingInputOrProgram)
 {
     const QString output = m_folder.Path() + "out/report.pdf";
     const QString missing = m_folder.Path() + "missing.ps";
-    EXPECT_EQ(RunGhostscript(m_gs, missing, output, QString()), "SourceFile=" + missing + " does not exist");
+    EXPECT_EQ(RunGhostscript(m_gs, missing, output, GhostscriptOutput{}), "SourceFile=" + missing + " does not exist");
     const QString noProgram = m_folder.Path() + "gs/bin/gs";
-    EXPECT_EQ(RunGhostscript(noProgram, m_source, output, QString()),
+    EXPECT_EQ(RunGhostscript(noProgram, m_source, output, GhostscriptOutput{}),
               "GhostScriptPath=" + noProgram + " does not exist");
     const QString notStartable = m_folder.Write("gs-not-executable", "data");
-    EXPECT_TRUE(RunGhostscript(notStartable, m_source, output, QString()).startsWith("can not run \""));
+    EXPECT_TRUE(RunGhostscript(notStartable, m_source, output, GhostscriptOutput{}).startsWith("can not run \""));
     EXPECT_FALSE(QFileInfo::exists(output));
 }
 
 TEST_F(GhostscriptRuns, HungRunIsStoppedAtTheTimeBound)
 {
     const QString endless = m_folder.Write("source/endless.ps", "%!PS\n{} loop\n");
-    const QString error = RunGhostscript(m_gs, endless, m_folder.Path() + "out.pdf", "\r\nghostscript= -sDEVICE=pdfwrite\r\n",
+    const QString error = RunGhostscript(m_gs, endless, m_folder.Path() + "out.pdf",
+                                         GhostscriptOutput{{"-sDEVICE=pdfwrite"}},
                                          GhostscriptInput::SourceFile, 1);
     EXPECT_TRUE(error.contains("did not end within 1 seconds")) << error.toStdString();
 }
@@ -270,7 +271,7 @@ TEST_F(GhostscriptRuns, StopRequestEndsTheRun)
     int asked = 0;
     GhostscriptRenderer renderer(30);
     const QString error =
-        renderer.RunGhostscript(m_gs, endless, m_folder.Path() + "out.pdf", "\r\nghostscript= -sDEVICE=pdfwrite\r\n",
+        renderer.RunGhostscript(m_gs, endless, m_folder.Path() + "out.pdf", GhostscriptOutput{{"-sDEVICE=pdfwrite"}},
                                 GhostscriptInput::SourceFile, [&asked] { return ++asked > 20; });
     EXPECT_TRUE(error.contains("was stopped")) << error.toStdString();
     EXPECT_FALSE(error.contains("did not end")) << error.toStdString();

@@ -1,16 +1,22 @@
 #include "core/conversionoptions.h"
 #include "postscript/outputformatsettings.h"
-#include "support/commandwords.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+// The option lines of a destination format, as the options block holds them.
+QString OptionLines(const OutputFormatSettings &settings, int formatNumber)
+{
+    return GhostscriptOptionLines(settings.GhostscriptOutputOf(formatNumber));
+}
+} // namespace
 
 TEST(OutputFormatSettings, PdfDefaultBlock)
 {
     const OutputFormatSettings settings;
-    EXPECT_EQ(settings.OutputSettingsBlock(-1), QString("ghostscript=") + "-sDEVICE=pdfwrite" +
-                                                    " -dPDFSETTINGS=/default" + " -dCompatibilityLevel=1.4" +
-                                                    " -dAutoRotatePages=/PageByPage" + " -r720" +
-                                                    " -dEmbedAllFonts=true");
+    EXPECT_EQ(OptionLines(settings, -1), QString("ghostscript=") + "-sDEVICE=pdfwrite" + " -dPDFSETTINGS=/default" +
+                                             " -dCompatibilityLevel=1.4" + " -dAutoRotatePages=/PageByPage" +
+                                             " -r720" + " -dEmbedAllFonts=true");
 }
 
 TEST(OutputFormatSettings, DefaultBlocksOfEveryDevice)
@@ -43,14 +49,14 @@ TEST(OutputFormatSettings, DefaultBlocksOfEveryDevice)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
-        EXPECT_EQ(settings.OutputSettingsBlock(c.format), c.block);
+        EXPECT_EQ(OptionLines(settings, c.format), c.block);
     }
 }
 
 TEST(OutputFormatSettings, SaveFormatLeavesNoGhostscriptLineInTheOptions)
 {
     const OutputFormatSettings settings;
-    const QString block = BuildConversionOptions(ConversionOptionsState{}, settings.OutputSettingsBlock(0));
+    const QString block = BuildConversionOptions({{}, settings.GhostscriptOutputOf(0)});
     EXPECT_FALSE(block.contains("ghostscript="));
 }
 
@@ -92,8 +98,12 @@ TEST(OutputFormatSettings, PasswordsReachGhostscriptAsOneWordEach)
     settings.pdf.openPassword = "two words \"quoted\"";
     settings.pdf.changePassword = "back\\slash\\";
     settings.Apply();
-    // Through the options block and back, as the Ghostscript runner reads it.
-    const QStringList words = SplitCommandWords(ReadOptionLine(settings.OutputSettingsBlock(-1), "ghostscript="));
+    // Through the options block's text and back.
+    const Result<ConversionOptions> read =
+        ReadConversionOptions(BuildConversionOptions({{}, settings.GhostscriptOutputOf(-1)}));
+    ASSERT_TRUE(read.Ok()) << read.error.toStdString();
+    const QStringList &words = read.value.ghostscript.deviceArguments;
+    EXPECT_EQ(words, settings.DeviceArguments(OutputDevice::PDF));
     EXPECT_TRUE(words.contains("-sUserPassword=two words \"quoted\""));
     EXPECT_TRUE(words.contains("-sOwnerPassword=back\\slash\\"));
     EXPECT_EQ(words.last(), "-dPermissions=-1820");
@@ -120,27 +130,27 @@ TEST(OutputFormatSettings, WatermarkLinesOnlyWithText)
     OutputFormatSettings settings;
     settings.watermark.fontSize = "72";
     settings.Apply();
-    EXPECT_FALSE(settings.OutputSettingsBlock(-1).contains("watermark"));
-    EXPECT_FALSE(settings.OutputSettingsBlock(-6).contains("watermark"));
+    EXPECT_FALSE(OptionLines(settings, -1).contains("watermark"));
+    EXPECT_FALSE(OptionLines(settings, -6).contains("watermark"));
     settings.watermark.text = "DRAFT";
     settings.Apply();
-    EXPECT_TRUE(settings.OutputSettingsBlock(-1).endsWith("\r\nwatermarkstring=DRAFT\r\nwatermarkfontname=Arial\r\n"
-                                                          "watermarkfontsize=72\r\nwatermarkfontcolor=255"));
-    EXPECT_EQ(settings.OutputSettingsBlock(-6), "ghostscript=-sDEVICE=png16m -r150\r\nfilenameformat=-%02d.png"
-                                                "\r\nwatermarkstring=DRAFT\r\nwatermarkfontname=Arial\r\n"
-                                                "watermarkfontsize=72\r\nwatermarkfontcolor=255");
+    EXPECT_TRUE(OptionLines(settings, -1).endsWith("\r\nwatermarkstring=DRAFT\r\nwatermarkfontname=Arial\r\n"
+                                                   "watermarkfontsize=72\r\nwatermarkfontcolor=255"));
+    EXPECT_EQ(OptionLines(settings, -6), "ghostscript=-sDEVICE=png16m -r150\r\nfilenameformat=-%02d.png"
+                                         "\r\nwatermarkstring=DRAFT\r\nwatermarkfontname=Arial\r\n"
+                                         "watermarkfontsize=72\r\nwatermarkfontcolor=255");
 }
 
 TEST(OutputFormatSettings, EditsReachTheBlockOnlyAfterApply)
 {
     OutputFormatSettings settings;
-    const QString before = settings.OutputSettingsBlock(-1);
+    const QString before = OptionLines(settings, -1);
     settings.pdf.resolution = 300;
     settings.watermark.text = "X";
-    EXPECT_EQ(settings.OutputSettingsBlock(-1), before);
+    EXPECT_EQ(OptionLines(settings, -1), before);
     settings.SetAllDefault();
     settings.Apply();
-    EXPECT_EQ(settings.OutputSettingsBlock(-1), before);
+    EXPECT_EQ(OptionLines(settings, -1), before);
 }
 
 TEST(OutputFormatSettings, OldCompatibilityLevelsForce40BitKeys)

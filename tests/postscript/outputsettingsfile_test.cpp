@@ -12,7 +12,7 @@ void ExpectSameBlocks(const OutputFormatSettings &expected, const OutputFormatSe
 {
     for (int format : kFormatNumbers) {
         SCOPED_TRACE(format);
-        EXPECT_EQ(actual.OutputSettingsBlock(format), expected.OutputSettingsBlock(format));
+        EXPECT_EQ(actual.GhostscriptOutputOf(format), expected.GhostscriptOutputOf(format));
     }
 }
 

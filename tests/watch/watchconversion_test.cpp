@@ -34,7 +34,7 @@ public:
     {
     }
     QString StartOfficeSession() override { return QString(); }
-    QString ConvertDocument(const QString &source, const QString &destination, int, const QString &) override
+    QString ConvertDocument(const QString &source, const QString &destination, int, const ConversionOptions &) override
     {
         {
             const QMutexLocker lock(&m_calls.mutex);

@@ -37,7 +37,7 @@ std::map<int, QString> BlocksOf(const OutputFormatSettings &settings)
 {
     std::map<int, QString> blocks;
     for (int format : kFormatNumbers)
-        blocks[format] = settings.OutputSettingsBlock(format);
+        blocks[format] = GhostscriptOptionLines(settings.GhostscriptOutputOf(format));
     return blocks;
 }
 
@@ -336,7 +336,7 @@ TEST_F(FormatDialog, CancelLeavesWhatConversionsUseAndKeepsTheEditsForALaterOk)
     EXPECT_EQ(Find<QComboBox>("ComboBoxWatermarkString")->currentText(), "DRAFT");
     Click("BitBtnOK");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(settings.OutputSettingsBlock(-6).contains("watermarkstring=DRAFT"));
+    EXPECT_TRUE(GhostscriptOptionLines(settings.GhostscriptOutputOf(-6)).contains("watermarkstring=DRAFT"));
 }
 
 TEST_F(FormatDialog, OkChangesExactlyWhatWasEdited)
