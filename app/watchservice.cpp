@@ -15,8 +15,7 @@ void RunWatchService(ApplicationCore &core)
                      [](const QString &line, ConversionLog::LineKind) { ConsoleOutput::PrintText(line + '\n'); });
     WatchList &watches = core.Watches();
     QObject::connect(&watches, &WatchList::WatchStarted, &core, [&log, &watches](quint64 id) {
-        log.AddLogLine(log.TimeText() + QStringLiteral("        ")
-                       + Tr("Watching %1").arg(watches.Record(watches.RowOfId(id)).sourcePath));
+        log.AddTimedLine(Tr("Watching %1").arg(watches.Record(watches.RowOfId(id)).sourcePath));
     });
     InterruptWatcher interrupts;
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&watches] {

@@ -77,7 +77,7 @@ void ConversionQueue::OnFileWaiting(BatchId batch, const QString &message)
 {
     if (!IsRunning(batch))
         return;
-    m_log.AddLogLine(m_log.TimeText() + QStringLiteral("        ") + message);
+    m_log.AddTimedLine(message);
     Q_EMIT LineWritten(batch, m_log.Lines().constLast(), ConversionLog::LineKind::Info);
 }
 

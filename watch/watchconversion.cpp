@@ -110,8 +110,7 @@ void WatchConversion::ReportFeedback(quint64 watchId)
     if (!insideTree || IsUnfinishedName(output) || !PassesFileFilters(output, watch.filter)
         || MatchesWordList(output, FilterExcludeWords(watch.filter), errorText))
         return;
-    m_log.AddLogLine(m_log.TimeText() + QStringLiteral("        ")
-                     + Tr("Warning, the watch of %1 writes its converted files into the folder it watches, "
+    m_log.AddTimedLine(Tr("Warning, the watch of %1 writes its converted files into the folder it watches, "
                           "where they are converted again")
                            .arg(watch.sourcePath));
 }
