@@ -3,7 +3,7 @@
 #include "app/applicationcore.h"
 #include "automation/automationservice.h"
 #include "automation/foldercallsource.h"
-#include "files/destinationspec.h"
+#include "files/destinationchoice.h"
 #include "support/result.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/conversionoptions.h"
-#include "files/destinationspec.h"
+#include "files/destinationchoice.h"
 
 #include <QString>
 #include <QStringList>

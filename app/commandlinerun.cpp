@@ -4,7 +4,7 @@
 #include "app/commandline.h"
 #include "app/consoleoutput.h"
 #include "app/farmsubmit.h"
-#include "files/destinationspec.h"
+#include "files/destinationchoice.h"
 #include "postscript/outputsettingsfile.h"
 #include "productversion.h"
 #include "support/applicationdir.h"

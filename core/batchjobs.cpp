@@ -2,7 +2,7 @@
 
 #include "core/outputfiles.h"
 #include "files/destinationpath.h"
-#include "files/destinationspec.h"
+#include "files/destinationchoice.h"
 #include "files/findfile.h"
 #include "files/wordlist.h"
 #include "support/translation.h"
@@ -24,14 +24,14 @@ QString NoDestinationReason(const DestinationPath &destination)
 }
 
 // A destination naming a file with the format's extension is that file.
-QString SpecifiedFileSpec(const QString &destinationSpec, const QString &extension)
+QString SpecifiedFileDestination(const QString &destinationText, const QString &extension)
 {
-    if (QFileInfo(destinationSpec).isDir())
-        return destinationSpec;
-    const QFileInfo spec(destinationSpec);
-    if (spec.fileName().isEmpty() || ('.' + spec.suffix()).compare(extension, Qt::CaseInsensitive) != 0)
-        return destinationSpec;
-    return SpecifiedFileChoice(destinationSpec);
+    if (QFileInfo(destinationText).isDir())
+        return destinationText;
+    const QFileInfo named(destinationText);
+    if (named.fileName().isEmpty() || ('.' + named.suffix()).compare(extension, Qt::CaseInsensitive) != 0)
+        return destinationText;
+    return SpecifiedFileChoice(destinationText);
 }
 } // namespace
 
@@ -121,7 +121,7 @@ void BatchJobs::AddFile(int entry, const ConversionRequest &request, const QStri
 {
     const QString extension = request.Format().extension;
     const DestinationPath destination = BuildDestinationPath(
-        file, SpecifiedFileSpec(request.Destination(), extension), extension, baseFolder);
+        file, SpecifiedFileDestination(request.Destination(), extension), extension, baseFolder);
     if (destination.path.isEmpty()) {
         AddError(entry, CantConvert(file, NoDestinationReason(destination)));
         return;

@@ -38,7 +38,7 @@ QString ColumnText(const ManualListRow &row, int column)
 {
     switch (column) {
     case ManualList::SourceFile: return row.sourcePath;
-    case ManualList::ConvertTo: return row.destinationSpec;
+    case ManualList::ConvertTo: return row.destinationText;
     case ManualList::SubFolder: return row.subFolderRule;
     case ManualList::Type: return row.typeName;
     case ManualList::Size: return row.size;
@@ -85,7 +85,7 @@ std::optional<ManualListRow> ManualList::MakeRow(const QString &path, bool check
         return std::nullopt;
     ManualListRow row;
     row.sourcePath = path;
-    row.destinationSpec = destination;
+    row.destinationText = destination;
     row.checked = checked;
     row.isFolder = info.isDir();
     row.typeName = ShellTypeName(path);

@@ -10,7 +10,7 @@
 struct ManualListRow
 {
     QString sourcePath;
-    QString destinationSpec;
+    QString destinationText;
     QString subFolderRule; // empty for files
     QString typeName;
     QString size;

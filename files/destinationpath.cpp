@@ -1,7 +1,7 @@
 #include "files/destinationpath.h"
 
 #include "files/asciicase.h"
-#include "files/destinationspec.h"
+#include "files/destinationchoice.h"
 #include "files/filenamepattern.h"
 #include "files/pathparts.h"
 #include "support/translation.h"
@@ -47,16 +47,16 @@ DestinationPath BuildBaseDestination(const QString &sourcePath, bool sameFilePat
     return {path, {}};
 }
 
-DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &destinationSpec,
+DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &destinationText,
                                      const QString &destinationExtension, const QString &baseFolder,
                                      const QDateTime &now, const QLocale &locale)
 {
-    QString folderPart = destinationSpec;
+    QString folderPart = destinationText;
     QString pattern;
-    const qsizetype patternMarker = destinationSpec.indexOf(kSpecifiedFile);
+    const qsizetype patternMarker = destinationText.indexOf(kSpecifiedFile);
     if (patternMarker >= 0) {
-        folderPart = destinationSpec.left(patternMarker);
-        pattern = destinationSpec.mid(patternMarker + kSpecifiedFile.size());
+        folderPart = destinationText.left(patternMarker);
+        pattern = destinationText.mid(patternMarker + kSpecifiedFile.size());
     }
     const qsizetype treeMarker = folderPart.indexOf(kWithSameFileTree);
     if (treeMarker >= 0)

@@ -26,7 +26,7 @@ struct DestinationPath
 // it needs (a folder that cannot be created is left to fail when the file is
 // written).
 //   sourcePath            the source file's full path
-//   destinationSpec       the destination choice above
+//   destinationText       the destination choice above
 //   destinationExtension  the destination format's extension with its dot, e.g. ".pdf"
 //   baseFolder            the folder searched (folder entries and watches), or empty
 //   now, locale           the moment and the regional settings of the file-name pattern
@@ -35,7 +35,7 @@ struct DestinationPath
 // "Same File Path") without a pattern gives an empty path and no error text;
 // the conversion then fails on it. With a pattern, the name is taken below
 // the current folder.
-DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &destinationSpec,
+DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &destinationText,
                                      const QString &destinationExtension, const QString &baseFolder = {},
                                      const QDateTime &now = QDateTime::currentDateTime(),
                                      const QLocale &locale = QLocale());

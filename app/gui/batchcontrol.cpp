@@ -43,7 +43,7 @@ void BatchControl::Convert()
         if (!row.checked)
             continue;
         m_rows << row;
-        batch << m_core.MakeRequest(SourceOf(row), row.destinationSpec);
+        batch << m_core.MakeRequest(SourceOf(row), row.destinationText);
     }
     SetRunning(true);
     m_batch = m_core.Queue().SubmitBatch(batch);

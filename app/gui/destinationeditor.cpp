@@ -179,19 +179,19 @@ void DestinationEditor::SetFolderText(const QString &text)
         m_folderEdit->setText(text);
 }
 
-QString DestinationEditor::GetDestinationSpec() const
+QString DestinationEditor::GetDestinationText() const
 {
     DestinationChoice choice;
     choice.sameFilePath = m_sameFilePath->isChecked();
     choice.sameTree = m_sameTree && m_sameTree->isChecked();
     choice.folder = FolderText();
     choice.pattern = m_pattern->currentText();
-    return DestinationSpecText(choice);
+    return DestinationChoiceText(choice);
 }
 
-void DestinationEditor::SetDestinationSpec(const QString &spec)
+void DestinationEditor::SetDestinationText(const QString &text)
 {
-    const DestinationChoice choice = ParseDestinationSpec(spec);
+    const DestinationChoice choice = ParseDestinationChoice(text);
     m_pattern->setCurrentText(choice.pattern);
     if (choice.sameFilePath) {
         m_sameFilePath->setChecked(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/destinationspec.h"
+#include "files/destinationchoice.h"
 #include "support/translation.h"
 
 #include <QWidget>
@@ -39,10 +39,10 @@ class DestinationEditor : public QWidget
 public:
     explicit DestinationEditor(const DestinationGroupStyle &style, QWidget *parent = nullptr);
 
-    QString GetDestinationSpec() const;
+    QString GetDestinationText() const;
     // Sets the boxes as a user would, with the same reactions; for "Same
     // File Path" the folder box and the same-tree box keep their values.
-    void SetDestinationSpec(const QString &spec);
+    void SetDestinationText(const QString &text);
 
     QRadioButton *SameFilePathButton() const { return m_sameFilePath; }
     QRadioButton *SpecifiedPathButton() const { return m_specifiedPath; }

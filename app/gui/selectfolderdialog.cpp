@@ -160,9 +160,9 @@ bool SelectFolderDialog::IncludeSubFolders() const
     return !m_noSub->isChecked();
 }
 
-QString SelectFolderDialog::GetDestinationSpec() const
+QString SelectFolderDialog::GetDestinationText() const
 {
-    return m_destination->GetDestinationSpec();
+    return m_destination->GetDestinationText();
 }
 
 void SelectFolderDialog::SetFileMaskChoices(const QStringList &masks)
@@ -177,7 +177,7 @@ QStringList SelectFolderDialog::ValidationErrors() const
     QStringList errors;
     if (SourcePath().isEmpty())
         errors << tr("Source File Path can not be empty!");
-    const QString destination = GetDestinationSpec();
+    const QString destination = GetDestinationText();
     if (destination.isEmpty() || destination == kWithSameFileTree)
         errors << tr("Destination File Path can not be empty!");
     return errors;

@@ -26,7 +26,7 @@ public:
     QString FileMasks() const;
     QString ExcludeWords() const;
     bool IncludeSubFolders() const;
-    QString GetDestinationSpec() const;
+    QString GetDestinationText() const;
     // The main window's mask choices, the first one selected.
     void SetFileMaskChoices(const QStringList &masks);
 

@@ -33,15 +33,15 @@ void SetDestPathDialog::changeEvent(QEvent *event)
     ValidatingDialog::changeEvent(event);
 }
 
-QString SetDestPathDialog::GetDestinationSpec() const
+QString SetDestPathDialog::GetDestinationText() const
 {
-    return m_destination->GetDestinationSpec();
+    return m_destination->GetDestinationText();
 }
 
 QStringList SetDestPathDialog::ValidationErrors() const
 {
     QStringList errors;
-    if (GetDestinationSpec().isEmpty())
+    if (GetDestinationText().isEmpty())
         errors << tr("Destination File Path can not be empty!");
     return errors;
 }

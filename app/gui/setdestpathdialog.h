@@ -12,7 +12,7 @@ class SetDestPathDialog : public ValidatingDialog
 public:
     explicit SetDestPathDialog(QWidget *parent = nullptr);
 
-    QString GetDestinationSpec() const;
+    QString GetDestinationText() const;
     DestinationEditor *Destination() const { return m_destination; }
 
     QStringList ValidationErrors() const override;

@@ -81,7 +81,7 @@ void SetWatchDialog::ShowFormatSetting()
 void SetWatchDialog::SetRecord(const WatchRecord &record)
 {
     SetSourcePath(record.sourcePath);
-    Destination()->SetDestinationSpec(record.destination);
+    Destination()->SetDestinationText(record.destination);
     FileMaskBox()->setCurrentText(FilterFileMasks(record.filter));
     ExcludeWordsBox()->setCurrentText(FilterExcludeWords(record.filter));
     // Any text but "No" (an old file may hold none) means sub-folders.
@@ -93,7 +93,7 @@ WatchRecord SetWatchDialog::Record() const
 {
     WatchRecord record;
     record.sourcePath = SourcePath();
-    record.destination = GetDestinationSpec();
+    record.destination = GetDestinationText();
     record.filter = FilterColumn(ExcludeWords(), FileMasks());
     record.subFolder = IncludeSubFolders() ? QStringLiteral("Yes") : QStringLiteral("No");
     record.destinationFormat = m_format->currentText();
@@ -106,7 +106,7 @@ QStringList SetWatchDialog::ValidationErrors() const
     QStringList errors;
     if (SourcePath().isEmpty())
         errors << tr("Source File Path can not be empty!");
-    if (GetDestinationSpec().isEmpty())
+    if (GetDestinationText().isEmpty())
         errors << tr("Destination File Path can not be empty!");
     return errors;
 }

@@ -36,7 +36,7 @@ bool WindowSourceQuestions::AskFolder(const QString &folder, FolderChoice &choic
     choice.masks = m_folderDialog.FileMasks();
     choice.excludeWords = m_folderDialog.ExcludeWords();
     choice.includeSubFolders = m_folderDialog.IncludeSubFolders();
-    choice.destination = m_folderDialog.GetDestinationSpec();
+    choice.destination = m_folderDialog.GetDestinationText();
     return true;
 }
 
@@ -44,7 +44,7 @@ bool WindowSourceQuestions::AskDestination(QString &destination)
 {
     if (m_destinationDialog.exec() != QDialog::Accepted)
         return false;
-    destination = m_destinationDialog.GetDestinationSpec();
+    destination = m_destinationDialog.GetDestinationText();
     return true;
 }
 

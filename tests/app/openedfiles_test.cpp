@@ -33,7 +33,7 @@ TEST(OpenedFiles, FilesJoinTheListCheckedBesideTheirSourceAndAMissingOneIsAnErro
     for (const ManualListRow &row : list.Rows()) {
         EXPECT_TRUE(row.checked);
         EXPECT_FALSE(row.isFolder);
-        EXPECT_EQ(row.destinationSpec, "Same File Path");
+        EXPECT_EQ(row.destinationText, "Same File Path");
     }
     ASSERT_EQ(log.ErrorLines().size(), 1);
     EXPECT_TRUE(log.ErrorLines()[0].contains("gone.doc"));

@@ -86,7 +86,7 @@ TEST(ManualList, FilesAddedTogetherInOneInsertion)
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.Rows().at(1).sourcePath, second);
     EXPECT_EQ(list.Rows().at(1).size, "2");
-    EXPECT_EQ(list.Rows().at(1).destinationSpec, "/out");
+    EXPECT_EQ(list.Rows().at(1).destinationText, "/out");
     EXPECT_TRUE(list.Rows().at(1).checked);
     EXPECT_TRUE(list.Rows().at(1).subFolderRule.isEmpty());
 }

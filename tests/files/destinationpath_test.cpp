@@ -42,7 +42,7 @@ TEST_F(DestinationPathTest, EdgeCases)
     {
         const char *name;
         QString source;
-        QString spec;
+        QString text;
         QString baseFolder;
         QString expected;
         QString createdFolder; // must exist afterwards; empty: nothing to check
@@ -69,7 +69,7 @@ TEST_F(DestinationPathTest, EdgeCases)
          "{T}/out7/final.txt.pdf", "", ""},
         {"name with a dot in a folder", "{T}/in/report.doc", "{T}/out8[Specified File]'v1.0\\*'", "",
          "{T}/out8/v1.0/report.pdf", "{T}/out8/v1.0", ""},
-        {"empty spec", "{T}/in/report.doc", "", "", "", "", ""},
+        {"empty destination", "{T}/in/report.doc", "", "", "", "", ""},
         {"star pattern", "{T}/in/report.doc", "{T}/out9[Specified File]", "", "{T}/out9/report.pdf", "", ""},
         // A stem of dots (or none) could make a step out of the folder: the whole name stands in.
         {"source stem of dots", "{T}/in/...doc", "{T}/out10[Specified File]*\\x", "", "{T}/out10/...doc/x.pdf",
@@ -79,7 +79,7 @@ TEST_F(DestinationPathTest, EdgeCases)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const DestinationPath result = BuildDestinationPath(Expand(c.source), Expand(c.spec), ".pdf",
+        const DestinationPath result = BuildDestinationPath(Expand(c.source), Expand(c.text), ".pdf",
                                                             Expand(c.baseFolder), kChristmasEve, kUnitedStates);
         EXPECT_EQ(result.path, Expand(c.expected));
         EXPECT_TRUE(result.errorText.isEmpty());
@@ -104,9 +104,9 @@ TEST_F(DestinationPathTest, SourceOutsideTheBaseFolderIsAnError)
 
 TEST_F(DestinationPathTest, PatternWithoutStarNamesEveryFileAlike)
 {
-    const QString spec = Expand("{T}/out[Specified File]'merged'");
-    EXPECT_EQ(BuildDestinationPath(Expand("{T}/a.doc"), spec, ".pdf").path, Expand("{T}/out/merged.pdf"));
-    EXPECT_EQ(BuildDestinationPath(Expand("{T}/b.rtf"), spec, ".pdf").path, Expand("{T}/out/merged.pdf"));
+    const QString text = Expand("{T}/out[Specified File]'merged'");
+    EXPECT_EQ(BuildDestinationPath(Expand("{T}/a.doc"), text, ".pdf").path, Expand("{T}/out/merged.pdf"));
+    EXPECT_EQ(BuildDestinationPath(Expand("{T}/b.rtf"), text, ".pdf").path, Expand("{T}/out/merged.pdf"));
 }
 
 TEST_F(DestinationPathTest, RelativeFoldersLieBelowTheCurrentFolder)

@@ -46,13 +46,13 @@ TEST(SelectFolderDialogTest, DestinationFromTheBoxesAsTheUserSetsThem)
     EXPECT_TRUE(destination->SpecifiedPathButton()->isChecked());
     TypeInto(destination->FolderBox(), "/out");
     TypeInto(destination->PatternBox(), "mmddyy*");
-    EXPECT_EQ(dialog.GetDestinationSpec(), "[With Same File Tree]/out[Specified File]mmddyy*");
+    EXPECT_EQ(dialog.GetDestinationText(), "[With Same File Tree]/out[Specified File]mmddyy*");
 
     // Leading blanks before "*" count as no pattern.
     TypeInto(destination->PatternBox(), "  *");
-    EXPECT_EQ(dialog.GetDestinationSpec(), "[With Same File Tree]/out");
+    EXPECT_EQ(dialog.GetDestinationText(), "[With Same File Tree]/out");
     ClickOn(destination->SameFilePathButton());
-    EXPECT_EQ(dialog.GetDestinationSpec(), "Same File Path");
+    EXPECT_EQ(dialog.GetDestinationText(), "Same File Path");
     // In this dialog "Same File Path" leaves the folder controls as they are.
     EXPECT_TRUE(destination->FolderBox()->isEnabled());
 }
@@ -120,7 +120,7 @@ TEST(SelectFolderDialogTest, ValidDialogClosesWithOk)
     EXPECT_EQ(dialog.FileMasks(), "*.doc,*.rtf");
     EXPECT_EQ(dialog.ExcludeWords(), "draft;old");
     EXPECT_TRUE(dialog.IncludeSubFolders());
-    EXPECT_EQ(dialog.GetDestinationSpec(), "Same File Path");
+    EXPECT_EQ(dialog.GetDestinationText(), "Same File Path");
 }
 
 TEST(SetDestPathDialogTest, FolderBoxFollowsTheChoice)
@@ -144,7 +144,7 @@ TEST(SetDestPathDialogTest, FolderBoxFollowsTheChoice)
     ClickOn(destination->SameFilePathButton());
     destination->SetFolderText("/typed");
     EXPECT_TRUE(destination->SpecifiedPathButton()->isChecked());
-    EXPECT_EQ(dialog.GetDestinationSpec(), "/typed");
+    EXPECT_EQ(dialog.GetDestinationText(), "/typed");
 }
 
 TEST(SetDestPathDialogTest, EmptyFolderWithoutPatternIsRefused)
@@ -157,31 +157,31 @@ TEST(SetDestPathDialogTest, EmptyFolderWithoutPatternIsRefused)
     // A pattern alone is a destination.
     destination->PatternBox()->setCurrentText("yyyy*");
     EXPECT_TRUE(dialog.ValidationErrors().isEmpty());
-    EXPECT_EQ(dialog.GetDestinationSpec(), "[Specified File]yyyy*");
+    EXPECT_EQ(dialog.GetDestinationText(), "[Specified File]yyyy*");
 }
 
 TEST(DestinationEditorTest, SetThenGetGivesTheSameDestination)
 {
-    const char *specs[] = {"Same File Path", "Same File Path[Specified File]*mm_dd_yyyy", "/out",
+    const char *texts[] = {"Same File Path", "Same File Path[Specified File]*mm_dd_yyyy", "/out",
                            "[With Same File Tree]/out[Specified File]mmddyy*", "/out[Specified File]\"dir1\"\\yyyy\\*"};
     DestinationEditor editor(DestinationGroupStyle::Watch());
-    for (const char *spec : specs) {
-        SCOPED_TRACE(spec);
-        editor.SetDestinationSpec(QString::fromUtf8(spec));
-        EXPECT_EQ(editor.GetDestinationSpec(), QString::fromUtf8(spec));
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        editor.SetDestinationText(QString::fromUtf8(text));
+        EXPECT_EQ(editor.GetDestinationText(), QString::fromUtf8(text));
     }
 }
 
 TEST(DestinationEditorTest, SetShowsEachPartAndSameFilePathKeepsTheFolder)
 {
     DestinationEditor editor(DestinationGroupStyle::Watch());
-    editor.SetDestinationSpec("[With Same File Tree]/out[Specified File]mmddyy*");
+    editor.SetDestinationText("[With Same File Tree]/out[Specified File]mmddyy*");
     EXPECT_TRUE(editor.SpecifiedPathButton()->isChecked());
     EXPECT_EQ(editor.FolderText(), "/out");
     EXPECT_TRUE(editor.SameTreeBox()->isChecked());
     EXPECT_EQ(editor.PatternBox()->currentText(), "mmddyy*");
 
-    editor.SetDestinationSpec("Same File Path");
+    editor.SetDestinationText("Same File Path");
     EXPECT_TRUE(editor.SameFilePathButton()->isChecked());
     EXPECT_EQ(editor.FolderText(), "/out");
     EXPECT_EQ(editor.PatternBox()->currentText(), "*");

@@ -308,9 +308,9 @@ TEST_F(MainWindowTest, DropAsksEachDialogOnceAndAddsEveryPath)
     const QList<ManualListRow> &rows = m_core.List().Rows();
     for (int folderRow : {0, 2}) {
         EXPECT_EQ(rows[folderRow].subFolderRule, "Convert(*.doc\r\n*.rtf)<-old->");
-        EXPECT_EQ(rows[folderRow].destinationSpec, "/out");
+        EXPECT_EQ(rows[folderRow].destinationText, "/out");
     }
-    EXPECT_EQ(rows[1].destinationSpec, "Same File Path");
+    EXPECT_EQ(rows[1].destinationText, "Same File Path");
     EXPECT_TRUE(m_questions.errors.isEmpty());
 }
 

@@ -1,20 +1,20 @@
-#include "files/destinationspec.h"
+#include "files/destinationchoice.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct SpecCase
+struct ChoiceCase
 {
     bool sameFilePath;
     bool sameTree;
     const char *folder;
     const char *pattern;
-    const char *spec;
+    const char *text;
 };
 
 // What the dialogs write for each state of their destination and pattern boxes.
-const SpecCase kTextCases[] = {
+const ChoiceCase kTextCases[] = {
     {true, false, "", "*", "Same File Path"},
     {true, true, "/out", "*", "Same File Path"},
     {true, false, "", "mmddyy*", "Same File Path[Specified File]mmddyy*"},
@@ -28,44 +28,44 @@ const SpecCase kTextCases[] = {
     {false, false, "", "yyyy*", "[Specified File]yyyy*"},
 };
 
-TEST(DestinationSpecTest, TextOfEachChoice)
+TEST(DestinationChoiceTest, TextOfEachChoice)
 {
-    for (const SpecCase &c : kTextCases) {
-        SCOPED_TRACE(c.spec);
+    for (const ChoiceCase &c : kTextCases) {
+        SCOPED_TRACE(c.text);
         const DestinationChoice choice{c.sameFilePath, c.sameTree, QString::fromUtf8(c.folder),
                                        QString::fromUtf8(c.pattern)};
-        EXPECT_EQ(DestinationSpecText(choice), QString::fromUtf8(c.spec));
+        EXPECT_EQ(DestinationChoiceText(choice), QString::fromUtf8(c.text));
     }
 }
 
-TEST(DestinationSpecTest, ParsedChoiceWritesTheSameTextAgain)
+TEST(DestinationChoiceTest, ParsedChoiceWritesTheSameTextAgain)
 {
-    const char *specs[] = {"Same File Path",
+    const char *texts[] = {"Same File Path",
                            "Same File Path[Specified File]*mm_dd_yyyy",
                            "/out",
                            "[With Same File Tree]/out[Specified File]mmddyy*",
                            "[With Same File Tree]/a[Specified File]\"dir1\"\\yyyy\\*[Specified File]x",
                            "[Specified File]yyyy*"};
-    for (const char *spec : specs) {
-        SCOPED_TRACE(spec);
-        EXPECT_EQ(DestinationSpecText(ParseDestinationSpec(QString::fromUtf8(spec))), QString::fromUtf8(spec));
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DestinationChoiceText(ParseDestinationChoice(QString::fromUtf8(text))), QString::fromUtf8(text));
     }
 }
 
-TEST(DestinationSpecTest, ParseSplitsAtTheFirstMarker)
+TEST(DestinationChoiceTest, ParseSplitsAtTheFirstMarker)
 {
-    const DestinationChoice tree = ParseDestinationSpec("[With Same File Tree]/out[Specified File]mmddyy*");
+    const DestinationChoice tree = ParseDestinationChoice("[With Same File Tree]/out[Specified File]mmddyy*");
     EXPECT_FALSE(tree.sameFilePath);
     EXPECT_TRUE(tree.sameTree);
     EXPECT_EQ(tree.folder, "/out");
     EXPECT_EQ(tree.pattern, "mmddyy*");
 
-    const DestinationChoice same = ParseDestinationSpec("Same File Path");
+    const DestinationChoice same = ParseDestinationChoice("Same File Path");
     EXPECT_TRUE(same.sameFilePath);
     EXPECT_EQ(same.pattern, "*");
 
     // The tree word counts only at the start of the folder part.
-    const DestinationChoice inner = ParseDestinationSpec("/a[With Same File Tree]");
+    const DestinationChoice inner = ParseDestinationChoice("/a[With Same File Tree]");
     EXPECT_FALSE(inner.sameTree);
     EXPECT_EQ(inner.folder, "/a[With Same File Tree]");
 }

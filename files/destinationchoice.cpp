@@ -1,30 +1,30 @@
-#include "files/destinationspec.h"
+#include "files/destinationchoice.h"
 
 #include "files/pathparts.h"
 
-QString DestinationSpecText(const DestinationChoice &choice)
+QString DestinationChoiceText(const DestinationChoice &choice)
 {
-    QString spec;
+    QString text;
     if (choice.sameFilePath)
-        spec = kSameFilePath;
+        text = kSameFilePath;
     else
-        spec = choice.sameTree ? kWithSameFileTree + choice.folder : choice.folder;
+        text = choice.sameTree ? kWithSameFileTree + choice.folder : choice.folder;
     QString pattern = choice.pattern;
     while (pattern.startsWith(u' '))
         pattern.remove(0, 1);
     if (!pattern.isEmpty() && pattern != QLatin1String("*"))
-        spec += kSpecifiedFile + pattern;
-    return spec;
+        text += kSpecifiedFile + pattern;
+    return text;
 }
 
-DestinationChoice ParseDestinationSpec(const QString &spec)
+DestinationChoice ParseDestinationChoice(const QString &text)
 {
     DestinationChoice choice;
-    QString folderPart = spec;
-    const qsizetype marker = spec.indexOf(kSpecifiedFile);
+    QString folderPart = text;
+    const qsizetype marker = text.indexOf(kSpecifiedFile);
     if (marker >= 0) {
-        folderPart = spec.left(marker);
-        choice.pattern = spec.mid(marker + kSpecifiedFile.size());
+        folderPart = text.left(marker);
+        choice.pattern = text.mid(marker + kSpecifiedFile.size());
     }
     choice.sameFilePath = folderPart == kSameFilePath;
     if (choice.sameFilePath)

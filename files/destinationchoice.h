@@ -23,11 +23,11 @@ struct DestinationChoice
 // The one-line text of a choice. A pattern that is "*" or blank after its
 // leading blanks are removed adds nothing; an empty folder without the
 // same-tree word and without a pattern gives an empty text.
-QString DestinationSpecText(const DestinationChoice &choice);
+QString DestinationChoiceText(const DestinationChoice &choice);
 
 // The choice a text stands for. For "Same File Path" the folder stays empty
 // and sameTree false: the dialogs leave those boxes as they were.
-DestinationChoice ParseDestinationSpec(const QString &spec);
+DestinationChoice ParseDestinationChoice(const QString &text);
 
 // The choice of one named file: the folder part of the path, "[Specified
 // File]" and the file name in double quotes, so that a date pattern takes
