@@ -1,8 +1,6 @@
 #include "core/batchconverter.h"
 
-#include "core/conversionbackend.h"
 #include "support/filelib.h"
-#include "support/filestability.h"
 #include "support/translation.h"
 
 #include <QDeadlineTimer>
@@ -24,42 +22,66 @@ QString BatchConverter::StartSession()
     }
 }
 
+namespace {
+std::shared_future<ConversionEnd> Ended(const QString &error)
+{
+    std::promise<ConversionEnd> ended;
+    ended.set_value({error, {}});
+    return ended.get_future().share();
+}
+} // namespace
+
 void BatchConverter::Run(BatchJobs &jobs, const std::function<bool()> &stopRequested, BatchReport &report)
 {
+    // At most one file in flight behind the one the office works on, so
+    // print files and Ghostscript runs stay bounded.
+    std::optional<StartedFile> previous;
     while (!stopRequested()) {
         const std::optional<FileJob> job = jobs.Next();
         if (!job)
-            return;
+            break;
         if (!job->errorLine.isEmpty()) {
             report.JobDone(*job, job->errorLine);
             continue;
         }
         report.JobStarted(*job);
-        const QString error = ConvertOneFile(*job, stopRequested, report);
-        report.JobDone(*job, error.isEmpty() ? QString() : BatchJobs::CantConvert(job->progress.source, error));
+        StartedFile started = StartOneFile(*job, stopRequested, report);
+        if (previous)
+            FinishOneFile(*previous, stopRequested, report);
+        previous = std::move(started);
     }
+    if (previous)
+        FinishOneFile(*previous, stopRequested, report);
 }
 
-QString BatchConverter::ConvertOneFile(const FileJob &job, const std::function<bool()> &stopRequested,
-                                       BatchReport &report)
+BatchConverter::StartedFile BatchConverter::StartOneFile(const FileJob &job,
+                                                         const std::function<bool()> &stopRequested,
+                                                         BatchReport &report)
 {
     if (QString error = WaitForWriters(job, stopRequested, report); !error.isEmpty())
-        return error;
+        return {job, {}, Ended(error)};
     const FileStamp read = FileStamp::Of(job.progress.source);
-    QString error = ConvertDocument(job);
-    if (error.isEmpty() && job.deleteSource)
-        error = DeleteSource(job, read, stopRequested);
-    return error;
+    return {job, read, StartConversion(job)};
 }
 
-QString BatchConverter::ConvertDocument(const FileJob &job)
+void BatchConverter::FinishOneFile(const StartedFile &file, const std::function<bool()> &stopRequested,
+                                   BatchReport &report)
+{
+    const ConversionEnd &end = file.end.get();
+    QString error = end.error;
+    if (error.isEmpty() && file.job.deleteSource)
+        error = DeleteSource(file.job, file.read, end.writtenFiles, stopRequested);
+    report.JobDone(file.job, error.isEmpty() ? QString() : BatchJobs::CantConvert(file.job.progress.source, error));
+}
+
+std::shared_future<ConversionEnd> BatchConverter::StartConversion(const FileJob &job)
 {
     try {
-        return m_backend.ConvertDocument(job.progress.source, job.progress.destination, job.formatNumber,
+        return m_backend.StartConversion(job.progress.source, job.progress.destination, job.formatNumber,
                                          job.options);
     } catch (const std::exception &exception) {
         const QString error = QString::fromUtf8(exception.what());
-        return error.isEmpty() ? Tr("unknown failure") : error;
+        return Ended(error.isEmpty() ? Tr("unknown failure") : error);
     }
 }
 
@@ -78,13 +100,12 @@ QString BatchConverter::WaitForWriters(const FileJob &job, const std::function<b
     return Tr("%1 is still open for writing by another program").arg(source);
 }
 
-QString BatchConverter::DeleteSource(const FileJob &job, const FileStamp &read,
+QString BatchConverter::DeleteSource(const FileJob &job, const FileStamp &read, const QStringList &written,
                                      const std::function<bool()> &stopRequested)
 {
     const QString &source = job.progress.source;
     // Nothing is lost: the source goes only when every file this run wrote
     // is really there, and only as the conversion read it.
-    const QStringList written = m_backend.WrittenFiles();
     if (written.isEmpty())
         return Tr("%1 was not written, so %2 was not deleted").arg(job.progress.destination, source);
     for (const QString &file : written) {

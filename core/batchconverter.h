@@ -2,12 +2,14 @@
 
 #include "core/batchjobs.h"
 
+#include "core/conversionbackend.h"
+#include "support/filestability.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
-
-class ConversionBackend;
-struct FileStamp;
+#include <future>
+#include <optional>
 
 // What a batch reports while it runs, called on the thread that converts.
 class BatchReport
@@ -24,7 +26,9 @@ public:
 
 // Converts the steps of a batch one after another through one backend (one
 // office): names no files itself, writes no log; it converts, verifies, and
-// deletes sources when asked.
+// deletes sources when asked. A file's last part (a Ghostscript pass) may
+// still run while the office works on the next file; a file is reported
+// done only once that part ended.
 class BatchConverter
 {
 public:
@@ -39,11 +43,21 @@ public:
     void Run(BatchJobs &jobs, const std::function<bool()> &stopRequested, BatchReport &report);
 
 private:
-    // Converts one file: an error text, empty when it converted.
-    QString ConvertOneFile(const FileJob &job, const std::function<bool()> &stopRequested, BatchReport &report);
-    QString ConvertDocument(const FileJob &job);
+    // A file the office is done with, whose conversion may still be running.
+    struct StartedFile
+    {
+        FileJob job;
+        FileStamp read;
+        std::shared_future<ConversionEnd> end;
+    };
+
+    StartedFile StartOneFile(const FileJob &job, const std::function<bool()> &stopRequested, BatchReport &report);
+    // Waits for the file's conversion to end, deletes its source when asked, reports it.
+    void FinishOneFile(const StartedFile &file, const std::function<bool()> &stopRequested, BatchReport &report);
+    std::shared_future<ConversionEnd> StartConversion(const FileJob &job);
     QString WaitForWriters(const FileJob &job, const std::function<bool()> &stopRequested, BatchReport &report);
-    QString DeleteSource(const FileJob &job, const FileStamp &read, const std::function<bool()> &stopRequested);
+    QString DeleteSource(const FileJob &job, const FileStamp &read, const QStringList &written,
+                         const std::function<bool()> &stopRequested);
 
     ConversionBackend &m_backend;
     const std::chrono::seconds m_sourceWaitBound;

@@ -2,6 +2,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <future>
+
+// How one conversion ended: an error text, empty when it converted, and the
+// files it wrote, where they are now: only these prove a conversion.
+struct ConversionEnd
+{
+    QString error;
+    QStringList writtenFiles;
+};
 
 // What a batch needs from the converter below it: the office session and the
 // per-file dispatcher. Texts are errors; empty means success.
@@ -15,7 +24,18 @@ public:
     virtual QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
                                     const QString &options) = 0;
     // The files the last successful ConvertDocument wrote, where they are
-    // now: only these prove a conversion. A converter that cannot tell
-    // answers none, so its sources are never deleted.
+    // now. A converter that cannot tell answers none, so its sources are
+    // never deleted.
     virtual QStringList WrittenFiles() const { return {}; }
+    // Converts one file as ConvertDocument does, but may return while the
+    // last part of it (a Ghostscript pass of the print file) still runs on
+    // another thread, so that the office can start on the next file.
+    virtual std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
+                                                              int formatNumber, const QString &options)
+    {
+        std::promise<ConversionEnd> ended;
+        const QString error = ConvertDocument(source, destination, formatNumber, options);
+        ended.set_value({error, error.isEmpty() ? WrittenFiles() : QStringList()});
+        return ended.get_future().share();
+    }
 };

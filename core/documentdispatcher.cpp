@@ -24,6 +24,7 @@
 #include <QThread>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,22 @@ QString WrittenPages(const QString &stagedDestination)
     return QString();
 }
 
+std::shared_future<ConversionEnd> Ended(ConversionEnd end)
+{
+    std::promise<ConversionEnd> ended;
+    ended.set_value(std::move(end));
+    return ended.get_future().share();
+}
+
+// Moves the outputs of a conversion into place when it succeeded.
+ConversionEnd Committed(StagedOutput &staged, const QString &error)
+{
+    if (!error.isEmpty())
+        return {staged.FailureReason(error), {}};
+    const Result<QStringList> committed = staged.Commit();
+    return {committed.error, committed.Ok() ? committed.value : QStringList()};
+}
+
 } // namespace
 
 DocumentDispatcher::DocumentDispatcher(OfficeSession &session, PostScriptRenderer &renderer,
@@ -91,7 +108,13 @@ DocumentDispatcher::DocumentDispatcher(OfficeSession &session, PostScriptRendere
         m_settings.pluginDir = ResourceDir();
 }
 
-DocumentDispatcher::~DocumentDispatcher() = default;
+DocumentDispatcher::~DocumentDispatcher()
+{
+    if (m_passInFlight.valid())
+        m_passInFlight.wait();
+    if (m_keepTemporaryFolder && m_temporaryDir)
+        m_temporaryDir->setAutoRemove(false);
+}
 
 QString DocumentDispatcher::StartOfficeSession()
 {
@@ -111,8 +134,8 @@ QString DocumentDispatcher::TemporaryFolder()
 QString DocumentDispatcher::PrintFileOf(const QString &destination)
 {
     // A short hash of the destination's name: any name length fits, with room
-    // for the lock file the office puts beside the file it writes. Only one
-    // conversion runs at a time, so the name need not be unique.
+    // for the lock file the office puts beside the file it writes. The name
+    // need not be unique: a file of the same name waits for the pass before.
     const QByteArray name =
         QCryptographicHash::hash(QFileInfo(destination).fileName().toUtf8(), QCryptographicHash::Sha1).toHex();
     QString folder = TemporaryFolder();
@@ -133,13 +156,21 @@ QString DocumentDispatcher::GhostscriptProgram()
 QString DocumentDispatcher::ConvertDocument(const QString &source, const QString &destination, int formatNumber,
                                             const QString &options)
 {
+    const ConversionEnd end = StartConversion(source, destination, formatNumber, options).get();
+    m_writtenFiles = end.writtenFiles;
+    return end.error;
+}
+
+std::shared_future<ConversionEnd> DocumentDispatcher::StartConversion(const QString &source,
+                                                                      const QString &destination, int formatNumber,
+                                                                      const QString &options)
+{
     // Bracketed names trouble the office: the output gets parentheses, and
     // the source is converted from a copy named that way.
-    m_writtenFiles.clear();
     const QString bracketFreeSource = ReplaceBrackets(source);
     const QString bracketFreeDestination = WrittenDestination(destination);
     if (SamePath(bracketFreeSource, bracketFreeDestination) || SamePath(source, destination))
-        return Tr("Destination File Name can't be same as Source File Name");
+        return Ended({Tr("Destination File Name can't be same as Source File Name"), {}});
 
     QString workSource = source;
     QString sourceCopy;
@@ -153,33 +184,50 @@ QString DocumentDispatcher::ConvertDocument(const QString &source, const QString
             const QString copy = folder + QFileInfo(bracketFreeSource).fileName();
             const QDeadlineTimer deadline{m_settings.waitBound};
             if (folder.isEmpty() || !CopyFileWithRetry(source, copy, [&deadline] { return deadline.hasExpired(); }))
-                return Tr("can not copy %1 to %2").arg(source, copy);
+                return Ended({Tr("can not copy %1 to %2").arg(source, copy), {}});
             sourceCopy = copy;
             workSource = copy;
         }
         return Convert(workSource, bracketFreeDestination, formatNumber, options);
     } catch (const std::exception &error) {
-        return QString::fromLocal8Bit(error.what());
+        return Ended({QString::fromLocal8Bit(error.what()), {}});
     }
 }
 
-QString DocumentDispatcher::Convert(const QString &source, const QString &destination, int formatNumber,
-                                    const QString &options)
+std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &source, const QString &destination,
+                                                              int formatNumber, const QString &options)
 {
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder))
-        return Tr("%1 directory can't be created").arg(folder);
+        return Ended({Tr("%1 directory can't be created").arg(folder), {}});
 
-    StagedOutput staged(destination);
-    if (QString error = staged.Error(); !error.isEmpty())
-        return error;
-    const QString error = ConvertRoute(source, staged.Destination(), formatNumber, options);
-    if (!error.isEmpty())
-        return staged.FailureReason(error);
-    const Result<QStringList> committed = staged.Commit();
-    if (committed.Ok())
-        m_writtenFiles = committed.value;
-    return committed.error;
+    auto staged = std::make_shared<StagedOutput>(destination);
+    if (QString error = staged->Error(); !error.isEmpty())
+        return Ended({error, {}});
+    m_ghostscriptPass = nullptr;
+    const QString error = ConvertRoute(source, staged->Destination(), formatNumber, options);
+    std::function<QString()> pass = std::exchange(m_ghostscriptPass, nullptr);
+    if (!error.isEmpty() || !pass)
+        return Ended(Committed(*staged, error));
+    // The pass before this one ends first: one Ghostscript run and two print
+    // files at most, whatever the batch.
+    auto run = [pass = std::move(pass), staged, before = m_passInFlight]() mutable {
+        if (before.valid())
+            before.wait();
+        // Done with: no chain of earlier passes stays alive.
+        before = {};
+        ConversionEnd end;
+        try {
+            end = Committed(*staged, pass());
+        } catch (const std::exception &exception) {
+            end = Committed(*staged, QString::fromLocal8Bit(exception.what()));
+        }
+        // The staging folder goes now, not when the last copy of the future does.
+        staged.reset();
+        return end;
+    };
+    m_passInFlight = std::async(std::launch::async, std::move(run)).share();
+    return m_passInFlight;
 }
 
 QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &destination, int formatNumber,
@@ -254,6 +302,9 @@ QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordD
                                        const QString &destination, int formatNumber, const QString &options)
 {
     const QString printFile = PrintFileOf(destination);
+    // Destinations of the same name share a print file: a pass still reading it ends first.
+    if (printFile == m_printFileInFlight && m_passInFlight.valid())
+        m_passInFlight.wait();
     QFile::remove(printFile);
     const WordResult<int> printed = driver.PrintDocument(std::move(document), printFile, options);
     if (!printed.Ok())
@@ -262,16 +313,37 @@ QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordD
         return error;
     if (QString error = WaitForPrinterQueue(); !error.isEmpty())
         return error;
-    const QString error = FinishPrintFile(printFile, printed.value, destination, formatNumber, options);
-    if (!error.isEmpty()) {
-        // The print file of a failed finish is kept to look into; the next
-        // start of the program removes it.
-        if (m_temporaryDir)
-            m_temporaryDir->setAutoRemove(false);
-        return error;
+    if (IsPictureDocumentFormat(formatNumber)) {
+        WordApplication *application = m_session.Application();
+        if (!application)
+            return Tr("The office session is not running");
+        const QString error = AssemblePictureDocument(*application, m_renderer, printed.value, GhostscriptProgram(),
+                                                      printFile, options, destination,
+                                                      PictureSaveFormat(formatNumber), m_settings.stopRequested);
+        return FinishedPrintFile(printFile, error.isEmpty() ? Written(destination) : error);
     }
-    QFile::remove(printFile);
+    // The office is done with the file: Convert runs this pass on while the office takes the next one.
+    m_printFileInFlight = printFile;
+    m_ghostscriptPass = [this, printFile, destination, options, program = GhostscriptProgram()] {
+        // A stop ends the runs going when it comes; a file the office was
+        // still on then is in flight too, and is finished.
+        const std::function<bool()> stopRequested = StopRequested() ? nullptr : m_settings.stopRequested;
+        const QString error = m_renderer.RunGhostscript(program, printFile, destination, options,
+                                                        GhostscriptInput::PrintFile, stopRequested);
+        return FinishedPrintFile(printFile, error.isEmpty() ? WrittenPages(destination) : error);
+    };
     return {};
+}
+
+// The print file of a failed finish is kept to look into; the next start of
+// the program removes it.
+QString DocumentDispatcher::FinishedPrintFile(const QString &printFile, const QString &error)
+{
+    if (error.isEmpty())
+        QFile::remove(printFile);
+    else
+        m_keepTemporaryFolder = true;
+    return error;
 }
 
 // PrintOut returns when the file is complete, so there is as a rule nothing to
@@ -299,21 +371,4 @@ QString DocumentDispatcher::WaitForPrinterQueue()
                  : Tr("The print queue of %1 did not empty within %2 seconds")
                        .arg(printer)
                        .arg(m_settings.waitBound.count());
-}
-
-QString DocumentDispatcher::FinishPrintFile(const QString &printFile, int pageCount, const QString &destination,
-                                            int formatNumber, const QString &options)
-{
-    if (IsPictureDocumentFormat(formatNumber)) {
-        WordApplication *application = m_session.Application();
-        if (!application)
-            return Tr("The office session is not running");
-        const QString error = AssemblePictureDocument(*application, m_renderer, pageCount, GhostscriptProgram(),
-                                                      printFile, options, destination,
-                                                      PictureSaveFormat(formatNumber), m_settings.stopRequested);
-        return error.isEmpty() ? Written(destination) : error;
-    }
-    const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), printFile, destination, options,
-                                                    GhostscriptInput::PrintFile, m_settings.stopRequested);
-    return error.isEmpty() ? WrittenPages(destination) : error;
 }

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 class PostScriptRenderer;
@@ -35,7 +37,9 @@ struct DispatcherSettings
 // formats; everything else is opened in the word processor and either saved
 // in a save format or printed, the print file then finished by Ghostscript or
 // made into a picture document. Temporary files live in a private folder of
-// the process; the print file of a failed finish is kept there.
+// the process; the print file of a failed finish is kept there. Through
+// StartConversion, a print file's Ghostscript pass runs on another thread
+// while the office takes the next file; one pass at a time.
 class DocumentDispatcher : public ConversionBackend
 {
 public:
@@ -47,6 +51,8 @@ public:
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
                             const QString &options) override;
     QStringList WrittenFiles() const override { return m_writtenFiles; }
+    std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
+                                                      int formatNumber, const QString &options) override;
 
     // The private folder of the temporary files, ending in "/"; empty when it cannot be made.
     QString TemporaryFolder();
@@ -54,7 +60,8 @@ public:
     QString PrintFileOf(const QString &destination);
 
 private:
-    QString Convert(const QString &source, const QString &destination, int formatNumber, const QString &options);
+    std::shared_future<ConversionEnd> Convert(const QString &source, const QString &destination, int formatNumber,
+                                              const QString &options);
     QString ConvertRoute(const QString &source, const QString &destination, int formatNumber,
                          const QString &options);
     QString ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
@@ -63,8 +70,7 @@ private:
                        int formatNumber, const QString &options);
     QString WaitForPrintFile(const QString &printFile);
     QString WaitForPrinterQueue();
-    QString FinishPrintFile(const QString &printFile, int pageCount, const QString &destination, int formatNumber,
-                            const QString &options);
+    QString FinishedPrintFile(const QString &printFile, const QString &error);
     QString GhostscriptProgram();
     bool StopRequested() const;
 
@@ -73,5 +79,12 @@ private:
     DispatcherSettings m_settings;
     DialogWatchdogFactory m_watchdogs;
     std::unique_ptr<QTemporaryDir> m_temporaryDir;
+    // Set by a failed finish, on whichever thread it ran: the folder is then kept.
+    std::atomic<bool> m_keepTemporaryFolder = false;
     QStringList m_writtenFiles;
+    // The print route's Ghostscript pass, left by the office part to run on.
+    std::function<QString()> m_ghostscriptPass;
+    // The last pass started, and the print file it reads.
+    std::shared_future<ConversionEnd> m_passInFlight;
+    QString m_printFileInFlight;
 };

@@ -23,6 +23,11 @@ public:
         return m_dispatcher.ConvertDocument(source, destination, formatNumber, options);
     }
     QStringList WrittenFiles() const override { return m_dispatcher.WrittenFiles(); }
+    std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
+                                                      int formatNumber, const QString &options) override
+    {
+        return m_dispatcher.StartConversion(source, destination, formatNumber, options);
+    }
 
 private:
     OfficeSession m_session;

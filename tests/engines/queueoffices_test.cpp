@@ -6,7 +6,9 @@
 #include "engines/unowordapplicationfactory.h"
 #include "postscript/ghostscriptrenderer.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QTimer>
@@ -46,6 +48,17 @@ private:
     WordApplicationFactory &m_factory;
 };
 
+// Real Ghostscript, with faults chosen by the destination's name: "gsfails"
+// ends with an error, "gswaits" waits after writing its output until a
+// file "release" appears beside this script.
+const QByteArray kGhostscriptWithFaults = R"(#!/bin/sh
+case "$*" in
+*gsfails*) exec /usr/bin/gs "$@" -c nosuchoperator ;;
+*gswaits*) /usr/bin/gs "$@" || exit 1; until [ -e "${0%/*}/release" ]; do sleep 0.1; done ;;
+*) exec /usr/bin/gs "$@" ;;
+esac
+)";
+
 // The real converter of a worker. For a source named "hang" it stops the
 // office (SIGSTOP) as each guarded office call begins, as an office that
 // hangs on a document would, in every office the file is tried in: the
@@ -53,9 +66,10 @@ private:
 class HangingBackend : public ConversionBackend
 {
 public:
-    HangingBackend(WordApplicationFactory &factory, PostScriptRenderer &renderer, DispatcherSettings settings)
+    HangingBackend(WordApplicationFactory &factory, PostScriptRenderer &renderer, DispatcherSettings settings,
+                   const QString &ghostscript)
         : m_offices(factory)
-        , m_backend(m_offices, Services(), renderer, std::move(settings),
+        , m_backend(m_offices, Services(ghostscript), renderer, std::move(settings),
                     [this] { return std::make_unique<StopOffice>(*this); })
     {
     }
@@ -69,6 +83,12 @@ public:
         return m_backend.ConvertDocument(source, destination, formatNumber, options);
     }
     QStringList WrittenFiles() const override { return m_backend.WrittenFiles(); }
+    std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
+                                                      int formatNumber, const QString &options) override
+    {
+        m_hangs = QFileInfo(source).baseName() == "hang";
+        return m_backend.StartConversion(source, destination, formatNumber, options);
+    }
 
 private:
     class StopOffice : public DialogWatchdog
@@ -89,11 +109,11 @@ private:
         HangingBackend &m_owner;
     };
 
-    static OfficeSessionServices Services()
+    static OfficeSessionServices Services(const QString &ghostscript)
     {
         OfficeSessionServices services;
         services.installVirtualPrinter = InstallVirtualPrinter;
-        services.locateGhostscript = [] { return QStringLiteral("/usr/bin/gs"); };
+        services.locateGhostscript = [ghostscript] { return ghostscript; };
         return services;
     }
 
@@ -111,17 +131,17 @@ protected:
     {
     }
 
-    std::unique_ptr<ConversionQueue> MakeQueue(int workers)
+    std::unique_ptr<ConversionQueue> MakeQueue(int workers, const QString &ghostscript = "/usr/bin/gs")
     {
         DispatcherSettings settings;
         settings.helperDir = QStringLiteral(QARVO_PROGRAM_DIR "/");
         settings.waitBound = std::chrono::seconds(kBoundSeconds);
         return std::make_unique<ConversionQueue>(
             log,
-            [this, settings](std::function<bool()> stopRequested) {
+            [this, settings, ghostscript](std::function<bool()> stopRequested) {
                 DispatcherSettings workerSettings = settings;
                 workerSettings.stopRequested = std::move(stopRequested);
-                return std::make_unique<HangingBackend>(factory, renderer, workerSettings);
+                return std::make_unique<HangingBackend>(factory, renderer, workerSettings, ghostscript);
             },
             workers);
     }
@@ -130,6 +150,36 @@ protected:
     {
         return ConversionRequest(ConversionSource{folder.Path() + folderName, true, "*.rtf"},
                                  folder.Path() + "out", {0, ".doc"}, ConversionOptionsState{});
+    }
+
+    ConversionRequest ToPdf(const QString &folderName) const
+    {
+        return ConversionRequest(ConversionSource{folder.Path() + folderName, true, "*.rtf"},
+                                 folder.Path() + "out", {-1, ".pdf"}, ConversionOptionsState{},
+                                 GhostscriptOutput{{"-sDEVICE=pdfwrite"}, {}, {}});
+    }
+
+    // Real Ghostscript behind a script that brings the faults of kGhostscriptWithFaults.
+    QString GhostscriptWithFaults() const
+    {
+        const QString script = folder.Write("gs/gs", kGhostscriptWithFaults);
+        QFile(script).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        return script;
+    }
+
+    static void WhenStarted(ConversionQueue &queue, const QString &nameEnd, const std::function<void()> &action)
+    {
+        QObject::connect(&queue, &ConversionQueue::FileStarted,
+                         [nameEnd, action](ConversionQueue::BatchId, const ConversionProgress &progress) {
+                             if (progress.source.endsWith(nameEnd))
+                                 action();
+                         });
+    }
+
+    // The files a batch left in the destination folder, hidden ones included.
+    QStringList Outputs() const
+    {
+        return QDir(folder.Path() + "out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     struct Done
@@ -158,7 +208,8 @@ protected:
     ScratchFolder folder;
     ConversionLog log;
     UnoWordApplicationFactory factory;
-    GhostscriptRenderer renderer;
+    // A Ghostscript pass that never ends fails a test within a minute.
+    GhostscriptRenderer renderer{60};
 };
 } // namespace
 
@@ -192,4 +243,53 @@ TEST_F(QueueOfficesTest, AHungOfficeFailsOneFileWhileTheOtherWorkerGoesOn)
     }
     // The queue ended both offices, the stopped one included.
     EXPECT_TRUE(OfficeChildren().isEmpty());
+}
+
+// One worker: the first file's Ghostscript pass runs on until the office has
+// started the second file ("gswaits" waits for that), and a failing pass
+// costs only its own file. Results are those of files converted one by one.
+TEST_F(QueueOfficesTest, GhostscriptPassesRunWhileTheOfficeTakesTheNextFile)
+{
+    const QStringList names{"1-gswaits", "2-gsfails", "3-plain"};
+    for (const QString &name : names)
+        folder.Write("in/" + name + ".rtf", Rtf("Qarvo " + name.toUtf8()));
+    const auto queue = MakeQueue(1, GhostscriptWithFaults());
+    WhenStarted(*queue, "2-gsfails.rtf", [this] { folder.Write("gs/release", {}); });
+    QStringList lines;
+    QObject::connect(queue.get(), &ConversionQueue::LineWritten,
+                     [&](ConversionQueue::BatchId, const QString &line) { lines << line; });
+    const Done done = WaitFor(*queue, queue->Submit(ToPdf("in/")));
+
+    EXPECT_EQ(done.errorCount, 1);
+    ASSERT_EQ(done.errorLines.size(), 1);
+    EXPECT_TRUE(done.errorLines.first().startsWith("Error, Can't convert " + folder.Path() + "in/2-gsfails.rtf!"));
+    EXPECT_TRUE(done.errorLines.first().contains("nosuchoperator")) << done.errorLines.first().toStdString();
+    ASSERT_EQ(lines.size(), 3);
+    for (int index = 0; index < names.size(); ++index)
+        EXPECT_TRUE(lines[index].contains(names[index])) << lines[index].toStdString();
+    EXPECT_EQ(Outputs(), (QStringList{"1-gswaits.pdf", "3-plain.pdf"}));
+    EXPECT_TRUE(PdfText(folder.Path() + "out/1-gswaits.pdf").contains("Qarvo 1-gswaits"));
+    EXPECT_TRUE(PdfText(folder.Path() + "out/3-plain.pdf").contains("Qarvo 3-plain"));
+}
+
+// A stop while a Ghostscript pass is in flight: that pass is ended and its
+// file leaves no trace in the destination folder, the file the office was on
+// is finished, no further file starts, and what was converted stays.
+TEST_F(QueueOfficesTest, AStopDuringAGhostscriptPassLeavesNothingHalfWritten)
+{
+    const QStringList names{"1-plain", "2-gswaits", "3-plain", "4-plain"};
+    for (const QString &name : names)
+        folder.Write("in/" + name + ".rtf", Rtf("Qarvo " + name.toUtf8()));
+    const auto queue = MakeQueue(1, GhostscriptWithFaults());
+    // The third file starts once the second one's pass is under way.
+    WhenStarted(*queue, "3-plain.rtf", [&queue] { queue->RequestStop(); });
+    const Done done = WaitFor(*queue, queue->Submit(ToPdf("in/")));
+
+    EXPECT_EQ(Outputs(), (QStringList{"1-plain.pdf", "3-plain.pdf"}));
+    EXPECT_TRUE(PdfText(folder.Path() + "out/1-plain.pdf").contains("Qarvo 1-plain"));
+    EXPECT_TRUE(PdfText(folder.Path() + "out/3-plain.pdf").contains("Qarvo 3-plain"));
+    ASSERT_EQ(done.errorLines.size(), 2);
+    EXPECT_TRUE(done.errorLines[0].startsWith("Error, Can't convert " + folder.Path() + "in/2-gswaits.rtf!"));
+    EXPECT_EQ(done.errorLines[1], "Error, the conversion was stopped: 1 files were not converted");
+    EXPECT_EQ(done.errorCount, 2);
 }
