@@ -166,7 +166,7 @@ left_files=$(
   find "$in" -mindepth 1 | while read -r file; do grep -qxF "${file#"$in"/}" "$work/sources" || echo "$file"; done
   ls -d /tmp/OSL_PIPE_"$(id -u)"_qarvo-"$pid"-* 2>/dev/null || true
   (cd "$program" && find . -type f | sort) | comm -13 <(cd "$build/bin" && find . -type f | sort) - \
-    | grep -vxE '\./(error\.log|set\.ini|[0-9]{2}\.log)' | sed "s|^\.|$program|"
+    | { grep -vxE '\./(error\.log|set\.ini|[0-9]{2}\.log)' || true; } | sed "s|^\.|$program|"
 )
 
 printf 'accounting of %d sources:\n' "$total"
