@@ -4,9 +4,9 @@
 # and over) converted by the command line with one office, side by side
 # with the default recycling ("Office Recycle Documents" 200, "Office Recycle
 # Megabytes" 1500) and with both triggers off. Prints, every 100
-# documents, the office's resident memory, then the largest, the offices
-# started and the wall time of each run. Not a test: the figures depend on
-# the machine's load, which is printed with them.
+# documents, the seconds since the start and the office's resident memory,
+# then the largest, the offices started and the wall time of each run. Not a
+# test: the figures depend on the machine's load, which is printed with them.
 #
 # Usage: bench/office_recycling.sh [BUILD_DIR] [COUNT]     FORMAT=103 picks the destination format.
 set -euo pipefail
@@ -26,8 +26,8 @@ for ((i = 0; i < count; ++i)); do
   cp "$original" "$work/in/$number-${original##*/}"
 done
 
-# Runs one batch; prints "documents-done office-MiB office-pid" every second,
-# then "wall SECONDS".
+# Runs one batch; prints "documents-done office-MiB office-pid seconds" every
+# second, then "wall SECONDS".
 run() { # LABEL SETTING_LINE...
   local label=$1 program=$work/program-$1 out=$work/out-$1 pid start
   shift
@@ -38,7 +38,9 @@ run() { # LABEL SETTING_LINE...
   XDG_RUNTIME_DIR=$work/runtime-$label "$program/qarvo-converter" "/f:$format" "/d:$out" "$work/in/*.*" >/dev/null 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
-    echo "$(find "$out" -type f 2>/dev/null | wc -l) $(offices_mib "$pid") $(offices_of "$pid" | head -1)"
+    # Staged outputs in hidden folders are not done yet.
+    echo "$(find "$out" -type f -not -path '*/.*' 2>/dev/null | wc -l) $(offices_mib "$pid")" \
+      "$(offices_of "$pid" | head -1 || true) $(date +%s.%N)"
     sleep 1
   done
   wait "$pid" || true
@@ -48,12 +50,15 @@ run() { # LABEL SETTING_LINE...
 report() { # LABEL SAMPLES
   awk -v label="$1" -v n="$count" '
     $1 == "wall" { wall = $2; next }
-    $3 != "" && $3 != last { offices++; last = $3 }
+    NF == 4 && $3 != last { offices++; last = $3 }
     $2 > peak { peak = $2 }
-    { while (next_mark <= $1 && next_mark <= n) { marks = marks sprintf(" %d:%s", next_mark, $2 > 0 ? $2 : "-"); next_mark += 100 } }
+    NR == 1 { first = $NF }
+    { while (next_mark <= $1 && next_mark <= n) {
+        marks = marks sprintf("    %4d documents  %6.0f s  %5s MiB\n", next_mark, $NF - first, $2 > 0 ? $2 : "-")
+        next_mark += 100 } }
     BEGIN { next_mark = 100 }
     END {
-      printf "%s\n  office MiB at documents done:%s\n", label, marks
+      printf "%s\n  office resident memory over time:\n%s", label, marks
       printf "  largest %d MiB, offices started %d, %.1f s, %.2f documents/s\n", peak, offices, wall, n / wall
     }' "$2"
 }

@@ -87,40 +87,101 @@ wait "$killer" 2>/dev/null || true
 printf 'ended after %d s with exit code %d; offices killed: %d\n' $(($(date +%s) - start)) "$code" \
   "$(wc -l <"$work/kills" 2>/dev/null || echo 0)"
 
-# The accounting.
+# The accounting. An output counts only when it is a readable PDF with pages
+# whose first page reads like the other outputs of the same kind (the sources
+# are numbered copies of a few samples): a valid file of another source, or
+# an empty one, is a fault.
 errors=$program/error.log
+touch "$errors"
+fingerprint() { # PDF
+  local pages
+  pages=$(pdfinfo "$1" 2>/dev/null | awk '$1 == "Pages:" { print $2 }')
+  [ "${pages:-0}" -gt 0 ] || return 1
+  printf '%s pages, text %s' "$pages" "$(pdftotext -l 1 "$1" - 2>/dev/null | md5sum | cut -c1-12)"
+}
+declare -A kind_print kind_first expected_outputs
 converted=0 kept=0
 faults=()
 while read -r name; do
   output=$out/${name%.*}.pdf
-  lines=$(grep -cF "$in/$name" "$errors" 2>/dev/null || true)
+  kind=${name#[0-9][0-9][0-9][0-9][0-9]-}
+  lines=$(grep -cF "$in/$name" "$errors" || true)
   if [ -e "$in/$name" ]; then
-    if [ "$lines" = 1 ]; then
-      kept=$((kept + 1))
-    else
+    if [ "$lines" != 1 ]; then
       faults+=("$name kept with $lines error lines")
+    elif [ -e "$output" ] && ! grep -F "$in/$name" "$errors" | grep -q 'deleted'; then
+      faults+=("$name kept with an error, yet its output is there: $(grep -F "$in/$name" "$errors")")
+    else
+      kept=$((kept + 1))
     fi
-  elif pdfinfo "$output" >/dev/null 2>&1 && [ "$lines" = 0 ]; then
+    [ -e "$output" ] && expected_outputs[$output]=1
+    continue
+  fi
+  expected_outputs[$output]=1
+  if ! print=$(fingerprint "$output"); then
+    faults+=("$name deleted, but its output is $([ -e "$output" ] && echo 'not a PDF with pages' || echo missing)")
+  elif [ "$lines" != 0 ]; then
+    faults+=("$name deleted and converted, yet with $lines error lines")
+  elif [ -z "${kind_print[$kind]:-}" ]; then
+    kind_print[$kind]=$print kind_first[$kind]=$name
     converted=$((converted + 1))
+  elif [ "${kind_print[$kind]}" != "$print" ]; then
+    faults+=("$name deleted; its output ($print) differs from that of ${kind_first[$kind]} (${kind_print[$kind]})")
   else
-    faults+=("$name deleted; output valid: $(pdfinfo "$output" >/dev/null 2>&1 && echo yes || echo no), error lines: $lines")
+    converted=$((converted + 1))
   fi
 done <"$work/sources"
+
+# Outputs nobody asked for (doubles, renamed copies) and error lines that
+# name no source.
+stray_outputs=()
+while IFS= read -r -d '' file; do
+  [ -n "${expected_outputs[$file]:-}" ] || stray_outputs+=("${file#"$out"/}")
+done < <(find "$out" -mindepth 1 -maxdepth 1 -type f -not -name '.*' -print0)
+[ ${#stray_outputs[@]} -eq 0 ] || faults+=("outputs of no source: ${stray_outputs[*]:0:10}")
+error_lines=$(grep -c . "$errors" || true)
+[ "$error_lines" = "$kept" ] || faults+=("error.log holds $error_lines lines for $kept kept sources")
+# The exit code is the number of errors.
+[ "$code" = "$kept" ] || faults+=("exit code $code for $kept kept sources")
+
 sleep 1
-left_processes=$(pgrep -f "$work" | grep -vx "$$" || true)
-left_files=$( (find "$work/tmp" -mindepth 1 -maxdepth 1; find "$out" -name '.*'
-  ls -d /tmp/OSL_PIPE_"$(id -u)"_qarvo-"$pid"-* 2>/dev/null) || true)
+# A process is ours when its command line or its TMPDIR names the work folder.
+left_processes=$(
+  for process in /proc/[0-9]*; do
+    [ "${process#/proc/}" = "$$" ] && continue
+    if tr '\0' ' ' 2>/dev/null <"$process/cmdline" | grep -qF "$work" \
+      || tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qxF "TMPDIR=$work/tmp"; then
+      printf '%s(%s) ' "${process#/proc/}" "$(cat "$process/comm" 2>/dev/null)"
+    fi
+  done
+)
+# Every place the program and its offices write temporary files: the
+# temporary folder (ours, the offices' profiles and their TMPDIR, the
+# Ghostscript runs'), hidden staging folders beside the outputs, lock files
+# beside the sources, the offices' pipes, and the program folder (anything
+# beyond its copy, the logs and the settings).
+left_files=$(
+  find "$work/tmp" -mindepth 1
+  find "$out" -mindepth 1 -name '.*'
+  find "$in" -mindepth 1 | while read -r file; do grep -qxF "${file#"$in"/}" "$work/sources" || echo "$file"; done
+  ls -d /tmp/OSL_PIPE_"$(id -u)"_qarvo-"$pid"-* 2>/dev/null || true
+  (cd "$program" && find . -type f | sort) | comm -13 <(cd "$build/bin" && find . -type f | sort) - \
+    | { grep -vxE '\./(error\.log|set\.ini|[0-9]{2}\.log)' || true; } | sed "s|^\.|$program|"
+)
 
 printf 'accounting of %d sources:\n' "$total"
-printf '  deleted with a valid output:      %d\n' "$converted"
-printf '  still there with one error line:  %d\n' "$kept"
-printf '  faults:                           %d\n' "${#faults[@]}"
+printf '  deleted with their own valid output:  %d\n' "$converted"
+printf '  still there with one error line:      %d\n' "$kept"
+printf '  kinds of output compared:             %d\n' "${#kind_print[@]}"
+printf '  error lines in error.log:             %d\n' "$error_lines"
+printf '  faults:                               %d\n' "${#faults[@]}"
 for fault in "${faults[@]}"; do printf '    %s\n' "$fault"; done
-printf '  error lines in error.log:         %d\n' "$(grep -c . "$errors" 2>/dev/null || echo 0)"
-printf '  processes left:                   %s\n' "${left_processes:-none}"
-printf '  temporary files left:             %s\n' "${left_files:-none}"
+printf '  processes left:                       %s\n' "${left_processes:-none}"
+printf '  temporary files left:                 %s\n' "$(if [ -n "$left_files" ]; then echo "$left_files" | wc -l; else echo none; fi)"
+[ -z "$left_files" ] || echo "$left_files" | head -20 | sed 's/^/    /'
 printf 'load average at end: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
-if [ ${#faults[@]} -gt 0 ] || [ -n "$left_processes" ] || [ -n "$left_files" ]; then
+if [ ${#faults[@]} -gt 0 ] || [ -n "$left_processes" ] || [ -n "$left_files" ] \
+  || [ $((converted + kept)) -ne "$total" ]; then
   echo "work folder kept for inspection: $work"
   exit 1
 fi

@@ -33,8 +33,10 @@ bool OfficeSession::CreateApplication(QString &errorText)
         m_application.reset();
     }
     m_documents = 0;
-    m_officeLost = false;
     auto created = m_factory.Create();
+    // An office that died or hung while starting is lost like one that died
+    // under a file: the file is not at fault and gets its try in a new office.
+    m_officeLost = !created.Ok();
     if (!created.Ok()) {
         errorText = Tr("Can not load LibreOffice, you must install LibreOffice first, please try again!");
         errorText += " (" + created.error + ")";

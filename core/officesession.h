@@ -48,7 +48,7 @@ public:
     // Notes a document the office worked on, whatever came of it.
     void DocumentDone() { ++m_documents; }
     // True when the office of the last start died or hung since: under a
-    // call, or under a failed open.
+    // call, or under a failed open; or when that start failed.
     bool OfficeLost();
     // Major version of the running word processor; -1 without one.
     int OfficeVersion();

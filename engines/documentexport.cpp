@@ -20,6 +20,7 @@
 #include <com/sun/star/util/URL.hpp>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -69,10 +70,21 @@ void AllowStoreAgain(const uno::Reference<frame::XModel> &model)
         dispatch->dispatch(command, uno::Sequence<beans::PropertyValue>(&synchronous, 1));
 }
 
+// The office locks a file while it writes it. Every file stored here is in
+// a folder of this program's own (a staging or a work folder), so a lock
+// there was left by one of its offices that died: another office would
+// take it for a file in use and abort the store.
+void RemoveLeftLock(const QString &path)
+{
+    const QFileInfo target(path);
+    QFile::remove(target.dir().filePath(".~lock." + target.fileName() + '#'));
+}
+
 void Store(const uno::Reference<frame::XModel> &model, const QString &path, const QString &filterName,
            const QString &filterOptions, const uno::Sequence<beans::PropertyValue> &filterData = {},
            bool ownFile = false)
 {
+    RemoveLeftLock(path);
     uno::Reference<frame::XStorable> storable(model, uno::UNO_QUERY_THROW);
     std::vector<beans::PropertyValue> arguments{
         beans::PropertyValue("FilterName", 0, uno::Any(ToOUString(filterName)), beans::PropertyState_DIRECT_VALUE),

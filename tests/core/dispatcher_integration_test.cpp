@@ -386,7 +386,8 @@ TEST(DirectGhostscriptRoute, TurnsAPdfIntoPngPagesWithoutTheOffice)
     const QString error =
         dispatcher.ConvertDocument(pdf, folder.Path() + "out/two.rtf", 6, ConversionOptions{});
     EXPECT_TRUE(error.contains("no office here")) << error.toStdString();
-    EXPECT_EQ(factory.creates, 1);
+    // A failed start, as any lost office, gets one more try.
+    EXPECT_EQ(factory.creates, 2);
 }
 
 class PluginMacroIntegration : public DispatcherIntegration

@@ -16,11 +16,14 @@ public:
     explicit FakeFactory(WordJournal &journal) : m_journal(journal) {}
     WordResult<std::unique_ptr<WordApplication>> Create() override
     {
-        ++creates;
+        if (++creates <= failingCreates)
+            return WordResult<std::unique_ptr<WordApplication>>::Failure("The office ended while starting");
         return {std::make_unique<FakeWordApplication>(m_journal), {}};
     }
     WordResult<WordCapabilities> Capabilities() override { return {}; }
     int creates = 0;
+    // The first starts that fail.
+    int failingCreates = 0;
 
 private:
     WordJournal &m_journal;
@@ -130,6 +133,27 @@ TEST_F(DocumentDispatcherTest, AFailedOpenEndsTheSessionAndTheNextFileStartsAnot
     destination = folder.Path() + "out/report.docx";
     EXPECT_EQ(Convert(12), "");
     EXPECT_EQ(factory.creates, 2);
+}
+
+// An office killed while it starts is no fault of the file: the file gets
+// one more try in a new office, and fails only when that start fails too.
+TEST_F(DocumentDispatcherTest, AnOfficeThatFailsToStartIsTriedOnceMore)
+{
+    journal.writesFiles = true;
+    destination = folder.Path() + "out/report.docx";
+    factory.failingCreates = 1;
+    EXPECT_EQ(Convert(12), "");
+    EXPECT_EQ(factory.creates, 2);
+
+    OfficeSession failing(factory, Services());
+    factory.creates = 0;
+    factory.failingCreates = 3;
+    DocumentDispatcher dispatcher(failing, renderer, settings);
+    const QString failedDestination = folder.Path() + "out/failed.docx";
+    const QString error = dispatcher.ConvertDocument(source, failedDestination, 12, ConversionOptions{});
+    EXPECT_TRUE(error.contains("The office ended while starting")) << error.toStdString();
+    EXPECT_EQ(factory.creates, 2);
+    EXPECT_FALSE(QFileInfo::exists(failedDestination));
 }
 
 TEST_F(DocumentDispatcherTest, SpreadsheetSourcesNeedTheConverterHelper)

@@ -44,6 +44,25 @@ TEST_F(OfficeTest, OpensSavesAndPrintsEachKindOfSource)
     }
 }
 
+// An office killed while it wrote a file leaves its lock beside the file; the
+// next office, with a profile of its own, must still write there.
+TEST_F(OfficeTest, ALockThatADeadOfficeLeftBesideTheTargetStopsNoSaveOrPrint)
+{
+    const QByteArray deadLock = ",root,host,15.12.2026 19:59,file:///tmp/qarvo-converter-dead/office-dead;";
+    const QString source = MakeDocument("locked.rtf", "Qarvo locked", wdFormatRTF);
+    auto document = OpenOrFail(source);
+    ASSERT_TRUE(document);
+    const QString odt = m_folder.Path() + "out/locked.odt";
+    m_folder.Write("out/.~lock.locked.odt#", deadLock);
+    EXPECT_EQ(document->SaveAs(odt, 100), QString());
+    EXPECT_EQ(FileType(odt), "OpenDocument Text");
+    const QString pdf = m_folder.Path() + "out/locked.pdf";
+    m_folder.Write("out/.~lock.locked.pdf#", deadLock);
+    EXPECT_EQ(document->PrintOut(pdf), QString());
+    EXPECT_TRUE(PdfText(pdf).contains("Qarvo locked")) << PdfText(pdf).toStdString();
+    EXPECT_EQ(document->Close(), QString());
+}
+
 TEST_F(OfficeTest, CountsAndPrintsPagesOfThePrintLayout)
 {
     const QString docx = MakeDocument("three.docx", ThreePagesRtf(), wdFormatXMLDocument);
