@@ -204,7 +204,7 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
     if (QString error = staged->Error(); !error.isEmpty())
         return Ended({error, {}});
     m_ghostscriptPass = nullptr;
-    const QString error = ConvertRoute(source, staged->Destination(), formatNumber, options);
+    const QString error = ConvertRoute(source, *staged, formatNumber, options);
     std::function<QString()> pass = std::exchange(m_ghostscriptPass, nullptr);
     if (!error.isEmpty() || !pass)
         return Ended(Committed(*staged, error));
@@ -229,9 +229,10 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
     return m_passInFlight;
 }
 
-QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &destination, int formatNumber,
+QString DocumentDispatcher::ConvertRoute(const QString &source, StagedOutput &staged, int formatNumber,
                                          const ConversionOptions &options)
 {
+    const QString destination = staged.Destination();
     if (IsPrintFileSource(source) && IsGhostscriptFormat(formatNumber)) {
         const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options.ghostscript,
                                                         GhostscriptInput::SourceFile, m_settings.stopRequested);
@@ -242,6 +243,7 @@ QString DocumentDispatcher::ConvertRoute(const QString &source, const QString &d
     // the file: one more try, in a new office.
     if (error.isEmpty() || !m_session.OfficeLost() || StopRequested())
         return error;
+    staged.Clear();
     return ConvertInOffice(source, destination, formatNumber, options);
 }
 

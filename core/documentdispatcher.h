@@ -14,6 +14,7 @@
 
 class PostScriptRenderer;
 class OfficeSession;
+class StagedOutput;
 
 struct DispatcherSettings
 {
@@ -62,7 +63,7 @@ public:
 private:
     std::shared_future<ConversionEnd> Convert(const QString &source, const QString &destination, int formatNumber,
                                               const ConversionOptions &options);
-    QString ConvertRoute(const QString &source, const QString &destination, int formatNumber,
+    QString ConvertRoute(const QString &source, StagedOutput &staged, int formatNumber,
                          const ConversionOptions &options);
     QString ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
                             const ConversionOptions &options);

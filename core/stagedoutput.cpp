@@ -40,11 +40,23 @@ QString StagedOutput::Error() const
     return Tr("Can't write into %1: %2").arg(m_folder, m_staging.errorString());
 }
 
+QStringList StagedOutput::WrittenNames() const
+{
+    return QDir(m_staging.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+void StagedOutput::Clear()
+{
+    const QDir staging(m_staging.path());
+    for (const QString &name : WrittenNames())
+        QFile::remove(staging.filePath(name));
+}
+
 Result<QStringList> StagedOutput::Commit()
 {
     QStringList moved;
     const QDir staging(m_staging.path());
-    const QStringList names = staging.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = WrittenNames();
     for (const QString &name : names) {
         const QString from = staging.filePath(name);
         const QString to = m_folder + '/' + name;

@@ -23,6 +23,9 @@ public:
     QString Error() const;
     // Where the conversion writes: the destination's name inside the folder.
     QString Destination() const { return m_stagedDestination; }
+    // Removes what an earlier try left (a killed office's partial file, its
+    // lock), so that only the next try's files are moved into place.
+    void Clear();
     // Moves every file written into the destination folder, replacing older
     // files of the same name; the files where they are now, or an error text.
     Result<QStringList> Commit();
@@ -31,6 +34,8 @@ public:
     QString FailureReason(const QString &error) const;
 
 private:
+    QStringList WrittenNames() const;
+
     QString m_folder;
     QTemporaryDir m_staging;
     QString m_stagedDestination;
