@@ -5,6 +5,7 @@
 #include "automation/foldercallsource.h"
 #include "files/destinationchoice.h"
 #include "support/result.h"
+#include "support/textlib.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -35,14 +36,6 @@ Result<ConversionRequest> ReadCall(ApplicationCore &core, const FolderConversion
     const QString destination =
         call.destFilePath.isEmpty() ? QString(kSameFilePath) : call.destFilePath;
     return {core.MakeRequest(source, destination), {}};
-}
-
-QString ErrorLinesText(const QStringList &errorLines)
-{
-    QString text;
-    for (const QString &line : errorLines)
-        text += line + QStringLiteral("\r\n");
-    return text;
 }
 } // namespace
 
@@ -99,7 +92,7 @@ void AutomationHost::RunNext()
     const Result<ConversionRequest> request = ReadCall(m_core, call.request);
     if (!request.Ok()) {
         m_core.Log().AddErrorLine(request.error);
-        Answer({ErrorLinesText(QStringList{request.error}), {}});
+        Answer({CrLfLines(QStringList{request.error}), {}});
         return;
     }
     m_batch = m_core.Queue().Submit(request.value);
@@ -108,7 +101,7 @@ void AutomationHost::RunNext()
 void AutomationHost::OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines)
 {
     if (m_converting && batch == m_batch)
-        Answer({ErrorLinesText(errorLines), {}});
+        Answer({CrLfLines(errorLines), {}});
 }
 
 void AutomationHost::Answer(const FolderConversionResult &result)

@@ -33,10 +33,7 @@ ConversionLog::ConversionLog(const QString &folder, bool createLogFile, Clock cl
 
 QString ConversionLog::ErrorLinesText() const
 {
-    QString text;
-    for (const QString &line : m_errorLines)
-        text += line + kCrLf;
-    return text;
+    return CrLfLines(m_errorLines);
 }
 
 QDateTime ConversionLog::Now() const

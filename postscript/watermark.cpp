@@ -48,8 +48,7 @@ QString WatermarkTemplate()
     QFile resource(QStringLiteral(":/postscript/watermark.ps"));
     if (!resource.open(QIODevice::ReadOnly))
         return QString();
-    const QStringList lines = TextLines(QString::fromLatin1(resource.readAll()));
-    return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return CrLfLines(TextLines(QString::fromLatin1(resource.readAll())));
 }
 
 QByteArray FillWatermarkTemplate(const WatermarkStamp &stamp)

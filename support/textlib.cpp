@@ -53,3 +53,8 @@ QStringList TextLines(const QString &text)
         lines.removeLast();
     return lines;
 }
+
+QString CrLfLines(const QStringList &lines)
+{
+    return lines.isEmpty() ? QString() : lines.join(kCrLf) + kCrLf;
+}

@@ -7,6 +7,9 @@
 // The line break of the option blocks, the logs and the error texts.
 inline const QString kCrLf = QStringLiteral("\r\n");
 
+// Each line followed by CR LF; empty for no lines.
+QString CrLfLines(const QStringList &lines);
+
 // The text between the first start marker and the first end marker after it.
 // An empty start marker never occurs. When a marker is missing, strict mode
 // gives an empty text and lenient mode takes the whole text (or rest).

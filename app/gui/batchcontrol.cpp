@@ -2,6 +2,7 @@
 
 #include "app/applicationcore.h"
 #include "productversion.h"
+#include "support/textlib.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -106,9 +107,7 @@ void BatchControl::RequestStop()
 
 void BatchControl::ShowResult(const QStringList &errorLines)
 {
-    QString errors;
-    for (const QString &line : errorLines)
-        errors += line + QStringLiteral("\r\n");
+    const QString errors = CrLfLines(errorLines);
     const QString text =
         errors.isEmpty() ? tr("OK, Convert Complete!") : tr("Can't Convert, error reason is \"%1\"").arg(errors);
     QMessageBox *result = OpenMessageBox(QStringLiteral(PRODUCT_NAME), text);
