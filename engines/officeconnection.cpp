@@ -104,7 +104,7 @@ QString OfficeConnection::Launch()
     if (!LocalContext().error.isEmpty())
         return LocalContext().error;
     if (!m_profile) {
-        m_profile = std::make_unique<OfficeProfile>(office.setupVersion);
+        m_profile = InstalledOfficeProfile();
         if (!m_profile->Error().isEmpty())
             return m_profile->Error();
     }
@@ -128,14 +128,19 @@ QString OfficeConnection::Connect()
             } catch (const connection::NoConnectException &) {
                 if (m_process.HasEnded()) {
                     const int code = m_process.ExitCode();
-                    if (code != kOfficeRestartExitCode || ++restarts > kMaxRestarts)
+                    if (code != kOfficeRestartExitCode || ++restarts > kMaxRestarts) {
+                        m_profile->DropTemplate();
                         return Tr("The office ended while starting (exit code %1)").arg(code);
+                    }
+                    m_profile->KeepAsTemplate();
                     const QString error = Launch();
                     if (!error.isEmpty())
                         return error;
                 }
-                if (timer.elapsed() > kStartBoundMilliseconds)
+                if (timer.elapsed() > kStartBoundMilliseconds) {
+                    m_profile->DropTemplate();
                     return Tr("The office did not start within %1 seconds").arg(kStartBoundMilliseconds / 1000);
+                }
                 QThread::msleep(kConnectPollMilliseconds);
             }
         }

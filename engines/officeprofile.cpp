@@ -1,5 +1,6 @@
 #include "engines/officeprofile.h"
 
+#include "engines/officeinstallation.h"
 #include "support/programtempfolder.h"
 #include "support/translation.h"
 
@@ -7,13 +8,11 @@
 #include <QFile>
 #include <QUrl>
 
-namespace {
-
 // Without the last version the office treats every start as its first after
 // an update and runs seconds of graphics self-tests; recovery and the
 // alien-format warning have no use in an office nobody sees; the preview
 // picture of an ODF file costs more than the rest of its save.
-QByteArray SeedSettings(const QString &setupVersion)
+QByteArray OfficeProfileSeed(const QString &setupVersion)
 {
     const QString item = QStringLiteral(
         "<item oor:path=\"%1\"><prop oor:name=\"%2\" oor:op=\"fuse\"><value>%3</value></prop></item>\n");
@@ -33,22 +32,42 @@ QByteArray SeedSettings(const QString &setupVersion)
         .toUtf8();
 }
 
-} // namespace
-
-OfficeProfile::OfficeProfile(const QString &setupVersion)
+OfficeProfile::OfficeProfile(const QByteArray &seed, OfficeProfileTemplate profileTemplate)
     : m_dir(TempFolder() + "office-XXXXXX")
+    , m_template(std::move(profileTemplate))
 {
-    QFile settings(m_dir.path() + "/user/registrymodifications.xcu");
-    if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath("user") || !QDir(m_dir.path()).mkpath("tmp")
-        || !settings.open(QIODevice::WriteOnly)
-        || settings.write(SeedSettings(setupVersion)) < 0) {
+    if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath("tmp")) {
         m_error = Tr("Can't create the office profile folder %1").arg(m_dir.path());
+        return;
     }
+    m_fromTemplate = m_template.CopyTo(UserPath());
+    if (m_fromTemplate)
+        return;
+    QFile settings(UserPath() + "/registrymodifications.xcu");
+    if (!QDir(m_dir.path()).mkpath("user") || !settings.open(QIODevice::WriteOnly) || settings.write(seed) < 0)
+        m_error = Tr("Can't create the office profile folder %1").arg(m_dir.path());
 }
 
 QString OfficeProfile::Url() const
 {
     return QUrl::fromLocalFile(m_dir.path()).toString(QUrl::FullyEncoded);
+}
+
+void OfficeProfile::KeepAsTemplate() const
+{
+    m_template.SaveFrom(UserPath());
+}
+
+void OfficeProfile::DropTemplate() const
+{
+    if (m_fromTemplate)
+        m_template.Discard();
+}
+
+std::unique_ptr<OfficeProfile> InstalledOfficeProfile()
+{
+    const QByteArray seed = OfficeProfileSeed(InstalledOffice().setupVersion);
+    return std::make_unique<OfficeProfile>(seed, InstalledOfficeProfileTemplate(seed));
 }
 
 QStringList PrivateOfficeArguments(const OfficeProfile &profile)

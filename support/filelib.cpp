@@ -1,6 +1,5 @@
 #include "support/filelib.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -8,62 +7,137 @@
 #include <QPair>
 #include <QThread>
 
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr unsigned long kRetryMilliseconds = 1000;
 
-// The access mode of an open file as /proc reports it in "flags:" (octal).
-bool OpenForWriting(const QString &fdInfoPath)
+using FileIdentity = QPair<dev_t, ino_t>;
+using Folder = std::unique_ptr<DIR, int (*)(DIR *)>;
+
+// Opens a folder below an open folder; null when it is gone or not ours to read.
+Folder OpenFolderAt(int parent, const char *name)
 {
-    QFile info(fdInfoPath);
-    if (!info.open(QIODevice::ReadOnly))
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Folder opened(folder < 0 ? nullptr : fdopendir(folder), closedir);
+    if (folder >= 0 && !opened)
+        close(folder);
+    return opened;
+}
+
+// The access mode of an open file as /proc/PID/fdinfo/FD reports it in "flags:" (octal).
+bool OpenForWriting(int processFolder, const char *descriptor)
+{
+    const std::string path = std::string("fdinfo/") + descriptor;
+    const int info = openat(processFolder, path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (info < 0)
         return false;
-    // /proc files report a size of 0, so read until the end rather than by size.
-    const QList<QByteArray> lines = info.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("flags:")) {
-            bool ok = false;
-            const int flags = line.mid(6).trimmed().toInt(&ok, 8);
-            return ok && (flags & O_ACCMODE) != O_RDONLY;
+    char text[512];
+    const ssize_t size = read(info, text, sizeof text - 1);
+    close(info);
+    if (size <= 0)
+        return false;
+    text[size] = '\0';
+    const char *flags = std::strstr(text, "flags:");
+    return flags && (std::strtol(flags + 6, nullptr, 8) & O_ACCMODE) != O_RDONLY;
+}
+
+// Moves the wanted files that one process has open for writing into inUse.
+void TakeFilesOpenedBy(int processFolder, QMultiHash<FileIdentity, QString> &wanted, QSet<QString> &inUse)
+{
+    const Folder descriptors = OpenFolderAt(processFolder, "fd");
+    if (!descriptors)
+        return;
+    while (const dirent *entry = readdir(descriptors.get())) {
+        struct stat opened {};
+        if (entry->d_name[0] == '.' || fstatat(dirfd(descriptors.get()), entry->d_name, &opened, 0) != 0)
+            continue;
+        const FileIdentity identity{opened.st_dev, opened.st_ino};
+        if (wanted.contains(identity) && OpenForWriting(processFolder, entry->d_name)) {
+            for (const QString &path : wanted.values(identity))
+                inUse.insert(path);
+            wanted.remove(identity);
+            if (wanted.isEmpty())
+                return;
         }
     }
-    return false;
+}
+
+enum class LeaseAnswer { NotInUse, InUse, Unknown };
+
+// The kernel refuses a read lease exactly while some process has the file
+// open for writing, so one call answers what a walk over every open file of
+// every process would. It cannot answer for another user's file or on a file
+// system without leases.
+LeaseAnswer AskByLease(const QString &path)
+{
+    // A writer that opens the file during the moment the lease is held
+    // breaks it with SIGIO, whose default would end this process; ignored,
+    // the writer's open just waits for the lease's release.
+    static const bool ignored = [] {
+        struct sigaction current = {};
+        if (sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            signal(SIGIO, SIG_IGN);
+        return true;
+    }();
+    Q_UNUSED(ignored);
+    // Non-blocking: a fifo would wait for a writer, a file another holder
+    // leases would wait for that lease's break.
+    const int file = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return LeaseAnswer::Unknown;
+    LeaseAnswer answer = LeaseAnswer::Unknown;
+    if (fcntl(file, F_SETLEASE, F_RDLCK) == 0) {
+        fcntl(file, F_SETLEASE, F_UNLCK);
+        answer = LeaseAnswer::NotInUse;
+    } else if (errno == EAGAIN) {
+        answer = LeaseAnswer::InUse;
+    }
+    close(file);
+    return answer;
 }
 } // namespace
 
 QSet<QString> FilesInUse(const QStringList &paths)
 {
-    // One pass over every open file of every process serves all the paths.
-    QMultiHash<QPair<dev_t, ino_t>, QString> wanted;
+    QSet<QString> inUse;
+    // The kernel answers for most files at once; one pass over every open
+    // file of every process serves the rest. It walks /proc by open folders
+    // rather than by path, as it may run before every conversion.
+    QMultiHash<FileIdentity, QString> wanted;
     for (const QString &path : paths) {
         struct stat target {};
-        if (::stat(QFile::encodeName(path).constData(), &target) == 0)
+        if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+            continue;
+        // Only a regular file takes a lease.
+        const LeaseAnswer answer = S_ISREG(target.st_mode) ? AskByLease(path) : LeaseAnswer::Unknown;
+        if (answer == LeaseAnswer::InUse)
+            inUse.insert(path);
+        else if (answer == LeaseAnswer::Unknown)
             wanted.insert({target.st_dev, target.st_ino}, path);
     }
-    QSet<QString> inUse;
-    if (wanted.isEmpty())
+    const Folder processes(wanted.isEmpty() ? nullptr : opendir("/proc"), closedir);
+    if (!processes)
         return inUse;
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &pid : processes) {
-        if (!pid.front().isDigit())
+    while (const dirent *entry = readdir(processes.get())) {
+        if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
             continue;
-        const QString fdFolder = "/proc/" + pid + "/fd/";
-        const QStringList descriptors = QDir(fdFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &fd : descriptors) {
-            struct stat opened {};
-            if (::stat(QFile::encodeName(fdFolder + fd).constData(), &opened) != 0)
-                continue;
-            const QList<QString> matches = wanted.values({opened.st_dev, opened.st_ino});
-            if (!matches.isEmpty() && OpenForWriting("/proc/" + pid + "/fdinfo/" + fd)) {
-                for (const QString &path : matches)
-                    inUse.insert(path);
-                wanted.remove({opened.st_dev, opened.st_ino});
-                if (wanted.isEmpty())
-                    return inUse;
-            }
-        }
+        const int processFolder = openat(dirfd(processes.get()), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (processFolder < 0)
+            continue;
+        TakeFilesOpenedBy(processFolder, wanted, inUse);
+        close(processFolder);
+        if (wanted.isEmpty())
+            break;
     }
     return inUse;
 }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST(FileInUse, OnlyAFileOpenForWritingIsInUse)
 {
     ScratchFolder folder;
@@ -26,6 +30,24 @@ TEST(FileInUse, OnlyAFileOpenForWritingIsInUse)
         writer.close();
         EXPECT_FALSE(FileInUse(path));
     }
+}
+
+// A named pipe takes no lease, so every open file of every process is looked at.
+TEST(FileInUse, APipeOpenForWritingIsInUse)
+{
+    ScratchFolder folder;
+    const QString path = folder.Path() + "pipe";
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_FALSE(FileInUse(path));
+    const int reader = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(FileInUse(path));
+    const int writer = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    EXPECT_TRUE(FileInUse(path));
+    close(writer);
+    EXPECT_FALSE(FileInUse(path));
+    close(reader);
 }
 
 TEST(FilesInUse, OneLookServesManyFiles)

@@ -44,14 +44,14 @@ int main(int argc, char *argv[])
     const OfficeInstallation &office = InstalledOffice();
     if (!office.Exists())
         return Fail(Tr("LibreOffice is not installed: %1 is missing").arg(office.OfficeBinary()));
-    const OfficeProfile profile(office.setupVersion);
-    if (!profile.Error().isEmpty())
-        return Fail(profile.Error());
+    const std::unique_ptr<OfficeProfile> profile = InstalledOfficeProfile();
+    if (!profile->Error().isEmpty())
+        return Fail(profile->Error());
     const QTemporaryDir outputFolder(QDir::tempPath() + QLatin1String("/wordcnv-XXXXXX"));
     if (!outputFolder.isValid())
         return Fail(Tr("Can't create a temporary folder: %1").arg(outputFolder.errorString()));
 
-    const QStringList officeArguments = PrivateOfficeArguments(profile)
+    const QStringList officeArguments = PrivateOfficeArguments(*profile)
                                         << "--convert-to" << "html:HTML (StarCalc)" << "--outdir"
                                         << outputFolder.path() << source;
     CapturedRun run;
@@ -59,6 +59,7 @@ int main(int argc, char *argv[])
         run = RunAndCapture(office.OfficeBinary(), officeArguments, kOfficeTimeoutSeconds);
         if (run.exitCode != kOfficeRestartExitCode)
             break;
+        profile->KeepAsTemplate();
     }
     if (!run.failure.isEmpty())
         return Fail(run.failure);
