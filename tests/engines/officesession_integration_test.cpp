@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csignal>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -190,4 +191,38 @@ TEST(PrintService, QarvoPrinterPrintsThroughTheOffice)
     EXPECT_EQ(reason, "Can't install Printer Other Printer");
     EXPECT_EQ(PrinterJobCount(kVirtualPrinterName), 0);
     EXPECT_EQ(PrinterJobCount("Other Printer"), -1);
+}
+
+// An office on a new profile ends once and is started again; every later
+// office starts once, from the template that first start left. A second
+// restart would replace the template folder.
+TEST_F(OfficeSessionTest, LaterOfficesStartOnceFromTheFirstStartsTemplate)
+{
+    const QByteArray cache = QFile::encodeName(m_folder.Path() + "cache");
+    qputenv("XDG_CACHE_HOME", cache);
+    struct RestoreCache
+    {
+        ~RestoreCache() { qunsetenv("XDG_CACHE_HOME"); }
+    } restore;
+    const auto FolderIdentity = [](const QString &path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    UnoWordApplicationFactory factory;
+    auto first = factory.Create();
+    ASSERT_TRUE(first.Ok()) << first.error.toStdString();
+    first.value->Quit();
+    const QString templates = m_folder.Path() + "cache/qarvo-converter/";
+    const QStringList made = QDir(templates).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
+    const ino_t madeIdentity = FolderIdentity(templates + made.first());
+
+    for (int later = 0; later < 2; ++later) {
+        auto office = factory.Create();
+        ASSERT_TRUE(office.Ok()) << office.error.toStdString();
+        EXPECT_TRUE(office.value->Version().Ok());
+        office.value->Quit();
+    }
+    EXPECT_EQ(QDir(templates).entryList(QDir::Dirs | QDir::NoDotAndDotDot), made);
+    EXPECT_EQ(FolderIdentity(templates + made.first()), madeIdentity);
 }
