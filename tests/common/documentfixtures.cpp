@@ -1,11 +1,42 @@
 #include "tests/common/documentfixtures.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// What a tool writes to its standard output; empty when it fails to run.
+QString ToolOutput(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return finished ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
+}
+
+} // namespace
 
 QString PdfText(const QString &pdf)
 {
-    QProcess process;
-    process.start("pdftotext", {pdf, "-"});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return ToolOutput("pdftotext", {pdf, "-"});
+}
+
+int PdfPageCount(const QString &pdf, const QString &password)
+{
+    QStringList arguments;
+    if (!password.isEmpty())
+        arguments << "-upw" << password;
+    int exitCode = -1;
+    const QString info = ToolOutput("pdfinfo", arguments << pdf, &exitCode);
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = pages.match(info);
+    return exitCode == 0 && match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString FileType(const QString &path)
+{
+    return ToolOutput("file", {"-b", path}).trimmed();
 }

@@ -12,3 +12,7 @@ inline const QByteArray kMeadowText = "Plain meadow text\n";
 
 // The text of a PDF file (pdftotext), empty when it cannot be read.
 QString PdfText(const QString &pdf);
+// Pages of a PDF file (pdfinfo), opened with the password when one is given; -1 when it is no PDF.
+int PdfPageCount(const QString &pdf, const QString &password = QString());
+// What file(1) says of a file.
+QString FileType(const QString &path);

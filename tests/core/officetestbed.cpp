@@ -4,7 +4,6 @@
 #include "support/processrunner.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,18 +79,6 @@ QString OfficeTestBed::SampleDocx()
     if (m_sampleError.isEmpty())
         m_sample = docx;
     return m_sample;
-}
-
-int PdfPageCount(const QString &pdf)
-{
-    const CapturedRun run = RunAndCapture("pdfinfo", {pdf}, 60);
-    const QRegularExpressionMatch pages = QRegularExpression(R"(Pages:\s+(\d+))").match(run.text);
-    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
-}
-
-QString PdfText(const QString &pdf)
-{
-    return RunAndCapture("pdftotext", {pdf, "-"}, 60).text;
 }
 
 int GhostscriptPageCount(const QString &file)

@@ -6,6 +6,7 @@
 #include "engines/unowordapplicationfactory.h"
 #include "postscript/ghostscriptrenderer.h"
 #include "postscript/outputformatsettings.h"
+#include "tests/common/documentfixtures.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QString>
@@ -42,9 +43,6 @@ private:
     QString m_sampleError;
 };
 
-// Files and pages of conversion results, read with the tools a user has.
-int PdfPageCount(const QString &pdf);
-QString PdfText(const QString &pdf);
 // Pages Ghostscript finds in a PostScript or PDF file.
 int GhostscriptPageCount(const QString &file);
 QByteArray FileStart(const QString &path, int bytes = 16);

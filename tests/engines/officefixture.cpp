@@ -4,21 +4,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
 
 std::unique_ptr<WordApplication> g_office;
-
-QString RunAndRead(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -81,23 +70,6 @@ QByteArray PngPicture()
     // 16 x 16 pixels, red.
     return QByteArray::fromBase64(
         "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAF0lEQVR4nGP4z8BAEiJN9aiGUQ1DSgMAkPn/Afnh+ngAAAAASUVORK5CYII=");
-}
-
-int PdfPageCount(const QString &path)
-{
-    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    const auto match = pages.match(RunAndRead("pdfinfo", {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-QString PdfText(const QString &path)
-{
-    return RunAndRead("pdftotext", {path, "-"});
-}
-
-QString FileType(const QString &path)
-{
-    return RunAndRead("file", {"-b", path}).trimmed();
 }
 
 QList<pid_t> OfficeChildren(pid_t parent)

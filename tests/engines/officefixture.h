@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/wordapplication.h"
+#include "tests/common/documentfixtures.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QList>
@@ -39,13 +40,6 @@ QByteArray ThreePagesRtf();
 QByteArray CommentedRtf();
 // A small PNG picture.
 QByteArray PngPicture();
-
-// Pages of a PDF, by pdfinfo; -1 when it is no PDF.
-int PdfPageCount(const QString &path);
-// The text of a PDF, by pdftotext.
-QString PdfText(const QString &path);
-// What file(1) says of a file.
-QString FileType(const QString &path);
 
 // The office processes a process started (soffice.bin is its child).
 QList<pid_t> OfficeChildren(pid_t parent = getpid());

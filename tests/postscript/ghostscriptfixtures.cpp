@@ -22,24 +22,6 @@ QByteArray BrokenPostScript()
     return "%!PS\n/Helvetica findfont 24 scalefont setfont\n72 720 moveto (unclosed show\n}\nshowpage\n";
 }
 
-int PdfPageCount(const QString &pdf, const QString &password)
-{
-    QStringList arguments;
-    if (!password.isEmpty())
-        arguments << "-upw" << password;
-    const CapturedRun run = RunAndCapture("pdfinfo", arguments << pdf, 60);
-    if (run.exitCode != 0)
-        return -1;
-    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = pages.match(run.text);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-QString PdfText(const QString &pdf)
-{
-    return RunAndCapture("pdftotext", {pdf, "-"}, 60).text;
-}
-
 PpmImage ReadPpm(const QString &path)
 {
     PpmImage image;

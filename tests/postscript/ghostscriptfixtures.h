@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/common/documentfixtures.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,11 +12,6 @@ QByteArray ThreePagePostScript();
 // A PostScript program with a syntax error.
 QByteArray BrokenPostScript();
 
-// The page count that pdfinfo reports, -1 when it cannot read the file.
-int PdfPageCount(const QString &pdf, const QString &password = QString());
-
-// The text of a PDF as pdftotext extracts it.
-QString PdfText(const QString &pdf);
 
 // A binary PPM page image ("P6") as Ghostscript's ppmraw device writes it.
 struct PpmImage
