@@ -6,11 +6,14 @@
 # "Office Processes" at its default and at 1 (and by an earlier build, when
 # given), and by one `soffice --headless --convert-to` invocation over the
 # same files with a new profile of its own. Prints files per second, the
-# ratio to soffice, the program's own CPU time (beyond the office's and
-# Ghostscript's work) as a share of the wall time, and the largest memory of
-# each office process (an office's first start on a new profile ends once and
-# starts again, so it shows twice). Not a test: the figures depend on the machine's load,
-# which is printed with them.
+# ratio to soffice, the CPU time of the whole run (the program, its offices
+# and Ghostscript), the program's own CPU time (beyond the office's and
+# Ghostscript's work) as a share of the wall time and of that whole CPU
+# time, and the largest memory of
+# each office process (an office that starts on a new profile ends once and
+# starts again, so it shows twice: the earlier build's offices, and the first
+# run's on a machine without a profile template). Not a test: the figures
+# depend on the machine's load, which is printed with them.
 #
 # Usage: bench/queue.sh [BUILD_DIR] [EARLIER_PROGRAM_DIR]
 #   FORMATS="12 0 103 -1"  SETS="generated realworld"  narrow a run.
@@ -35,15 +38,18 @@ program_copy() { # FOLDER SOURCE_BIN OFFICE_PROCESSES
 
 # Runs a command, sampling every half second the CPU time of the process
 # itself (its children not counted) and the resident memory of each office
-# process below it. Prints: wall seconds, own CPU seconds, office MiB list.
+# process below it. Prints: wall seconds, own CPU seconds, CPU seconds of the
+# whole run (the process and everything it started: offices, Ghostscript),
+# office MiB list.
 measure() {
-  local start end pid parent samples=$work/samples
+  local start end timer pid="" parent samples=$work/samples
   : >"$samples"
   start=$(date +%s.%N)
-  XDG_RUNTIME_DIR=$work/runtime "$@" >/dev/null 2>&1 &
-  pid=$!
-  while kill -0 "$pid" 2>/dev/null; do
-    if [ -r /proc/$pid/stat ]; then
+  XDG_RUNTIME_DIR=$work/runtime /usr/bin/time -f '%U %S' -o "$work/rusage" "$@" >/dev/null 2>&1 &
+  timer=$!
+  while kill -0 "$timer" 2>/dev/null; do
+    [ -n "$pid" ] || pid=$(pgrep -P "$timer" | head -1 || true)
+    if [ -n "$pid" ] && [ -r /proc/$pid/stat ]; then
       awk '{ sub(/^.*\) /, ""); print "cpu", $12 + $13 }' /proc/$pid/stat >>"$samples" 2>/dev/null || true
       for office in $(pgrep -x soffice.bin); do
         # An office may end between the listing and the look: that is no error.
@@ -55,15 +61,17 @@ measure() {
     fi
     sleep 0.5
   done
-  wait "$pid" || true
+  wait "$timer" || true
   end=$(date +%s.%N)
+  awk '{ print "all", $1 + $2 }' "$work/rusage" >>"$samples"
   awk -v a="$start" -v b="$end" -v hz="$(getconf CLK_TCK)" '
     $1 == "cpu" { cpu = $2 / hz }
+    $1 == "all" { all = $2 }
     $1 == "rss" && $3 > rss[$2] { rss[$2] = $3 }
     END {
       list = ""
       for (p in rss) list = list sprintf("%s%d", list == "" ? "" : ",", rss[p] / 1024)
-      printf "%.2f %.2f %s\n", b - a, cpu, list == "" ? "-" : list
+      printf "%.2f %.2f %.2f %s\n", b - a, cpu, all, list == "" ? "-" : list
     }' "$samples"
 }
 
@@ -87,11 +95,11 @@ documents() { # SET FOLDER
 
 made() { find "$1" -type f 2>/dev/null | wc -l; }
 
-row() { # LABEL COUNT WALL CPU RSS SOFFICE_WALL
-  awk -v l="$1" -v n="$2" -v t="$3" -v c="$4" -v m="$5" -v s="$6" 'BEGIN {
+row() { # LABEL COUNT WALL CPU ALL_CPU RSS SOFFICE_WALL
+  awk -v l="$1" -v n="$2" -v t="$3" -v c="$4" -v a="$5" -v m="$6" -v s="$7" 'BEGIN {
     ratio = s > 0 ? sprintf("%.2f", s / t) : "-"
-    own = c >= 0 ? sprintf("%.1f%%", 100 * c / t) : "-"
-    printf "  %-34s %7.1f s %6.2f files/s  x soffice %5s  own CPU %6s  office MiB %s\n", l, t, n / t, ratio, own, m }'
+    own = c >= 0 ? sprintf("%.1f%% of wall, %.1f%% of all CPU", 100 * c / t, 100 * c / a) : "-"
+    printf "  %-34s %7.1f s %6.2f files/s  x soffice %5s  all CPU %5.1f s  own CPU %s  office MiB %s\n", l, t, n / t, ratio, a, own, m }'
 }
 
 printf 'cores: %s   load average at start: %s\n' "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -103,23 +111,23 @@ for set in $sets; do
   for format in $formats; do
     out=$work/$set/$format
     printf '%s set (%d files) to %s:\n' "$set" "$count" "$format"
-    read -r s_wall _ s_rss < <(measure soffice -env:UserInstallation="file://$out/so-profile" --headless \
+    read -r s_wall _ s_all s_rss < <(measure soffice -env:UserInstallation="file://$out/so-profile" --headless \
       --convert-to "$(soffice_format "$format")" --outdir "$out/soffice" "$work/$set/in"/*)
     for workers in "$default_workers" 1; do
       rm -rf "$out/program"
       program_copy "$out/program" "$build/bin" "$workers"
-      read -r wall cpu rss < <(measure "$out/program/qarvo-converter" "/f:$format" "/d:$out/w$workers" \
+      read -r wall cpu all rss < <(measure "$out/program/qarvo-converter" "/f:$format" "/d:$out/w$workers" \
         "$work/$set/in/$masks")
-      row "queue, $workers office(s), $(made "$out/w$workers") made" "$count" "$wall" "$cpu" "$rss" "$s_wall"
+      row "queue, $workers office(s), $(made "$out/w$workers") made" "$count" "$wall" "$cpu" "$all" "$rss" "$s_wall"
     done
     if [ -n "$earlier" ]; then
       rm -rf "$out/program"
       program_copy "$out/program" "$earlier" ""
-      read -r wall cpu rss < <(measure "$out/program/qarvo-converter" "/f:$format" "/d:$out/earlier" \
+      read -r wall cpu all rss < <(measure "$out/program/qarvo-converter" "/f:$format" "/d:$out/earlier" \
         "$work/$set/in/$masks")
-      row "earlier build, $(made "$out/earlier") made" "$count" "$wall" "$cpu" "$rss" "$s_wall"
+      row "earlier build, $(made "$out/earlier") made" "$count" "$wall" "$cpu" "$all" "$rss" "$s_wall"
     fi
-    row "soffice --convert-to, $(made "$out/soffice") made" "$count" "$s_wall" -1 "$s_rss" "$s_wall"
+    row "soffice --convert-to, $(made "$out/soffice") made" "$count" "$s_wall" -1 "$s_all" "$s_rss" "$s_wall"
   done
 done
 printf 'load average at end: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libreoffice-writer libreoffice-calc libreoffice-dev libreoffice-base-drivers
-  ghostscript poppler-utils file
+  ghostscript poppler-utils file time
   fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-noto-cjk
   libsimpleini-dev libarchive-dev gettext libhiredis-dev redis-server
   googletest libgtest-dev
