@@ -99,7 +99,8 @@ row() { # LABEL COUNT WALL CPU ALL_CPU RSS SOFFICE_WALL
   awk -v l="$1" -v n="$2" -v t="$3" -v c="$4" -v a="$5" -v m="$6" -v s="$7" 'BEGIN {
     ratio = s > 0 ? sprintf("%.2f", s / t) : "-"
     own = c >= 0 ? sprintf("%.1f%% of wall, %.1f%% of all CPU", 100 * c / t, 100 * c / a) : "-"
-    printf "  %-34s %7.1f s %6.2f files/s  x soffice %5s  all CPU %5.1f s  own CPU %s  office MiB %s\n", l, t, n / t, ratio, a, own, m }'
+    printf "  %-34s %7.1f s %6.2f files/s  x soffice %5s  all CPU %5.1f s  own CPU %s  office MiB %s\n",
+      l, t, n / t, ratio, a, own, m }'
 }
 
 printf 'cores: %s   load average at start: %s\n' "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"

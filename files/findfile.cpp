@@ -21,28 +21,6 @@ QString EntryPath(const QString &folder, QStringView name)
     return path;
 }
 
-// A directory mask. A trailing ".*" also accepts names without any dot, so
-// "*.*" lists every entry and "notes.*" finds "notes", as on Windows.
-class DirectoryMask
-{
-public:
-    explicit DirectoryMask(const QString &mask)
-        : m_mask(mask)
-    {
-        if (mask.endsWith(QLatin1String(".*")))
-            m_withoutDotStar.emplace(QStringView(mask).chopped(2));
-    }
-
-    bool Matches(QStringView name) const
-    {
-        return m_mask.Matches(name) || (m_withoutDotStar && !name.contains(u'.') && m_withoutDotStar->Matches(name));
-    }
-
-private:
-    WildcardMask m_mask;
-    std::optional<WildcardMask> m_withoutDotStar;
-};
-
 } // namespace
 
 // The state of one Execute: masks, word lists, attribute mask and abort flag.
@@ -55,6 +33,29 @@ public:
     void WalkTree(const QString &root);
 
 private:
+    // A directory mask. A trailing ".*" also accepts names without any dot, so
+    // "*.*" lists every entry and "notes.*" finds "notes", as on Windows.
+    class DirectoryMask
+    {
+    public:
+        explicit DirectoryMask(const QString &mask)
+            : m_mask(mask)
+        {
+            if (mask.endsWith(QLatin1String(".*")))
+                m_withoutDotStar.emplace(QStringView(mask).chopped(2));
+        }
+
+        bool Matches(QStringView name) const
+        {
+            return m_mask.Matches(name)
+                   || (m_withoutDotStar && !name.contains(u'.') && m_withoutDotStar->Matches(name));
+        }
+
+    private:
+        WildcardMask m_mask;
+        std::optional<WildcardMask> m_withoutDotStar;
+    };
+
     // Calls OnNewPath; false when the search was aborted.
     bool EnterFolder(const QString &folder);
     void SearchListing(const QString &folder, FolderListing &listing);
