@@ -22,15 +22,6 @@ QString BatchConverter::StartSession()
     }
 }
 
-namespace {
-std::shared_future<ConversionEnd> Ended(const QString &error)
-{
-    std::promise<ConversionEnd> ended;
-    ended.set_value({error, {}});
-    return ended.get_future().share();
-}
-} // namespace
-
 void BatchConverter::Run(BatchJobs &jobs, const std::function<bool()> &stopRequested, BatchReport &report)
 {
     // At most one file in flight behind the one the office works on, so
@@ -59,7 +50,7 @@ BatchConverter::StartedFile BatchConverter::StartOneFile(const FileJob &job,
                                                          BatchReport &report)
 {
     if (QString error = WaitForWriters(job, stopRequested, report); !error.isEmpty())
-        return {job, {}, Ended(error)};
+        return {job, {}, EndedConversion({error, {}})};
     const FileStamp read = FileStamp::Of(job.progress.source);
     return {job, read, StartConversion(job)};
 }
@@ -81,7 +72,7 @@ std::shared_future<ConversionEnd> BatchConverter::StartConversion(const FileJob 
                                          job.options);
     } catch (const std::exception &exception) {
         const QString error = QString::fromUtf8(exception.what());
-        return Ended(error.isEmpty() ? Tr("unknown failure") : error);
+        return EndedConversion({error.isEmpty() ? Tr("unknown failure") : error, {}});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <future>
+#include <utility>
 
 // How one conversion ended: an error text, empty when it converted, and the
 // files it wrote, where they are now: only these prove a conversion.
@@ -13,6 +14,14 @@ struct ConversionEnd
     QString error;
     QStringList writtenFiles;
 };
+
+// A conversion that has already ended.
+inline std::shared_future<ConversionEnd> EndedConversion(ConversionEnd end)
+{
+    std::promise<ConversionEnd> ended;
+    ended.set_value(std::move(end));
+    return ended.get_future().share();
+}
 
 // What a batch needs from the converter below it: the office session and the
 // per-file dispatcher. Texts are errors; empty means success.
@@ -35,9 +44,7 @@ public:
     virtual std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
                                                               int formatNumber, const ConversionOptions &options)
     {
-        std::promise<ConversionEnd> ended;
         const QString error = ConvertDocument(source, destination, formatNumber, options);
-        ended.set_value({error, error.isEmpty() ? WrittenFiles() : QStringList()});
-        return ended.get_future().share();
+        return EndedConversion({error, error.isEmpty() ? WrittenFiles() : QStringList()});
     }
 };

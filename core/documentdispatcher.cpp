@@ -76,13 +76,6 @@ QString WrittenPages(const QString &stagedDestination)
     return QString();
 }
 
-std::shared_future<ConversionEnd> Ended(ConversionEnd end)
-{
-    std::promise<ConversionEnd> ended;
-    ended.set_value(std::move(end));
-    return ended.get_future().share();
-}
-
 // Moves the outputs of a conversion into place when it succeeded.
 ConversionEnd Committed(StagedOutput &staged, const QString &error)
 {
@@ -169,7 +162,7 @@ std::shared_future<ConversionEnd> DocumentDispatcher::StartConversion(const QStr
     const QString bracketFreeSource = ReplaceBrackets(source);
     const QString bracketFreeDestination = WrittenDestination(destination);
     if (SamePath(bracketFreeSource, bracketFreeDestination) || SamePath(source, destination))
-        return Ended({Tr("Destination File Name can't be same as Source File Name"), {}});
+        return EndedConversion({Tr("Destination File Name can't be same as Source File Name"), {}});
 
     QString workSource = source;
     QString sourceCopy;
@@ -183,13 +176,13 @@ std::shared_future<ConversionEnd> DocumentDispatcher::StartConversion(const QStr
             const QString copy = folder + QFileInfo(bracketFreeSource).fileName();
             const QDeadlineTimer deadline{m_settings.waitBound};
             if (folder.isEmpty() || !CopyFileWithRetry(source, copy, [&deadline] { return deadline.hasExpired(); }))
-                return Ended({Tr("can not copy %1 to %2").arg(source, copy), {}});
+                return EndedConversion({Tr("can not copy %1 to %2").arg(source, copy), {}});
             sourceCopy = copy;
             workSource = copy;
         }
         return Convert(workSource, bracketFreeDestination, formatNumber, options);
     } catch (const std::exception &error) {
-        return Ended({QString::fromLocal8Bit(error.what()), {}});
+        return EndedConversion({QString::fromLocal8Bit(error.what()), {}});
     }
 }
 
@@ -198,16 +191,16 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
 {
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder))
-        return Ended({Tr("%1 directory can't be created").arg(folder), {}});
+        return EndedConversion({Tr("%1 directory can't be created").arg(folder), {}});
 
     auto staged = std::make_shared<StagedOutput>(destination);
     if (QString error = staged->Error(); !error.isEmpty())
-        return Ended({error, {}});
+        return EndedConversion({error, {}});
     m_ghostscriptPass = nullptr;
     const QString error = ConvertRoute(source, *staged, formatNumber, options);
     std::function<QString()> pass = std::exchange(m_ghostscriptPass, nullptr);
     if (!error.isEmpty() || !pass)
-        return Ended(Committed(*staged, error));
+        return EndedConversion(Committed(*staged, error));
     // The pass before this one ends first: one Ghostscript run and two print
     // files at most, whatever the batch.
     auto run = [pass = std::move(pass), staged, before = m_passInFlight]() mutable {

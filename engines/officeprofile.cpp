@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QUrl>
 
+namespace {
+
+// The settings a new profile starts with, for an office of setupVersion.
 // Without the last version the office treats every start as its first after
 // an update and runs seconds of graphics self-tests; recovery and the
 // alien-format warning have no use in an office nobody sees; the preview
@@ -31,6 +34,8 @@ QByteArray OfficeProfileSeed(const QString &setupVersion)
         .arg(items)
         .toUtf8();
 }
+
+} // namespace
 
 OfficeProfile::OfficeProfile(const QByteArray &seed, OfficeProfileTemplate profileTemplate)
     : m_dir(TempFolder() + "office-XXXXXX")

@@ -11,9 +11,6 @@
 // An office started on a new profile ends once with this code and asks to be started again.
 inline constexpr int kOfficeRestartExitCode = 81;
 
-// The settings a new profile starts with, for an office of setupVersion.
-QByteArray OfficeProfileSeed(const QString &setupVersion);
-
 // A private user profile in a temporary folder: a copy of the template when
 // there is one, else seeded so that the office skips its first-start work;
 // removed with the object.
