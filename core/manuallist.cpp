@@ -23,8 +23,10 @@ QPair<QString, QString> RuleParts(const QString &rule)
         return {};
     QString body = rule.mid(open + 1);
     QString words;
-    const qsizetype wordsStart = body.lastIndexOf(QLatin1String(")<-"));
-    if (body.endsWith(QLatin1String("->")) && wordsStart >= 0 && body.size() - wordsStart >= 5) {
+    // The opening marker must end before the closing "->": words such as "a)<"
+    // make a ")<-" that overlaps it.
+    const qsizetype wordsStart = body.size() >= 5 ? body.lastIndexOf(QLatin1String(")<-"), body.size() - 5) : -1;
+    if (body.endsWith(QLatin1String("->")) && wordsStart >= 0) {
         words = body.mid(wordsStart + 3, body.size() - wordsStart - 5);
         body.truncate(wordsStart + 1);
     }

@@ -40,6 +40,7 @@ TEST(ManualList, RuleGivesBackMasksAndWordsThatHoldItsMarkers)
         {false, "a)b(c", ""},
         {true, "x)<-y->", "(draft)->z"},
         {false, "", "a)"},
+        {true, "*.doc", "old)<"},
     };
     for (const auto &c : cases) {
         const QString rule = ManualList::FolderRule(c.subFolders, c.masks, c.words);
