@@ -157,5 +157,8 @@ QString SetPackageMainPartType(const QString &path, const QString &mainPartType)
     else
         override.insert(QStringLiteral("<Override").size(), ' ' + attribute);
     text.replace(element.capturedStart(), element.capturedLength(), override);
+    // In a malformed override a quoted value can swallow the part's name: no success without the type in place.
+    if (MainPartType(text.toUtf8()) != mainPartType)
+        return Tr("Can't set the type of the main document part of %1").arg(path);
     return ReplaceZipEntry(path, kContentTypesEntry, text.toUtf8());
 }

@@ -82,13 +82,19 @@ bool ReferenceMatch(const std::vector<Element> &elements, const std::u32string &
     }
     return reachable[text.size()];
 }
+// The first characters of a text, never half of a surrogate pair: names
+// read from the disk never hold one.
+QString Head(const QString &text, qsizetype length)
+{
+    return text.left(length < text.size() && text.at(length - 1).isHighSurrogate() ? length - 1 : length);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const FuzzFields fields(data, size);
-    const QString mask = fields.Text(0).left(200);
-    const QString text = fields.Text(1).left(200);
+    const QString mask = Head(fields.Text(0), 200);
+    const QString text = Head(fields.Text(1), 200);
     const bool unclosedInvalid = fields.Number(2) & 1;
     const WildcardMask wildcard(mask, unclosedInvalid ? WildcardMask::UnclosedSet::Invalid
                                                       : WildcardMask::UnclosedSet::Literal);
