@@ -11,5 +11,6 @@ QString GhostscriptRenderer::RunGhostscript(const QString &program, const QStrin
                                             const GhostscriptOutput &settings, GhostscriptInput inputKind,
                                             const std::function<bool()> &stopRequested)
 {
-    return ::RunGhostscript(program, input, output, settings, inputKind, m_timeoutSeconds, stopRequested);
+    return ::RunGhostscript(program, input, output, settings, inputKind, m_timeoutSeconds, stopRequested,
+                           m_processes == Processes::KeptRunning ? &m_servers : nullptr);
 }

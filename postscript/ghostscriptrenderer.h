@@ -1,14 +1,22 @@
 #pragma once
 
 #include "core/postscriptrenderer.h"
+#include "postscript/ghostscriptserverpool.h"
 #include "support/processrunner.h"
 
 // The Ghostscript runner behind the renderer interface of the conversion core.
 class GhostscriptRenderer : public PostScriptRenderer
 {
 public:
-    explicit GhostscriptRenderer(int timeoutSeconds = kDefaultProgramTimeoutSeconds)
+    // How the office's print files reach Ghostscript: through Ghostscripts
+    // kept running (the fast way), or each through a run of its own, whose
+    // command line names the file.
+    enum class Processes { KeptRunning, OnePerRun };
+
+    explicit GhostscriptRenderer(int timeoutSeconds = kDefaultProgramTimeoutSeconds,
+                                 Processes processes = Processes::KeptRunning)
         : m_timeoutSeconds(timeoutSeconds)
+        , m_processes(processes)
     {
     }
     QString LocateGhostscript() override;
@@ -18,4 +26,6 @@ public:
 
 private:
     int m_timeoutSeconds;
+    Processes m_processes;
+    GhostscriptServerPool m_servers;
 };

@@ -2,6 +2,7 @@
 
 #include "core/outputfiles.h"
 
+#include "postscript/ghostscriptserverpool.h"
 #include "postscript/watermark.h"
 #include "support/applicationdir.h"
 #include "support/programtempfolder.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace {
 bool IsStamped(const QString &input, GhostscriptInput inputKind)
@@ -53,6 +55,28 @@ QString KeepPlainNameForOnePage(const QString &firstPage, const QString &secondP
     if (!page.rename(plainName))
         return Tr("Can't move %1 to %2: %3").arg(firstPage, plainName, page.errorString());
     return QString();
+}
+
+// A Ghostscript run of the job's own.
+CapturedRun RunOnce(const QString &program, const QStringList &deviceArguments, const QString &outputPath,
+                    const QStringList &inputs, int timeoutSeconds, const std::function<bool()> &stopRequested)
+{
+    QStringList arguments{QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER")};
+    // The device arguments may hold the PDF passwords: they go through a file
+    // that only this user can read, never onto the process list.
+    QTemporaryFile argumentFile(TempFolder() + QStringLiteral("gs-XXXXXX.args"));
+    if (!deviceArguments.isEmpty()) {
+        const QByteArray text = GhostscriptArgumentFile(deviceArguments);
+        if (!argumentFile.open() || argumentFile.write(text) != text.size() || !argumentFile.flush()) {
+            CapturedRun unsaved;
+            unsaved.text = Tr("can not save %1").arg(argumentFile.fileName());
+            return unsaved;
+        }
+        argumentFile.close();
+        arguments << '@' + argumentFile.fileName();
+    }
+    arguments << "-sOutputFile=" + outputPath << inputs;
+    return RunAndCapture(program, arguments, timeoutSeconds, stopRequested);
 }
 
 QString LastOutputLine(const QString &capturedOutput)
@@ -125,7 +149,7 @@ QByteArray GhostscriptArgumentFile(const QStringList &words)
 
 QString RunGhostscript(const QString &program, const QString &input, const QString &output,
                        const GhostscriptOutput &settings, GhostscriptInput inputKind, int timeoutSeconds,
-                       const std::function<bool()> &stopRequested)
+                       const std::function<bool()> &stopRequested, GhostscriptServerPool *servers)
 {
     if (!QFileInfo::exists(input))
         return Tr("SourceFile=%1 does not exist").arg(input);
@@ -145,24 +169,17 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     // Ghostscript expands "%" in the output name only; input names are taken as they are.
     const QString outputPath = GhostscriptOutputPath(QFileInfo(output).absoluteFilePath(), pagePattern);
 
-    QStringList arguments{QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER")};
-    // The device arguments may hold the PDF passwords: they go through a file
-    // that only this user can read, never onto the process list.
-    QTemporaryFile argumentFile(TempFolder() + QStringLiteral("gs-XXXXXX.args"));
-    if (!deviceArguments.isEmpty()) {
-        const QByteArray text = GhostscriptArgumentFile(deviceArguments);
-        if (!argumentFile.open() || argumentFile.write(text) != text.size() || !argumentFile.flush())
-            return Tr("can not save %1").arg(argumentFile.fileName());
-        argumentFile.close();
-        arguments << '@' + argumentFile.fileName();
-    }
-    arguments << "-sOutputFile=" + outputPath;
-    if (stampFile)
-        arguments << stampFile->fileName();
     // Absolute, so that no input name can pass for an option.
-    arguments << QFileInfo(input).absoluteFilePath();
-
-    const CapturedRun run = RunAndCapture(program, arguments, timeoutSeconds, stopRequested);
+    QStringList inputs{QFileInfo(input).absoluteFilePath()};
+    if (stampFile)
+        inputs.prepend(stampFile->fileName());
+    std::optional<CapturedRun> served;
+    // Only the office's own print files in our temporary folder, and only runs with one output file.
+    if (servers && inputKind == GhostscriptInput::PrintFile && inputs.constLast().startsWith(TempFolder()) &&
+        pagePattern.isEmpty())
+        served = servers->Run(program, deviceArguments, inputs, outputPath, timeoutSeconds, stopRequested);
+    const CapturedRun run =
+        served ? *served : RunOnce(program, deviceArguments, outputPath, inputs, timeoutSeconds, stopRequested);
     if (run.outcome == CapturedRun::Outcome::NotStarted)
         return run.text;
     const QString error = GhostscriptErrorText(run.text);

@@ -32,18 +32,32 @@ void KillProcessGroup(QProcess &process)
     process.waitForFinished(kReapMilliseconds);
 }
 
-QString WithCrLfLineEnds(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace('\n', QStringLiteral("\r\n"));
-    return text;
-}
-
 QString ProgramFolder(const QString &program)
 {
     return program.contains('/') ? QFileInfo(program).absolutePath() : QString();
 }
 } // namespace
+
+QString CapturedOutputText(const QByteArray &output)
+{
+    QString text = QString::fromUtf8(output);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace('\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+QString CapturedRunFailure(CapturedRun::Outcome outcome, const QString &program, int timeoutSeconds)
+{
+    switch (outcome) {
+    case CapturedRun::Outcome::Crashed: return Tr("\"%1\" ended abnormally").arg(program);
+    case CapturedRun::Outcome::TimedOut:
+        return Tr("\"%1\" did not end within %2 seconds and was stopped").arg(program).arg(timeoutSeconds);
+    case CapturedRun::Outcome::Stopped: return Tr("\"%1\" was stopped").arg(program);
+    case CapturedRun::Outcome::Finished:
+    case CapturedRun::Outcome::NotStarted: break;
+    }
+    return QString();
+}
 
 QString CommandLineText(const QString &program, const QStringList &arguments)
 {
@@ -117,23 +131,10 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, 
         KillProcessGroup(process);
     // Whatever the program wrote before it ended is still waiting in the pipe.
     output += process.readAllStandardOutput();
-    run.text = WithCrLfLineEnds(QString::fromUtf8(output));
+    run.text = CapturedOutputText(output);
 
-    switch (run.outcome) {
-    case CapturedRun::Outcome::Finished:
+    if (run.outcome == CapturedRun::Outcome::Finished)
         run.exitCode = process.exitCode();
-        break;
-    case CapturedRun::Outcome::Crashed:
-        run.failure = Tr("\"%1\" ended abnormally").arg(program);
-        break;
-    case CapturedRun::Outcome::TimedOut:
-        run.failure = Tr("\"%1\" did not end within %2 seconds and was stopped").arg(program).arg(seconds);
-        break;
-    case CapturedRun::Outcome::Stopped:
-        run.failure = Tr("\"%1\" was stopped").arg(program);
-        break;
-    case CapturedRun::Outcome::NotStarted:
-        break;
-    }
+    run.failure = CapturedRunFailure(run.outcome, program, seconds);
     return run;
 }

@@ -35,5 +35,12 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments,
                           int timeoutSeconds = kDefaultProgramTimeoutSeconds,
                           const std::function<bool()> &stopRequested = {});
 
+// A program's output as CapturedRun::text holds it: lines ending in CR LF.
+QString CapturedOutputText(const QByteArray &output);
+
+// A run's failure worded for a user; empty for a run that ended by itself
+// (Finished) and for one that never started (its text says why).
+QString CapturedRunFailure(CapturedRun::Outcome outcome, const QString &program, int timeoutSeconds);
+
 // The program and its arguments as one readable line (for messages).
 QString CommandLineText(const QString &program, const QStringList &arguments);

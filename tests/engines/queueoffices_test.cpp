@@ -208,8 +208,10 @@ protected:
     ScratchFolder folder;
     ConversionLog log;
     UnoWordApplicationFactory factory;
-    // A Ghostscript pass that never ends fails a test within a minute.
-    GhostscriptRenderer renderer{60};
+    // A Ghostscript pass that never ends fails a test within a minute. The
+    // faulty Ghostscript picks its faults by the file on its command line, so
+    // each pass runs one of its own.
+    GhostscriptRenderer renderer{60, GhostscriptRenderer::Processes::OnePerRun};
 };
 } // namespace
 

@@ -1,0 +1,233 @@
+#include "postscript/ghostscriptserver.h"
+
+#include "postscript/ghostscriptrunner.h"
+#include "support/programtempfolder.h"
+#include "support/translation.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QUuid>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// One pass waits this long for output, then checks the bound and the stop request.
+constexpr int kPassMilliseconds = 10;
+
+// A PostScript string literal of a path: only its delimiters, the escape and
+// bytes outside printable ASCII are escaped, so any name arrives as it is.
+QByteArray PostScriptString(const QString &text)
+{
+    QByteArray literal("(");
+    for (const char c : QFile::encodeName(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '(' || c == ')' || c == '\\')
+            literal += '\\';
+        if (byte < 0x20 || byte >= 0x7f)
+            literal += '\\' + QByteArray::number(byte, 8).rightJustified(3, '0');
+        else
+            literal += c;
+    }
+    return literal + ')';
+}
+
+bool WriteAll(int socket, const QByteArray &bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+// Pointers into the words for exec, made before the fork: after it the child
+// may only make calls that are safe there.
+std::vector<char *> ExecVector(std::vector<QByteArray> &words)
+{
+    std::vector<char *> vector;
+    for (QByteArray &word : words)
+        vector.push_back(word.data());
+    vector.push_back(nullptr);
+    return vector;
+}
+} // namespace
+
+GhostscriptServer::GhostscriptServer(const QString &program, const QStringList &deviceArguments)
+    : m_program(program)
+    , m_deviceArguments(deviceArguments)
+    , m_folder(TempFolder() + QStringLiteral("gs-server-XXXXXX"))
+    , m_jobEnd("QARVO-JOB-END-" + QUuid::createUuid().toByteArray(QUuid::Id128))
+{
+    Start();
+}
+
+GhostscriptServer::~GhostscriptServer()
+{
+    Kill();
+}
+
+void GhostscriptServer::Start()
+{
+    if (!m_folder.isValid())
+        return;
+    const QString jobs = m_folder.filePath(QStringLiteral("jobs.ps"));
+    if (!QFile::copy(QStringLiteral(":/postscript/jobserver.ps"), jobs))
+        return;
+    // Each job reads in the program's temporary folder, where the print files
+    // and stamps are, and writes in this folder only; Run moves its output into place.
+    // Neither -dBATCH nor "-": after the procedures Ghostscript reads its
+    // standard input line by line as it comes ("-" would wait for whole blocks).
+    QStringList arguments{QStringLiteral("-dNOPAUSE"), QStringLiteral("-dNOPROMPT"), QStringLiteral("-dSAFER"),
+                          "--permit-file-read=" + TempFolder() + '*', "--permit-file-write=" + m_folder.path() + '/',
+                          "-sQarvoJobEnd=" + QString::fromLatin1(m_jobEnd)};
+    if (!m_deviceArguments.isEmpty()) {
+        // The device arguments may hold the PDF passwords: never on the process list.
+        QFile argumentFile(m_folder.filePath(QStringLiteral("device.args")));
+        const QByteArray text = GhostscriptArgumentFile(m_deviceArguments);
+        if (!argumentFile.open(QIODevice::WriteOnly) || argumentFile.write(text) != text.size())
+            return;
+        arguments << '@' + argumentFile.fileName();
+    }
+    arguments << QStringLiteral("-sOutputFile=/dev/null") << jobs;
+
+    std::vector<QByteArray> words{QFile::encodeName(m_program)};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toUtf8());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), m_folder.path());
+    std::vector<QByteArray> variables;
+    for (const QString &variable : environment.toStringList())
+        variables.push_back(variable.toUtf8());
+    const std::vector<char *> argv = ExecVector(words);
+    const std::vector<char *> envp = ExecVector(variables);
+
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+        return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A process group of its own, so that a kill reaches all of it. No
+        // parent-death signal: it follows the thread that forks, and passes
+        // run on short-lived threads. When this process ends, so does the
+        // server's standard input, and Ghostscript ends at its end.
+        ::setsid();
+        ::dup2(sockets[1], STDIN_FILENO);
+        ::dup2(sockets[1], STDOUT_FILENO);
+        ::dup2(sockets[1], STDERR_FILENO);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(sockets[1]);
+    if (pid < 0) {
+        ::close(sockets[0]);
+        return;
+    }
+    m_pid = pid;
+    m_socket = sockets[0];
+}
+
+void GhostscriptServer::Kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(-m_pid, SIGKILL);
+    while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    ::close(m_socket);
+    m_pid = -1;
+    m_socket = -1;
+}
+
+CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &output, int timeoutSeconds,
+                                   const std::function<bool()> &stopRequested)
+{
+    CapturedRun run;
+    if (!IsRunning())
+        return run;
+    const QString written = m_folder.filePath(QStringLiteral("job-output"));
+    QFile::remove(written);
+    QByteArray job("[");
+    for (const QString &input : inputs)
+        job += PostScriptString(input) + ' ';
+    job += "] " + PostScriptString(written) + " QarvoJob\n";
+    if (!WriteAll(m_socket, job)) {
+        Kill();
+        run.outcome = CapturedRun::Outcome::Crashed;
+        run.failure = CapturedRunFailure(run.outcome, m_program, timeoutSeconds);
+        return run;
+    }
+    // A leading line break lets the end line be found at the very start too.
+    QByteArray text("\n");
+    const int seconds = timeoutSeconds > 0 ? timeoutSeconds : kDefaultProgramTimeoutSeconds;
+    const int status = ReadJobOutput(text, seconds, stopRequested, run);
+    text.remove(0, 1);
+    if (status < 0) {
+        Kill();
+        run.text = CapturedOutputText(text);
+        run.failure = CapturedRunFailure(run.outcome, m_program, seconds);
+        return run;
+    }
+    run.outcome = CapturedRun::Outcome::Finished;
+    run.exitCode = status;
+    // What a failed job wrote is no output.
+    if (status == 0 && QFile::exists(written)) {
+        QFile::remove(output);
+        QFile file(written);
+        // Across file systems this is a copy, which can fail on a full disk:
+        // worded as Ghostscript words its errors, so it is reported as one.
+        if (!file.rename(output)) {
+            text += "Error: " + Tr("Can't move %1 to %2: %3").arg(written, output, file.errorString()).toUtf8() + '\n';
+            run.exitCode = 1;
+        }
+    }
+    run.text = CapturedOutputText(text);
+    return run;
+}
+
+int GhostscriptServer::ReadJobOutput(QByteArray &output, int timeoutSeconds,
+                                     const std::function<bool()> &stopRequested, CapturedRun &run)
+{
+    const QDeadlineTimer deadline{std::chrono::seconds(timeoutSeconds)};
+    const QByteArray endLine = '\n' + m_jobEnd + ' ';
+    for (;;) {
+        pollfd ready{m_socket, POLLIN, 0};
+        if (::poll(&ready, 1, kPassMilliseconds) > 0) {
+            char buffer[16384];
+            const ssize_t n = ::read(m_socket, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+                run.outcome = CapturedRun::Outcome::Crashed;
+                return -1;
+            }
+            if (n > 0)
+                output.append(buffer, n);
+            const qsizetype at = output.indexOf(endLine);
+            const qsizetype lineEnd = at < 0 ? -1 : output.indexOf('\n', at + endLine.size());
+            if (lineEnd >= 0) {
+                const int status = output.mid(at + endLine.size(), lineEnd - at - endLine.size()).trimmed().toInt();
+                output.truncate(at);
+                return status;
+            }
+        }
+        if (deadline.hasExpired()) {
+            run.outcome = CapturedRun::Outcome::TimedOut;
+            return -1;
+        }
+        if (stopRequested && stopRequested()) {
+            run.outcome = CapturedRun::Outcome::Stopped;
+            return -1;
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "support/processrunner.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sys/types.h>
+
+// One Ghostscript that stays up and converts job after job: most of a short
+// job is Ghostscript's own start, which this pays once. Every job writes
+// through a fresh copy of the device set up at the start, inside save and
+// restore, so nothing of one document reaches the next. Meant for the
+// office's own print files only: a PostScript program from outside could
+// reach into later jobs through the interpreter they share.
+class GhostscriptServer
+{
+public:
+    GhostscriptServer(const QString &program, const QStringList &deviceArguments);
+    ~GhostscriptServer();
+    GhostscriptServer(const GhostscriptServer &) = delete;
+    GhostscriptServer &operator=(const GhostscriptServer &) = delete;
+
+    bool IsRunning() const { return m_pid > 0; }
+    bool Serves(const QString &program, const QStringList &deviceArguments) const
+    {
+        return program == m_program && deviceArguments == m_deviceArguments;
+    }
+    // Runs the inputs in order into one output file, as one Ghostscript run
+    // of them would. A job that outlives timeoutSeconds, or is stopped,
+    // takes the server down with it.
+    CapturedRun Run(const QStringList &inputs, const QString &output, int timeoutSeconds,
+                    const std::function<bool()> &stopRequested);
+
+private:
+    void Start();
+    void Kill();
+    // Reads until the job's end line; its status, or -1 when the run ended otherwise.
+    int ReadJobOutput(QByteArray &output, int timeoutSeconds, const std::function<bool()> &stopRequested,
+                      CapturedRun &run);
+
+    QString m_program;
+    QStringList m_deviceArguments;
+    QTemporaryDir m_folder;
+    QByteArray m_jobEnd;
+    pid_t m_pid = -1;
+    int m_socket = -1;
+};

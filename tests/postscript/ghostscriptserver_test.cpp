@@ -1,0 +1,196 @@
+#include "postscript/ghostscriptrunner.h"
+#include "postscript/ghostscriptserver.h"
+#include "postscript/ghostscriptserverpool.h"
+#include "postscript/outputformatsettings.h"
+#include "support/programtempfolder.h"
+#include "tests/common/scratchfolder.h"
+#include "tests/postscript/ghostscriptfixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+const QByteArray kOnePage = "%!PS\n/Helvetica findfont 24 scalefont setfont 72 700 moveto (Only leaf) show showpage\n";
+
+// The Ghostscript processes this test process started and has not reaped.
+QStringList GhostscriptChildren()
+{
+    QStringList children;
+    const QString parent = QString::number(::getpid());
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromUtf8(stat.readAll());
+        const QStringList after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(gs)") && after.size() > 1 && after.at(1) == parent)
+            children << pid;
+    }
+    return children;
+}
+
+class GhostscriptServerRuns : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_gs.isEmpty()) << "Ghostscript is not installed";
+        ASSERT_TRUE(m_work.isValid());
+        m_threePages = PrintFile("three.pdf", ThreePagePostScript());
+        m_onePage = PrintFile("one.pdf", kOnePage);
+    }
+
+    // A PDF in the program's temporary folder, where the office's print files are.
+    QString PrintFile(const QString &name, const QByteArray &program)
+    {
+        const QString source = m_work.filePath(name + ".ps");
+        QFile file(source);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(program) == program.size());
+        file.close();
+        const QString pdf = m_work.filePath(name);
+        EXPECT_EQ(RunGhostscript(m_gs, source, pdf, GhostscriptOutput{{"-sDEVICE=pdfwrite"}}), QString());
+        return pdf;
+    }
+
+    const QString m_gs = LocateGhostscript();
+    QTemporaryDir m_work{TempFolder() + "server-test-XXXXXX"};
+    ScratchFolder m_out;
+    QString m_threePages;
+    QString m_onePage;
+};
+
+TEST_F(GhostscriptServerRuns, EachJobGetsOnlyItsOwnDocument)
+{
+    GhostscriptServer server(m_gs, {"-sDEVICE=pdfwrite"});
+    ASSERT_TRUE(server.IsRunning());
+    const struct
+    {
+        QString input;
+        int pages;
+        QString text;
+        QString foreign;
+    } jobs[] = {
+        {m_threePages, 3, "Page three", "Only leaf"},
+        {m_onePage, 1, "Only leaf", "Page"},
+        {m_threePages, 3, "Page two", "Only leaf"},
+    };
+    int number = 0;
+    for (const auto &job : jobs) {
+        const QString output = m_out.Path() + QString("job%1.pdf").arg(++number);
+        const CapturedRun run = server.Run({job.input}, output, 60, {});
+        SCOPED_TRACE(run.text.toStdString());
+        EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(PdfPageCount(output), job.pages);
+        EXPECT_TRUE(PdfText(output).contains(job.text));
+        EXPECT_FALSE(PdfText(output).contains(job.foreign));
+    }
+    EXPECT_EQ(GhostscriptChildren().size(), 1);
+}
+
+TEST_F(GhostscriptServerRuns, AFailedJobIsReportedInGhostscriptsWordsAndTheNextJobRuns)
+{
+    GhostscriptServer server(m_gs, {"-sDEVICE=pdfwrite"});
+    const CapturedRun failed = server.Run({m_work.filePath("missing.pdf")}, m_out.Path() + "failed.pdf", 60, {});
+    EXPECT_EQ(failed.outcome, CapturedRun::Outcome::Finished);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(GhostscriptErrorText(failed.text).contains("undefinedfilename")) << failed.text.toStdString();
+    EXPECT_FALSE(m_out.Exists("failed.pdf"));
+
+    const CapturedRun next = server.Run({m_onePage}, m_out.Path() + "next.pdf", 60, {});
+    EXPECT_EQ(next.exitCode, 0) << next.text.toStdString();
+    EXPECT_EQ(PdfPageCount(m_out.Path() + "next.pdf"), 1);
+}
+
+TEST_F(GhostscriptServerRuns, AHungJobTakesTheServerDownAtTheBoundOrTheStop)
+{
+    QFile endless(m_work.filePath("endless.ps"));
+    ASSERT_TRUE(endless.open(QIODevice::WriteOnly) && endless.write("%!PS\n{} loop\n") > 0);
+    endless.close();
+    const struct
+    {
+        int timeoutSeconds;
+        bool stop;
+        CapturedRun::Outcome outcome;
+        const char *failure;
+    } cases[] = {
+        {1, false, CapturedRun::Outcome::TimedOut, "did not end within 1 seconds"},
+        {60, true, CapturedRun::Outcome::Stopped, "was stopped"},
+    };
+    for (const auto &c : cases) {
+        GhostscriptServer server(m_gs, {"-sDEVICE=pdfwrite"});
+        int asked = 0;
+        const CapturedRun run = server.Run({endless.fileName()}, m_out.Path() + "endless.pdf", c.timeoutSeconds,
+                                           [&] { return c.stop && ++asked > 20; });
+        EXPECT_EQ(run.outcome, c.outcome);
+        EXPECT_TRUE(run.failure.contains(c.failure)) << run.failure.toStdString();
+        EXPECT_FALSE(server.IsRunning());
+        EXPECT_TRUE(GhostscriptChildren().isEmpty());
+    }
+}
+
+TEST_F(GhostscriptServerRuns, ThePoolKeepsOneServerForEachSettings)
+{
+    GhostscriptOutput plain{{"-sDEVICE=pdfwrite"}};
+    GhostscriptOutput secret{{"-sDEVICE=pdfwrite", "-dEncryptionR=3", "-dKeyLength=128", "-sOwnerPassword=o",
+                              "-sUserPassword=a (b)\\"}};
+    {
+        GhostscriptServerPool pool;
+        QStringList servers;
+        for (const QString &name : {"a.pdf", "b.pdf"}) {
+            const QString output = m_out.Path() + name;
+            EXPECT_EQ(RunGhostscript(m_gs, m_threePages, output, plain, GhostscriptInput::PrintFile, 60, {}, &pool),
+                      QString());
+            EXPECT_EQ(PdfPageCount(output), 3);
+            servers << GhostscriptChildren();
+        }
+        ASSERT_EQ(servers.size(), 2);
+        EXPECT_EQ(servers.at(0), servers.at(1));
+
+        const QString output = m_out.Path() + "secret.pdf";
+        EXPECT_EQ(RunGhostscript(m_gs, m_onePage, output, secret, GhostscriptInput::PrintFile, 60, {}, &pool)
+                      .toStdString(),
+                  "");
+        EXPECT_EQ(PdfPageCount(output), -1);
+        EXPECT_EQ(PdfPageCount(output, "a (b)\\"), 1);
+        EXPECT_EQ(GhostscriptChildren().size(), 2);
+    }
+    EXPECT_TRUE(GhostscriptChildren().isEmpty());
+}
+
+TEST_F(GhostscriptServerRuns, AWatermarkIsStampedOnEveryPageOfEveryJob)
+{
+    OutputFormatSettings settings;
+    settings.watermark.text = "CONFIDENTIAL";
+    settings.watermark.fontSize = "72";
+    settings.watermark.fontColor = 255; // red
+    settings.Apply();
+    GhostscriptServerPool pool;
+    for (const QString &name : {"first", "second"}) {
+        const QString output = m_out.Path() + name + ".pdf";
+        EXPECT_EQ(RunGhostscript(m_gs, m_threePages, output, settings.GhostscriptOutputOf(-1),
+                                 GhostscriptInput::PrintFile, 60, {}, &pool),
+                  QString());
+        const CapturedRun render = RunAndCapture(m_gs, {"-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=ppmraw", "-r36",
+                                                        "-sOutputFile=" + m_out.Path() + name + "-%d.ppm", output});
+        ASSERT_EQ(render.exitCode, 0) << render.text.toStdString();
+        for (int page = 1; page <= 3; ++page) {
+            const RedPixels red = CountRedPixels(ReadPpm(m_out.Path() + name + QString("-%1.ppm").arg(page)), 0.12);
+            EXPECT_GT(red.onDiagonal, 200) << name.toStdString() << " page " << page;
+        }
+    }
+}
+
+TEST_F(GhostscriptServerRuns, AProgramThatIsNoServerGetsTheOrdinaryRun)
+{
+    GhostscriptServerPool pool;
+    const QString output = m_out.Path() + "none.pdf";
+    const QString error = RunGhostscript("/bin/true", m_onePage, output, GhostscriptOutput{{"-sDEVICE=pdfwrite"}},
+                                         GhostscriptInput::PrintFile, 60, {}, &pool);
+    EXPECT_EQ(error, "Ghostscript wrote no output file " + output);
+}
+} // namespace
