@@ -8,6 +8,18 @@ namespace {
 constexpr std::size_t kMaxIdleServers = 4;
 } // namespace
 
+GhostscriptServerPool::GhostscriptServerPool(std::chrono::milliseconds idleBound)
+    : m_idleBound(idleBound)
+    , m_reaper([this](std::stop_token stop) { EndIdleServers(stop); })
+{
+}
+
+GhostscriptServerPool::~GhostscriptServerPool()
+{
+    m_reaper.request_stop();
+    m_reaper.join();
+}
+
 std::optional<CapturedRun> GhostscriptServerPool::Run(const QString &program, const QStringList &deviceArguments,
                                                       const QStringList &inputs, const QString &output,
                                                       int timeoutSeconds, const std::function<bool()> &stopRequested)
@@ -26,11 +38,11 @@ std::unique_ptr<GhostscriptServer> GhostscriptServerPool::Take(const QString &pr
 {
     {
         const std::lock_guard lock(m_mutex);
-        const auto match = std::find_if(m_idle.begin(), m_idle.end(), [&](const auto &server) {
-            return server->Serves(program, deviceArguments);
+        const auto match = std::find_if(m_idle.begin(), m_idle.end(), [&](const IdleServer &idle) {
+            return idle.server->Serves(program, deviceArguments);
         });
         if (match != m_idle.end()) {
-            std::unique_ptr<GhostscriptServer> server = std::move(*match);
+            std::unique_ptr<GhostscriptServer> server = std::move(match->server);
             m_idle.erase(match);
             return server;
         }
@@ -41,10 +53,38 @@ std::unique_ptr<GhostscriptServer> GhostscriptServerPool::Take(const QString &pr
 void GhostscriptServerPool::Keep(std::unique_ptr<GhostscriptServer> server)
 {
     std::unique_ptr<GhostscriptServer> ended;
-    const std::lock_guard lock(m_mutex);
-    if (m_idle.size() >= kMaxIdleServers) {
-        ended = std::move(m_idle.front());
-        m_idle.erase(m_idle.begin());
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_idle.size() >= kMaxIdleServers) {
+            ended = std::move(m_idle.front().server);
+            m_idle.erase(m_idle.begin());
+        }
+        m_idle.push_back({std::move(server), std::chrono::steady_clock::now()});
     }
-    m_idle.push_back(std::move(server));
+    m_kept.notify_one();
+}
+
+void GhostscriptServerPool::EndIdleServers(std::stop_token stop)
+{
+    std::unique_lock lock(m_mutex);
+    while (!stop.stop_requested()) {
+        if (m_idle.empty()) {
+            m_kept.wait(lock, stop, [this] { return !m_idle.empty(); });
+            continue;
+        }
+        // The longest idle is first: wait until its bound has passed.
+        const auto due = m_idle.front().since + m_idleBound;
+        if (m_kept.wait_until(lock, stop, due, [] { return false; }) || stop.stop_requested())
+            continue;
+        std::vector<IdleServer> ended;
+        const auto now = std::chrono::steady_clock::now();
+        while (!m_idle.empty() && m_idle.front().since + m_idleBound <= now) {
+            ended.push_back(std::move(m_idle.front()));
+            m_idle.erase(m_idle.begin());
+        }
+        // Killing and reaping a server takes a moment: not while holding the lock.
+        lock.unlock();
+        ended.clear();
+        lock.lock();
+    }
 }

@@ -2,16 +2,27 @@
 
 #include "postscript/ghostscriptserver.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 // Ghostscript servers kept between jobs, one per job running at a time, so
 // that each worker's print files go through a Ghostscript already started.
+// A server left idle for the idle bound ends, so that a program that waits
+// for work (watched folders, the automation service) holds no Ghostscript.
 class GhostscriptServerPool
 {
 public:
+    explicit GhostscriptServerPool(std::chrono::milliseconds idleBound = std::chrono::minutes(1));
+    ~GhostscriptServerPool();
+    GhostscriptServerPool(const GhostscriptServerPool &) = delete;
+    GhostscriptServerPool &operator=(const GhostscriptServerPool &) = delete;
+
     // Runs the job on an idle server for these device arguments, or on a new
     // one. Empty when no server could run it (it did not start, or it ended
     // under the job): the job is then run the ordinary way, which gives the
@@ -21,9 +32,20 @@ public:
                                    const std::function<bool()> &stopRequested);
 
 private:
+    struct IdleServer
+    {
+        std::unique_ptr<GhostscriptServer> server;
+        std::chrono::steady_clock::time_point since;
+    };
+
     std::unique_ptr<GhostscriptServer> Take(const QString &program, const QStringList &deviceArguments);
     void Keep(std::unique_ptr<GhostscriptServer> server);
+    void EndIdleServers(std::stop_token stop);
 
+    const std::chrono::milliseconds m_idleBound;
     std::mutex m_mutex;
-    std::vector<std::unique_ptr<GhostscriptServer>> m_idle;
+    std::condition_variable_any m_kept;
+    std::vector<IdleServer> m_idle;
+    // Last, so that it stops before the servers and the lock go.
+    std::jthread m_reaper;
 };

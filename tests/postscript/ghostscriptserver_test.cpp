@@ -6,9 +6,11 @@
 #include "tests/common/scratchfolder.h"
 #include "tests/postscript/ghostscriptfixtures.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -160,6 +162,24 @@ TEST_F(GhostscriptServerRuns, ThePoolKeepsOneServerForEachSettings)
         EXPECT_EQ(GhostscriptChildren().size(), 2);
     }
     EXPECT_TRUE(GhostscriptChildren().isEmpty());
+}
+
+TEST_F(GhostscriptServerRuns, AServerLeftIdleEnds)
+{
+    GhostscriptServerPool pool(std::chrono::milliseconds(300));
+    const GhostscriptOutput plain{{"-sDEVICE=pdfwrite"}};
+    for (const QString &name : {"a.pdf", "b.pdf"}) {
+        EXPECT_EQ(RunGhostscript(m_gs, m_onePage, m_out.Path() + name, plain, GhostscriptInput::PrintFile, 60, {}, &pool),
+                  QString());
+        EXPECT_EQ(GhostscriptChildren().size(), 1);
+    }
+    QDeadlineTimer deadline(10000);
+    while (!GhostscriptChildren().isEmpty() && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(GhostscriptChildren().isEmpty());
+    EXPECT_EQ(RunGhostscript(m_gs, m_onePage, m_out.Path() + "c.pdf", plain, GhostscriptInput::PrintFile, 60, {}, &pool),
+              QString());
+    EXPECT_EQ(PdfPageCount(m_out.Path() + "c.pdf"), 1);
 }
 
 TEST_F(GhostscriptServerRuns, AWatermarkIsStampedOnEveryPageOfEveryJob)
