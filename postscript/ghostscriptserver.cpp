@@ -182,6 +182,7 @@ CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &out
     }
     run.outcome = CapturedRun::Outcome::Finished;
     run.exitCode = status;
+    m_hasServed = true;
     // What a failed job wrote is no output.
     if (status == 0 && QFile::exists(written)) {
         QFile::remove(output);

@@ -24,6 +24,8 @@ public:
     GhostscriptServer &operator=(const GhostscriptServer &) = delete;
 
     bool IsRunning() const { return m_pid > 0; }
+    // Whether a job has ended here as a job should: with its end line.
+    bool HasServed() const { return m_hasServed; }
     bool Serves(const QString &program, const QStringList &deviceArguments) const
     {
         return program == m_program && deviceArguments == m_deviceArguments;
@@ -46,5 +48,6 @@ private:
     QTemporaryDir m_folder;
     QByteArray m_jobEnd;
     pid_t m_pid = -1;
+    bool m_hasServed = false;
     int m_socket = -1;
 };

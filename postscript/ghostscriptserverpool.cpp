@@ -24,10 +24,20 @@ std::optional<CapturedRun> GhostscriptServerPool::Run(const QString &program, co
                                                       const QStringList &inputs, const QString &output,
                                                       int timeoutSeconds, const std::function<bool()> &stopRequested)
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_refusing.contains(program))
+            return std::nullopt;
+    }
     std::unique_ptr<GhostscriptServer> server = Take(program, deviceArguments);
     CapturedRun run = server->Run(inputs, output, timeoutSeconds, stopRequested);
-    if (run.outcome == CapturedRun::Outcome::NotStarted || run.outcome == CapturedRun::Outcome::Crashed)
+    if (run.outcome == CapturedRun::Outcome::NotStarted || run.outcome == CapturedRun::Outcome::Crashed) {
+        if (!server->HasServed()) {
+            const std::lock_guard lock(m_mutex);
+            m_refusing << program;
+        }
         return std::nullopt;
+    }
     if (server->IsRunning())
         Keep(std::move(server));
     return run;

@@ -26,7 +26,9 @@ public:
     // Runs the job on an idle server for these device arguments, or on a new
     // one. Empty when no server could run it (it did not start, or it ended
     // under the job): the job is then run the ordinary way, which gives the
-    // same answer a one-off run always gave.
+    // same answer a one-off run always gave. A program whose first server
+    // never finished a job (no Ghostscript, or one too old to serve) is not
+    // tried again.
     std::optional<CapturedRun> Run(const QString &program, const QStringList &deviceArguments,
                                    const QStringList &inputs, const QString &output, int timeoutSeconds,
                                    const std::function<bool()> &stopRequested);
@@ -46,6 +48,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable_any m_kept;
     std::vector<IdleServer> m_idle;
+    QStringList m_refusing;
     // Last, so that it stops before the servers and the lock go.
     std::jthread m_reaper;
 };

@@ -205,12 +205,25 @@ TEST_F(GhostscriptServerRuns, AWatermarkIsStampedOnEveryPageOfEveryJob)
     }
 }
 
-TEST_F(GhostscriptServerRuns, AProgramThatIsNoServerGetsTheOrdinaryRun)
+// A program that is no Ghostscript: it notes each start and ends at once.
+TEST_F(GhostscriptServerRuns, AProgramThatIsNoServerGetsTheOrdinaryRunAndNoSecondServer)
 {
+    const QString starts = m_out.Path() + "starts.txt";
+    const QString program = m_out.Write("fake-gs", "#!/bin/sh\necho \"$*\" >>\"" + starts.toUtf8() + "\"\n");
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     GhostscriptServerPool pool;
-    const QString output = m_out.Path() + "none.pdf";
-    const QString error = RunGhostscript("/bin/true", m_onePage, output, GhostscriptOutput{{"-sDEVICE=pdfwrite"}},
-                                         GhostscriptInput::PrintFile, 60, {}, &pool);
-    EXPECT_EQ(error, "Ghostscript wrote no output file " + output);
+    for (const QString &name : {"first.pdf", "second.pdf"}) {
+        const QString output = m_out.Path() + name;
+        EXPECT_EQ(RunGhostscript(program, m_onePage, output, GhostscriptOutput{{"-sDEVICE=pdfwrite"}},
+                                 GhostscriptInput::PrintFile, 60, {}, &pool),
+                  "Ghostscript wrote no output file " + output);
+    }
+    QFile log(starts);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.at(0).contains("-dNOPROMPT")) << "the server";
+    EXPECT_TRUE(lines.at(1).contains("first.pdf"));
+    EXPECT_TRUE(lines.at(2).contains("second.pdf"));
 }
 } // namespace
