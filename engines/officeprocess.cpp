@@ -1,5 +1,6 @@
 #include "engines/officeprocess.h"
 
+#include "support/execvectors.h"
 #include "support/translation.h"
 
 #include <QElapsedTimer>
@@ -12,9 +13,6 @@
 #include <unistd.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -30,11 +28,7 @@ constexpr int kReapPollMilliseconds = 20;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(127);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
-        signal(signalNumber, SIG_DFL);
+    ResetSignalsForExec();
     const int input = open("/dev/null", O_RDONLY);
     const int output = open(logFile, O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (input < 0 || output < 0)
@@ -44,28 +38,6 @@ constexpr int kReapPollMilliseconds = 20;
     dup2(output, STDERR_FILENO);
     execve(argv[0], argv, envp);
     _exit(127);
-}
-
-// This process's environment with TMPDIR replaced: built before the fork,
-// where allocating is still allowed.
-std::vector<QByteArray> EnvironmentWithTemp(const QString &tempFolder)
-{
-    std::vector<QByteArray> environment;
-    for (char **entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, "TMPDIR=", 7) != 0)
-            environment.emplace_back(*entry);
-    }
-    environment.push_back("TMPDIR=" + QFile::encodeName(tempFolder));
-    return environment;
-}
-
-std::vector<char *> Pointers(std::vector<QByteArray> &items)
-{
-    std::vector<char *> pointers;
-    for (QByteArray &item : items)
-        pointers.push_back(item.data());
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 } // namespace
@@ -80,19 +52,13 @@ QString OfficeProcess::Start(const QString &program, const QStringList &argument
                             const QString &tempFolder)
 {
     std::lock_guard lock(m_mutex);
-    std::vector<QByteArray> storage;
-    storage.push_back(program.toLocal8Bit());
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    const std::vector<char *> argv = Pointers(storage);
-    std::vector<QByteArray> environment = EnvironmentWithTemp(tempFolder);
-    const std::vector<char *> envp = Pointers(environment);
+    const ExecVectors exec(program, arguments, tempFolder);
 
     const QByteArray log = logFile.toLocal8Bit();
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0)
-        ExecOffice(argv.data(), envp.data(), log.constData(), parent);
+        ExecOffice(exec.Argv(), exec.Envp(), log.constData(), parent);
     if (pid < 0)
         return Tr("Can't start %1: %2").arg(program, QString::fromLocal8Bit(strerror(errno)));
     // Set from both sides, so that a kill right after the fork reaches the group.

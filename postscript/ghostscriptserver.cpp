@@ -1,12 +1,12 @@
 #include "postscript/ghostscriptserver.h"
 
 #include "postscript/ghostscriptrunner.h"
+#include "support/execvectors.h"
 #include "support/programtempfolder.h"
 #include "support/translation.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QUuid>
 
 #include <cerrno>
@@ -16,7 +16,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 // One pass waits this long for output, then checks the bound and the stop request.
@@ -53,16 +52,6 @@ bool WriteAll(int socket, const QByteArray &bytes)
     return true;
 }
 
-// Pointers into the words for exec, made before the fork: after it the child
-// may only make calls that are safe there.
-std::vector<char *> ExecVector(std::vector<QByteArray> &words)
-{
-    std::vector<char *> vector;
-    for (QByteArray &word : words)
-        vector.push_back(word.data());
-    vector.push_back(nullptr);
-    return vector;
-}
 } // namespace
 
 GhostscriptServer::GhostscriptServer(const QString &program, const QStringList &deviceArguments)
@@ -103,16 +92,7 @@ void GhostscriptServer::Start()
     }
     arguments << QStringLiteral("-sOutputFile=/dev/null") << jobs;
 
-    std::vector<QByteArray> words{QFile::encodeName(m_program)};
-    for (const QString &argument : arguments)
-        words.push_back(argument.toUtf8());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), m_folder.path());
-    std::vector<QByteArray> variables;
-    for (const QString &variable : environment.toStringList())
-        variables.push_back(variable.toUtf8());
-    const std::vector<char *> argv = ExecVector(words);
-    const std::vector<char *> envp = ExecVector(variables);
+    const ExecVectors exec(m_program, arguments, m_folder.path());
 
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
@@ -124,10 +104,11 @@ void GhostscriptServer::Start()
         // run on short-lived threads. When this process ends, so does the
         // server's standard input, and Ghostscript ends at its end.
         ::setsid();
+        ResetSignalsForExec();
         ::dup2(sockets[1], STDIN_FILENO);
         ::dup2(sockets[1], STDOUT_FILENO);
         ::dup2(sockets[1], STDERR_FILENO);
-        ::execve(argv[0], argv.data(), envp.data());
+        ::execve(exec.Argv()[0], exec.Argv(), exec.Envp());
         ::_exit(127);
     }
     ::close(sockets[1]);
