@@ -47,4 +47,7 @@ public:
         const QString error = ConvertDocument(source, destination, formatNumber, options);
         return EndedConversion({error, error.isEmpty() ? WrittenFiles() : QStringList()});
     }
+    // Drops what was kept for the next file of the batch, once every
+    // conversion started has ended.
+    virtual void EndBatch() {}
 };

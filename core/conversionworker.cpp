@@ -31,6 +31,7 @@ void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
     } catch (const std::exception &exception) {
         Q_EMIT BatchFailed(batch->id, Tr("Error, reason is %1").arg(QString::fromUtf8(exception.what())));
     }
+    m_backend->EndBatch();
     Q_EMIT Finished(batch->id, true);
 }
 

@@ -93,6 +93,7 @@ DocumentDispatcher::DocumentDispatcher(OfficeSession &session, PostScriptRendere
     , m_renderer(renderer)
     , m_settings(std::move(settings))
     , m_watchdogs(std::move(watchdogs))
+    , m_stagingFolders(std::make_shared<StagingFolders>())
 {
     if (m_settings.helperDir.isEmpty())
         m_settings.helperDir = HelperDir();
@@ -193,7 +194,7 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
     if (!QDir().mkpath(folder))
         return EndedConversion({Tr("%1 directory can't be created").arg(folder), {}});
 
-    auto staged = std::make_shared<StagedOutput>(destination);
+    auto staged = std::make_shared<StagedOutput>(destination, m_stagingFolders);
     if (QString error = staged->Error(); !error.isEmpty())
         return EndedConversion({error, {}});
     m_ghostscriptPass = nullptr;
@@ -220,6 +221,13 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
     };
     m_passInFlight = std::async(std::launch::async, std::move(run)).share();
     return m_passInFlight;
+}
+
+void DocumentDispatcher::EndBatch()
+{
+    if (m_passInFlight.valid())
+        m_passInFlight.wait();
+    m_stagingFolders->RemoveKept();
 }
 
 QString DocumentDispatcher::ConvertRoute(const QString &source, StagedOutput &staged, int formatNumber,
@@ -260,7 +268,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
         if (!helperHtml.isEmpty())
             QFile::remove(helperHtml);
     });
-    if (m_session.OfficeVersion() >= 12 && NeedsConverterHelper(source)) {
+    if (NeedsConverterHelper(source) && m_session.OfficeVersion() >= 12) {
         const QString folder = TemporaryFolder();
         if (folder.isEmpty())
             return Tr("The temporary folder can't be created");

@@ -15,6 +15,7 @@
 class PostScriptRenderer;
 class OfficeSession;
 class StagedOutput;
+class StagingFolders;
 
 struct DispatcherSettings
 {
@@ -54,6 +55,8 @@ public:
     QStringList WrittenFiles() const override { return m_writtenFiles; }
     std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
                                                       int formatNumber, const ConversionOptions &options) override;
+    // The staging folders kept beside the batch's destinations go.
+    void EndBatch() override;
 
     // The private folder of the temporary files, ending in "/"; empty when it cannot be made.
     QString TemporaryFolder();
@@ -80,6 +83,7 @@ private:
     DispatcherSettings m_settings;
     DialogWatchdogFactory m_watchdogs;
     std::unique_ptr<QTemporaryDir> m_temporaryDir;
+    std::shared_ptr<StagingFolders> m_stagingFolders;
     // Set by a failed finish, on whichever thread it ran: the folder is then kept.
     std::atomic<bool> m_keepTemporaryFolder = false;
     QStringList m_writtenFiles;

@@ -98,7 +98,7 @@ QString AssemblePictureDocument(WordApplication &application, PostScriptRenderer
     if (error.isEmpty()) {
         error = AddPages(*created.value, pageCount, printFile);
         if (error.isEmpty())
-            error = created.value->SaveAs(destination, saveFormat);
+            error = created.value->SaveCopyAs(destination, saveFormat);
         created.value->Close();
     }
     RemovePageImages(printFile);

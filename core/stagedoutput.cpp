@@ -1,6 +1,5 @@
 #include "core/stagedoutput.h"
 
-#include "support/programtempfolder.h"
 #include "support/translation.h"
 
 #include <QDir>
@@ -17,37 +16,38 @@ namespace {
 constexpr qint64 kFullDiskBytes = 1024 * 1024;
 } // namespace
 
-StagedOutput::StagedOutput(const QString &destination)
+StagedOutput::StagedOutput(const QString &destination, std::shared_ptr<StagingFolders> folders)
     : m_folder(QFileInfo(destination).absolutePath())
-    , m_staging(m_folder + QStringLiteral("/.qarvo-XXXXXX"))
+    , m_folders(std::move(folders))
+    , m_staging(m_folders->Take(m_folder))
 {
-    if (m_staging.isValid()) {
-        m_stagedDestination = m_staging.path() + '/' + QFileInfo(destination).fileName();
-        RememberOutsideFolder(m_staging.path());
-    }
+    if (m_staging->isValid())
+        m_stagedDestination = m_staging->path() + '/' + QFileInfo(destination).fileName();
 }
 
 StagedOutput::~StagedOutput()
 {
-    if (m_staging.isValid())
-        ForgetOutsideFolder(m_staging.path());
+    Clear();
+    m_folders->GiveBack(std::move(m_staging));
 }
 
 QString StagedOutput::Error() const
 {
-    if (m_staging.isValid())
+    if (m_staging->isValid())
         return QString();
-    return Tr("Can't write into %1: %2").arg(m_folder, m_staging.errorString());
+    return Tr("Can't write into %1: %2").arg(m_folder, m_staging->errorString());
 }
 
 QStringList StagedOutput::WrittenNames() const
 {
-    return QDir(m_staging.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(m_staging->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 void StagedOutput::Clear()
 {
-    const QDir staging(m_staging.path());
+    if (!m_staging->isValid())
+        return;
+    const QDir staging(m_staging->path());
     for (const QString &name : WrittenNames())
         QFile::remove(staging.filePath(name));
 }
@@ -55,7 +55,7 @@ void StagedOutput::Clear()
 Result<QStringList> StagedOutput::Commit()
 {
     QStringList moved;
-    const QDir staging(m_staging.path());
+    const QDir staging(m_staging->path());
     const QStringList names = WrittenNames();
     for (const QString &name : names) {
         const QString from = staging.filePath(name);
@@ -73,7 +73,7 @@ QString StagedOutput::FailureReason(const QString &error) const
 {
     // The user knows the destination, not the hidden folder.
     QString reason = error;
-    reason.replace(m_staging.path() + '/', m_folder + '/');
+    reason.replace(m_staging->path() + '/', m_folder + '/');
     const QStorageInfo disk(m_folder);
     if (disk.isValid() && disk.bytesAvailable() < kFullDiskBytes)
         return Tr("The disk of %1 is full (%2)").arg(m_folder, reason);

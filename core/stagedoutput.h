@@ -1,20 +1,24 @@
 #pragma once
 
+#include "core/stagingfolders.h"
 #include "support/result.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 // The outputs of one conversion are written into a hidden folder beside the
 // destination and moved into place only when the conversion succeeded: a
 // failed run leaves no partial file, and an output of an earlier run never
-// passes for this run's. The folder and what a failed run left in it go
-// with the object, or with the next start when this run is killed.
+// passes for this run's. What a failed run left goes with the object, the
+// emptied folder back to the folders kept for the batch; the next start
+// removes both when this run is killed.
 class StagedOutput
 {
 public:
-    explicit StagedOutput(const QString &destination);
+    explicit StagedOutput(const QString &destination,
+                          std::shared_ptr<StagingFolders> folders = std::make_shared<StagingFolders>());
     ~StagedOutput();
     StagedOutput(const StagedOutput &) = delete;
     StagedOutput &operator=(const StagedOutput &) = delete;
@@ -37,6 +41,7 @@ private:
     QStringList WrittenNames() const;
 
     QString m_folder;
-    QTemporaryDir m_staging;
+    std::shared_ptr<StagingFolders> m_folders;
+    std::unique_ptr<QTemporaryDir> m_staging;
     QString m_stagedDestination;
 };

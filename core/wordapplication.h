@@ -90,6 +90,13 @@ public:
     // Writes the document in a save format; the document then carries that name.
     virtual QString SaveAs(const QString &path, int saveFormat,
                            WordTextVariant textVariant = WordTextVariant::Unicode) = 0;
+    // Writes the document in a save format and leaves its name as it was: for a
+    // document closed next, which nothing stores again.
+    virtual QString SaveCopyAs(const QString &path, int saveFormat,
+                               WordTextVariant textVariant = WordTextVariant::Unicode)
+    {
+        return SaveAs(path, saveFormat, textVariant);
+    }
     // Saves to the current name: the source, or the last SaveAs destination.
     virtual QString Save() = 0;
     // Closes without saving (SaveChanges 0); the document is unusable afterwards.

@@ -120,11 +120,15 @@ QString WordDriver::SaveDocument(std::unique_ptr<WordDocument> document, const Q
         document->SetTrackRevisions(true);
         document->SetPrintRevisions(true);
         document->SetShowRevisions(true);
-        error = document->SaveAs(destination, wdFormatDocument);
+        error = document->SaveCopyAs(destination, wdFormatDocument);
     } else {
         error = RunPluginMacro(*document, true, options);
-        if (error.isEmpty())
+        // Only a macro that runs after the save may store the document again,
+        // and must then write the destination.
+        if (error.isEmpty() && options.RunsPluginMacros())
             error = document->SaveAs(destination, formatNumber);
+        else if (error.isEmpty())
+            error = document->SaveCopyAs(destination, formatNumber);
         if (error.isEmpty())
             error = RunPluginMacro(*document, false, options);
     }

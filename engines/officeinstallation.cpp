@@ -2,41 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QXmlStreamReader>
 
 namespace {
-
-// Values of the product's setup properties in the installation's main
-// configuration layer, e.g. <prop oor:name="ooSetupVersion"><value>7.4</value>.
-QHash<QString, QString> ProductProperties(const QString &configurationFile)
-{
-    static const QStringList wanted{"ooName", "ooSetupVersion", "ooSetupVersionAboutBox"};
-    QHash<QString, QString> values;
-    QFile file(configurationFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    QXmlStreamReader xml(&file);
-    QString property;
-    while (!xml.atEnd() && values.size() < wanted.size()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == u"prop")
-            property.clear();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"prop") {
-            const QString name = xml.attributes().value("oor:name").toString();
-            property = wanted.contains(name) && !values.contains(name) ? name : QString();
-        } else if (xml.name() == u"value" && !property.isEmpty()) {
-            // The schema part declares each property with an empty value first.
-            const QString value = xml.readElementText().trimmed();
-            if (!value.isEmpty())
-                values.insert(property, value);
-            property.clear();
-        }
-    }
-    return values;
-}
 
 OfficeInstallation ReadInstallation()
 {
@@ -44,15 +11,39 @@ OfficeInstallation ReadInstallation()
     installation.programDir = QStringLiteral(QARVO_OFFICE_PROGRAM_DIR);
     if (!QFileInfo(installation.OfficeBinary()).isExecutable())
         return installation;
-    const QHash<QString, QString> values =
-        ProductProperties(installation.programDir + "/../share/registry/main.xcd");
-    installation.productName = values.value("ooName", "LibreOffice");
-    installation.productVersion = values.value("ooSetupVersionAboutBox");
-    installation.setupVersion = values.value("ooSetupVersion");
+    QFile file(installation.programDir + "/../share/registry/main.xcd");
+    if (!file.open(QIODevice::ReadOnly))
+        return installation;
+    const QByteArray layer = file.readAll();
+    const QString name = ProductProperty(layer, "ooName");
+    installation.productName = name.isEmpty() ? QStringLiteral("LibreOffice") : name;
+    installation.productVersion = ProductProperty(layer, "ooSetupVersionAboutBox");
+    installation.setupVersion = ProductProperty(layer, "ooSetupVersion");
     return installation;
 }
 
 } // namespace
+
+QString ProductProperty(QByteArrayView layer, QByteArrayView name)
+{
+    static constexpr QByteArrayView kValue("<value>");
+    const QByteArray property = "oor:name=\"" + name.toByteArray() + '"';
+    for (qsizetype at = layer.indexOf(property); at >= 0; at = layer.indexOf(property, at + property.size())) {
+        const qsizetype propertyEnd = layer.indexOf("</prop>", at);
+        const qsizetype valueStart = layer.indexOf(kValue, at);
+        if (propertyEnd < 0 || valueStart < 0 || valueStart > propertyEnd)
+            continue;
+        const qsizetype textStart = valueStart + kValue.size();
+        const qsizetype valueEnd = layer.indexOf("</value>", textStart);
+        if (valueEnd < 0 || valueEnd > propertyEnd)
+            continue;
+        // The schema part declares each property with an empty value first.
+        const QString value = QString::fromUtf8(layer.sliced(textStart, valueEnd - textStart)).trimmed();
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
 
 const OfficeInstallation &InstalledOffice()
 {

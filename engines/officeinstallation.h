@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // The installed office, read from its files without starting it.
@@ -13,6 +14,13 @@ struct OfficeInstallation
     QString OfficeBinary() const { return programDir + "/soffice.bin"; }
     bool Exists() const { return !productVersion.isEmpty(); }
 };
+
+// The first value given to a product property in a configuration layer of the
+// installation, e.g. "7.4" for ooSetupVersion from
+// <prop oor:name="ooSetupVersion"><value>7.4</value></prop>; empty when none.
+// A plain text search: parsing the 2 MB layer as XML took longer than the
+// rest of a command-line start before the office.
+QString ProductProperty(QByteArrayView layer, QByteArrayView name);
 
 // Read once per process; empty versions when the office is not installed.
 const OfficeInstallation &InstalledOffice();

@@ -28,6 +28,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::chrono::steady_clock::time_point m_deadline;
+    // The deadline the watcher sleeps to; the latest time when it sleeps unarmed.
+    std::chrono::steady_clock::time_point m_sleepsUntil = std::chrono::steady_clock::time_point::max();
     bool m_armed = false;
     bool m_expired = false;
     bool m_stopping = false;

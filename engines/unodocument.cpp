@@ -63,6 +63,7 @@ QString UnoDocument::Close()
         }
         return QString();
     });
+    m_properties.clear();
     m_model.clear();
     return error;
 }
@@ -72,7 +73,7 @@ QString UnoDocument::UnProtect(const QString &password)
     return Call([&] { return RemoveDocumentProtection(m_model, password); });
 }
 
-QString UnoDocument::Export(const QString &path, int saveFormat, WordTextVariant textVariant)
+QString UnoDocument::Export(const QString &path, int saveFormat, WordTextVariant textVariant, bool takeName)
 {
     if (!WordSaveFormatRecipe(saveFormat, textVariant)) {
         const auto converters = InstalledFileConverters(*m_connection);
@@ -83,8 +84,9 @@ QString UnoDocument::Export(const QString &path, int saveFormat, WordTextVariant
             return Tr("The save format %1 is unknown").arg(saveFormat);
     }
     return Call([&] {
-        const uno::Reference<container::XNameAccess> filters(
-            m_connection->CreateService("com.sun.star.document.FilterFactory"), uno::UNO_QUERY);
+        uno::Reference<container::XNameAccess> filters;
+        if (takeName)
+            filters.set(m_connection->CreateService("com.sun.star.document.FilterFactory"), uno::UNO_QUERY);
         return ExportDocument(m_model, path, saveFormat, textVariant, filters);
     });
 }
@@ -94,7 +96,7 @@ QString UnoDocument::Export(const QString &path, int saveFormat, WordTextVariant
 // never the source.
 QString UnoDocument::SaveAs(const QString &path, int saveFormat, WordTextVariant textVariant)
 {
-    const QString error = Export(path, saveFormat, textVariant);
+    const QString error = Export(path, saveFormat, textVariant, true);
     if (error.isEmpty()) {
         m_location = path;
         m_locationFormat = saveFormat;
@@ -103,10 +105,16 @@ QString UnoDocument::SaveAs(const QString &path, int saveFormat, WordTextVariant
     return error;
 }
 
+// Leaves out the office's round trips that make the file the document's own.
+QString UnoDocument::SaveCopyAs(const QString &path, int saveFormat, WordTextVariant textVariant)
+{
+    return Export(path, saveFormat, textVariant, false);
+}
+
 QString UnoDocument::Save()
 {
     if (m_locationFormat >= 0)
-        return Export(m_location, m_locationFormat, m_locationVariant);
+        return Export(m_location, m_locationFormat, m_locationVariant, true);
     if (m_readOnly)
         return Tr("The document %1 was opened read-only and can't be saved").arg(m_location);
     return Call([this] {
@@ -120,12 +128,19 @@ QString UnoDocument::PrintOut(const QString &outputFile, const WordPageRange &ra
     return Call([&] { return PrintToPdf(m_model, outputFile, range); });
 }
 
+const uno::Reference<document::XDocumentProperties> &UnoDocument::Properties()
+{
+    if (!m_properties.is())
+        m_properties = uno::Reference<document::XDocumentPropertiesSupplier>(m_model, uno::UNO_QUERY_THROW)
+                           ->getDocumentProperties();
+    return m_properties;
+}
+
 WordResult<QString> UnoDocument::Title()
 {
     QString title;
     const QString error = Call([&] {
-        uno::Reference<document::XDocumentPropertiesSupplier> supplier(m_model, uno::UNO_QUERY_THROW);
-        title = ToQString(supplier->getDocumentProperties()->getTitle());
+        title = ToQString(Properties()->getTitle());
         return QString();
     });
     return {title, error};
@@ -134,8 +149,7 @@ WordResult<QString> UnoDocument::Title()
 QString UnoDocument::SetTitle(const QString &title)
 {
     return Call([&] {
-        uno::Reference<document::XDocumentPropertiesSupplier> supplier(m_model, uno::UNO_QUERY_THROW);
-        supplier->getDocumentProperties()->setTitle(ToOUString(title));
+        Properties()->setTitle(ToOUString(title));
         return QString();
     });
 }

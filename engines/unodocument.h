@@ -4,6 +4,7 @@
 #include "engines/officeconnection.h"
 #include "support/translation.h"
 
+#include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 
 #include <memory>
@@ -19,6 +20,7 @@ public:
 
     QString UnProtect(const QString &password) override;
     QString SaveAs(const QString &path, int saveFormat, WordTextVariant textVariant) override;
+    QString SaveCopyAs(const QString &path, int saveFormat, WordTextVariant textVariant) override;
     QString Save() override;
     QString Close() override;
     QString PrintOut(const QString &outputFile, const WordPageRange &range) override;
@@ -46,10 +48,14 @@ private:
     template <typename Body>
     QString Call(Body &&body);
     QString SetModelFlag(const char *property, bool on);
-    QString Export(const QString &path, int saveFormat, WordTextVariant textVariant);
+    // Asked of the office once: each look costs round trips over the bridge.
+    const css::uno::Reference<css::document::XDocumentProperties> &Properties();
+    // With takeName, the file written becomes the document's own when its filter loads too.
+    QString Export(const QString &path, int saveFormat, WordTextVariant textVariant, bool takeName);
 
     std::shared_ptr<OfficeConnection> m_connection;
     css::uno::Reference<css::frame::XModel> m_model;
+    css::uno::Reference<css::document::XDocumentProperties> m_properties;
     QString m_location;
     int m_locationFormat = -1; // -1: the source, in its own format
     WordTextVariant m_locationVariant = WordTextVariant::Unicode;

@@ -1,6 +1,7 @@
 #include "tests/engines/officefixture.h"
 
 #include "core/officesession.h"
+#include "engines/officeinstallation.h"
 #include "engines/printservice.h"
 #include "engines/unowordapplicationfactory.h"
 
@@ -174,7 +175,12 @@ TEST(OfficeCapabilities, FileConvertersKeepTheirNumbersBetweenRuns)
     EXPECT_EQ(first, second);
     const QStringList lines = first.split('\n', Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 3);
-    EXPECT_TRUE(lines.first().startsWith("16.0 (LibreOffice 7.")) << lines.first().toStdString();
+    // The version read from the installation's files is the one the office reports.
+    QProcess office;
+    office.start(InstalledOffice().programDir + "/soffice", {"--version"});
+    ASSERT_TRUE(office.waitForFinished(60000));
+    const QString officeVersion = QString::fromUtf8(office.readAllStandardOutput()).section(' ', 1, 1);
+    EXPECT_EQ(lines.first(), "16.0 (LibreOffice " + officeVersion + ")");
     EXPECT_TRUE(lines.contains("100\tODF Text Document\todt"));
     EXPECT_TRUE(lines.contains("103\tPDF (direct export)\tpdf"));
     EXPECT_TRUE(lines.contains("104\tEPUB Document\tepub"));

@@ -1,0 +1,58 @@
+#include "engines/officewatchdog.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class OfficeWatchdogTest : public testing::Test
+{
+protected:
+    bool ExpiresWithin(std::chrono::milliseconds wait)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_expiries == 0 && timer.elapsed() < wait.count())
+            QThread::msleep(10);
+        return m_expiries > 0;
+    }
+
+    std::atomic<int> m_expiries{0};
+    OfficeWatchdog m_watchdog{[this] { ++m_expiries; }};
+};
+
+} // namespace
+
+TEST_F(OfficeWatchdogTest, ACallPastItsBoundExpiresOnce)
+{
+    m_watchdog.Arm(100ms);
+    ASSERT_TRUE(ExpiresWithin(5s));
+    QThread::msleep(200);
+    EXPECT_EQ(m_expiries, 1);
+    EXPECT_TRUE(m_watchdog.Disarm());
+}
+
+// The watcher sleeps towards the long call's deadline: a shorter bound armed
+// later must wake it.
+TEST_F(OfficeWatchdogTest, AShorterBoundAfterALongOneExpiresOnTime)
+{
+    m_watchdog.Arm(10min);
+    EXPECT_FALSE(m_watchdog.Disarm());
+    m_watchdog.Arm(100ms);
+    EXPECT_TRUE(ExpiresWithin(5s));
+}
+
+// The watcher wakes at the ended call's deadline and finds the next call armed
+// with a later one: that call has not passed its bound.
+TEST_F(OfficeWatchdogTest, TheNextCallIsNotTimedByTheEndedCallsDeadline)
+{
+    m_watchdog.Arm(150ms);
+    EXPECT_FALSE(m_watchdog.Disarm());
+    m_watchdog.Arm(10min);
+    EXPECT_FALSE(ExpiresWithin(500ms));
+    EXPECT_FALSE(m_watchdog.Disarm());
+}
