@@ -28,6 +28,7 @@ public:
     {
         return m_dispatcher.StartConversion(source, destination, formatNumber, options);
     }
+    void EndBatch() override { m_dispatcher.EndBatch(); }
 
 private:
     OfficeSession m_session;

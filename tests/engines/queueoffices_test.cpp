@@ -89,6 +89,7 @@ public:
         m_hangs = QFileInfo(source).baseName() == "hang";
         return m_backend.StartConversion(source, destination, formatNumber, options);
     }
+    void EndBatch() override { m_backend.EndBatch(); }
 
 private:
     class StopOffice : public DialogWatchdog
