@@ -125,10 +125,9 @@ QString WordDriver::SaveDocument(std::unique_ptr<WordDocument> document, const Q
         error = RunPluginMacro(*document, true, options);
         // Only a macro that runs after the save may store the document again,
         // and must then write the destination.
-        if (error.isEmpty() && options.RunsPluginMacros())
-            error = document->SaveAs(destination, formatNumber);
-        else if (error.isEmpty())
-            error = document->SaveCopyAs(destination, formatNumber);
+        if (error.isEmpty())
+            error = options.RunsPluginMacros() ? document->SaveAs(destination, formatNumber)
+                                               : document->SaveCopyAs(destination, formatNumber);
         if (error.isEmpty())
             error = RunPluginMacro(*document, false, options);
     }

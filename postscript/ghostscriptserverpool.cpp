@@ -82,9 +82,10 @@ void GhostscriptServerPool::EndIdleServers(std::stop_token stop)
             m_kept.wait(lock, stop, [this] { return !m_idle.empty(); });
             continue;
         }
-        // The longest idle is first: wait until its bound has passed.
-        const auto due = m_idle.front().since + m_idleBound;
-        if (m_kept.wait_until(lock, stop, due, [] { return false; }) || stop.stop_requested())
+        // The longest idle is first: wait until its bound has passed (a server
+        // kept meanwhile is idle for less, so nothing needs waking the wait).
+        m_kept.wait_until(lock, stop, m_idle.front().since + m_idleBound, [] { return false; });
+        if (stop.stop_requested())
             continue;
         std::vector<IdleServer> ended;
         const auto now = std::chrono::steady_clock::now();
