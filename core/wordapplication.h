@@ -172,6 +172,7 @@ public:
 
     // A new, private, hidden instance.
     virtual WordResult<std::unique_ptr<WordApplication>> Create() = 0;
-    // Version and converters of the installation, worked out once per process.
+    // Version and converters of the installation, worked out once per process;
+    // an implementation may keep them between runs.
     virtual WordResult<WordCapabilities> Capabilities() = 0;
 };

@@ -1,6 +1,7 @@
 #include "engines/officefilters.h"
 
 #include "engines/converterscache.h"
+#include "engines/storedexportfilters.h"
 
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/container/XContainerQuery.hpp>
@@ -53,13 +54,26 @@ WordResult<QList<WriterExportFilter>> ReadWriterExportFilters(OfficeConnection &
     return {filters, error};
 }
 
+std::optional<QList<WordFileConverter>> KnownFileConverters()
+{
+    if (auto cached = CachedFileConverters())
+        return cached;
+    const auto stored = StoredWriterExportFilters();
+    if (!stored)
+        return std::nullopt;
+    const QList<WordFileConverter> converters = FileConvertersFrom(*stored);
+    CacheFileConverters(converters);
+    return converters;
+}
+
 WordResult<QList<WordFileConverter>> InstalledFileConverters(OfficeConnection &connection)
 {
-    if (const auto cached = CachedFileConverters())
-        return {*cached, {}};
+    if (const auto known = KnownFileConverters())
+        return {*known, {}};
     const auto filters = ReadWriterExportFilters(connection);
     if (!filters.Ok())
         return WordResult<QList<WordFileConverter>>::Failure(filters.error);
+    StoreWriterExportFilters(filters.value);
     const QList<WordFileConverter> converters = FileConvertersFrom(filters.value);
     CacheFileConverters(converters);
     return {converters, {}};

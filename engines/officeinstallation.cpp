@@ -1,7 +1,10 @@
 #include "engines/officeinstallation.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -43,6 +46,22 @@ QString ProductProperty(QByteArrayView layer, QByteArrayView name)
             return value;
     }
     return QString();
+}
+
+QString InstallationCachePath(const QString &name, QByteArrayView dependsOn)
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const OfficeInstallation &office = InstalledOffice();
+    if (cache.isEmpty() || !office.Exists())
+        return QString();
+    const QFileInfo binary(office.OfficeBinary());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QFile::encodeName(binary.absoluteFilePath()));
+    hash.addData(QByteArray::number(binary.size()));
+    hash.addData(QByteArray::number(binary.lastModified().toMSecsSinceEpoch()));
+    hash.addData(office.productVersion.toUtf8());
+    hash.addData(dependsOn);
+    return cache + "/qarvo-converter/" + name + QString::fromLatin1(hash.result().toHex().left(16));
 }
 
 const OfficeInstallation &InstalledOffice()

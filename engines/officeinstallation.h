@@ -22,6 +22,13 @@ struct OfficeInstallation
 // rest of a command-line start before the office.
 QString ProductProperty(QByteArrayView layer, QByteArrayView name);
 
+// A path in the cache folder shared by the program, its helper programs and
+// every test, for something worked out from the installed office: name, then
+// a hash of the office's binary and version and of what else it depends on,
+// so an updated office never meets an old entry. Empty without a cache
+// folder or an office.
+QString InstallationCachePath(const QString &name, QByteArrayView dependsOn);
+
 // Read once per process; empty versions when the office is not installed.
 const OfficeInstallation &InstalledOffice();
 

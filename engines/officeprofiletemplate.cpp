@@ -2,12 +2,9 @@
 
 #include "engines/officeinstallation.h"
 
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUuid>
 #include <filesystem>
 
@@ -80,17 +77,5 @@ void OfficeProfileTemplate::Discard() const
 
 OfficeProfileTemplate InstalledOfficeProfileTemplate(const QByteArray &seed)
 {
-    // Shared by the program, its helper programs and every test.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const OfficeInstallation &office = InstalledOffice();
-    if (cache.isEmpty() || !office.Exists())
-        return OfficeProfileTemplate(QString());
-    const QFileInfo binary(office.OfficeBinary());
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QFile::encodeName(binary.absoluteFilePath()));
-    hash.addData(QByteArray::number(binary.size()));
-    hash.addData(QByteArray::number(binary.lastModified().toMSecsSinceEpoch()));
-    hash.addData(office.productVersion.toUtf8());
-    hash.addData(seed);
-    return OfficeProfileTemplate(cache + "/qarvo-converter/" + kTemplatePrefix + hash.result().toHex().left(16));
+    return OfficeProfileTemplate(InstallationCachePath(kTemplatePrefix, seed));
 }

@@ -1,6 +1,5 @@
 #include "engines/unowordapplicationfactory.h"
 
-#include "engines/converterscache.h"
 #include "engines/officeconnection.h"
 #include "engines/officefilters.h"
 #include "engines/officeinstallation.h"
@@ -39,8 +38,8 @@ WordResult<WordCapabilities> UnoWordApplicationFactory::Capabilities()
         return WordResult<WordCapabilities>::Failure(
             Tr("LibreOffice is not installed: %1 is missing").arg(office.OfficeBinary()));
     WordCapabilities capabilities{WordVersionText(office), {}};
-    if (const auto cached = CachedFileConverters()) {
-        capabilities.fileConverters = *cached;
+    if (const auto known = KnownFileConverters()) {
+        capabilities.fileConverters = *known;
         return {capabilities, {}};
     }
     const std::lock_guard lock(m_spareMutex);

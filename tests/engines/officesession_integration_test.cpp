@@ -1,14 +1,17 @@
 #include "tests/engines/officefixture.h"
+#include "tests/common/scratchfolder.h"
 
 #include "core/officesession.h"
 #include "engines/officeinstallation.h"
 #include "engines/printservice.h"
+#include "engines/storedexportfilters.h"
 #include "engines/unowordapplicationfactory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -28,6 +31,26 @@ pid_t NewOfficeChild(const QList<pid_t> &before)
     EXPECT_EQ(started.size(), 1);
     return started.value(0, -1);
 }
+
+// A cache folder of the test's own: no filter list an earlier run kept.
+class PrivateCache
+{
+public:
+    PrivateCache()
+        : m_before(qgetenv("XDG_CACHE_HOME"))
+    {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_folder.Path()));
+    }
+    ~PrivateCache() { qputenv("XDG_CACHE_HOME", m_before); }
+    PrivateCache(const PrivateCache &) = delete;
+    PrivateCache &operator=(const PrivateCache &) = delete;
+
+    QString Path() const { return m_folder.Path(); }
+
+private:
+    ScratchFolder m_folder;
+    QByteArray m_before;
+};
 
 OfficeSessionServices RealServices()
 {
@@ -118,6 +141,7 @@ TEST_F(OfficeSessionTest, HungOfficeFailsWithinTheBoundAndIsReplaced)
 
 TEST(OfficeCapabilities, TheFormatListOfficeServesTheSession)
 {
+    const PrivateCache cache;
     UnoWordApplicationFactory factory;
     const auto capabilities = factory.Capabilities();
     ASSERT_TRUE(capabilities.Ok()) << capabilities.error.toStdString();
@@ -161,8 +185,25 @@ TEST(OfficeProcess, TheOfficeDiesWithAKilledConverter)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(offices.first())));
 }
 
+// A list kept by an earlier run serves the format list without an office.
+TEST(OfficeCapabilities, AKeptFilterListNeedsNoOffice)
+{
+    const PrivateCache cache;
+    StoreWriterExportFilters({{"writer8", "ODF Text Document", "odt"}, {"MS Word 97", "Word 97-2003", "doc"}});
+    UnoWordApplicationFactory factory;
+    const auto capabilities = factory.Capabilities();
+    ASSERT_TRUE(capabilities.Ok()) << capabilities.error.toStdString();
+    EXPECT_TRUE(std::any_of(capabilities.value.fileConverters.begin(), capabilities.value.fileConverters.end(),
+                            [](const WordFileConverter &converter) {
+                                return converter.saveFormat == 100 && converter.formatName == "ODF Text Document";
+                            }));
+    EXPECT_TRUE(OfficeChildren().isEmpty());
+}
+
+// The first run asks the office and keeps the list; the second reads it.
 TEST(OfficeCapabilities, FileConvertersKeepTheirNumbersBetweenRuns)
 {
+    const PrivateCache cache;
     auto probe = [] {
         QProcess process;
         process.start(QStringLiteral(QARVO_OFFICE_PROBE), {});
@@ -171,6 +212,7 @@ TEST(OfficeCapabilities, FileConvertersKeepTheirNumbersBetweenRuns)
         return QString::fromUtf8(process.readAllStandardOutput());
     };
     const QString first = probe();
+    EXPECT_EQ(QDir(cache.Path() + "qarvo-converter").entryList({"writer-export-filters-*"}, QDir::Files).size(), 1);
     const QString second = probe();
     EXPECT_EQ(first, second);
     const QStringList lines = first.split('\n', Qt::SkipEmptyParts);
