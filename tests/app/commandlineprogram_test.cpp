@@ -168,6 +168,10 @@ TEST_F(CommandLineProgram, ASecondRunWaitsForTheOneHoldingTheLock)
 
 TEST_F(CommandLineProgram, CtrlCOrSigtermStopsTheRunCountsTheRestAndKeepsTheLog)
 {
+    // Two offices whatever the machine: each may have one Ghostscript pass in flight at the stop.
+    constexpr int kOffices = 2;
+    s_sandbox->Folder().Write("bin/set.ini", QStringLiteral("[Tarnwick\\Qarvo Document Converter COM]\r\n"
+                                                            "Office Processes=%1\r\n").arg(kOffices).toUtf8());
     for (const int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signalNumber);
         const QString folder = QString("many%1/").arg(signalNumber);
@@ -190,10 +194,10 @@ TEST_F(CommandLineProgram, CtrlCOrSigtermStopsTheRunCountsTheRestAndKeepsTheLog)
         EXPECT_GE(converted, 1);
         EXPECT_LT(converted, 12);
         EXPECT_EQ(output.count("successfully convert"), converted);
-        // The file whose Ghostscript the stop ended has its line; a stopped
+        // Each file whose Ghostscript the stop ended has its line; a stopped
         // run is no success: one more line counts the files left.
         const int stopped = int(errors.count("\"/usr/bin/gs\" was stopped"));
-        EXPECT_LE(stopped, 1);
+        EXPECT_LE(stopped, kOffices);
         EXPECT_EQ(run.exitCode(), 1 + stopped);
         EXPECT_TRUE(errors.contains(QString("Error, the conversion was stopped: %1 files were not converted")
                                         .arg(12 - converted - stopped)))
