@@ -17,7 +17,10 @@ OfficeInstallation ReadInstallation()
     QFile file(installation.programDir + "/../share/registry/main.xcd");
     if (!file.open(QIODevice::ReadOnly))
         return installation;
-    const QByteArray layer = file.readAll();
+    // Mapped: the search reads only the pages near the file's end.
+    const uchar *mapped = file.map(0, file.size());
+    const QByteArray read = mapped ? QByteArray() : file.readAll();
+    const QByteArrayView layer = mapped ? QByteArrayView(mapped, file.size()) : QByteArrayView(read);
     const QString name = ProductProperty(layer, "ooName");
     installation.productName = name.isEmpty() ? QStringLiteral("LibreOffice") : name;
     installation.productVersion = ProductProperty(layer, "ooSetupVersionAboutBox");
@@ -31,7 +34,7 @@ QString ProductProperty(QByteArrayView layer, QByteArrayView name)
 {
     static constexpr QByteArrayView kValue("<value>");
     const QByteArray property = "oor:name=\"" + name.toByteArray() + '"';
-    for (qsizetype at = layer.indexOf(property); at >= 0; at = layer.indexOf(property, at + property.size())) {
+    for (qsizetype at = layer.lastIndexOf(property); at >= 0; at = at > 0 ? layer.lastIndexOf(property, at - 1) : -1) {
         const qsizetype propertyEnd = layer.indexOf("</prop>", at);
         const qsizetype valueStart = layer.indexOf(kValue, at);
         if (propertyEnd < 0 || valueStart < 0 || valueStart > propertyEnd)
@@ -40,7 +43,7 @@ QString ProductProperty(QByteArrayView layer, QByteArrayView name)
         const qsizetype valueEnd = layer.indexOf("</value>", textStart);
         if (valueEnd < 0 || valueEnd > propertyEnd)
             continue;
-        // The schema part declares each property with an empty value first.
+        // The schema part before the data declares each property with an empty value.
         const QString value = QString::fromUtf8(layer.sliced(textStart, valueEnd - textStart)).trimmed();
         if (!value.isEmpty())
             return value;

@@ -15,11 +15,13 @@ struct OfficeInstallation
     bool Exists() const { return !productVersion.isEmpty(); }
 };
 
-// The first value given to a product property in a configuration layer of the
-// installation, e.g. "7.4" for ooSetupVersion from
+// The value a product property has in a configuration layer of the
+// installation: the last one given, as later items of a layer override
+// earlier ones, e.g. "7.4" for ooSetupVersion from
 // <prop oor:name="ooSetupVersion"><value>7.4</value></prop>; empty when none.
-// A plain text search: parsing the 2 MB layer as XML took longer than the
-// rest of a command-line start before the office.
+// A plain text search from the end, where the data follows the schema:
+// parsing the 2 MB layer as XML took longer than the rest of a command-line
+// start before the office.
 QString ProductProperty(QByteArrayView layer, QByteArrayView name);
 
 // A path in the cache folder shared by the program, its helper programs and

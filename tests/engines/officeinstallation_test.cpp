@@ -17,7 +17,7 @@ class ProductPropertyTest : public testing::TestWithParam<PropertyCase>
 
 } // namespace
 
-TEST_P(ProductPropertyTest, FindsTheFirstValueGiven)
+TEST_P(ProductPropertyTest, FindsTheValueTheLayerGivesLast)
 {
     const PropertyCase &c = GetParam();
     EXPECT_EQ(ProductProperty(QByteArrayView(c.layer), QByteArrayView(c.name)).toStdString(), c.value);
@@ -29,6 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The schema's empty declaration comes before the value.
         PropertyCase{R"(<prop oor:name="ooSetupVersion" oor:type="xs:string"><value/></prop>
                         <prop oor:name="ooSetupVersion"><value>7.4</value></prop>)",
+                     "ooSetupVersion", "7.4"},
+        // A later item overrides an earlier one.
+        PropertyCase{R"(<prop oor:name="ooSetupVersion"><value>7.3</value></prop>
+                        <prop oor:name="ooSetupVersion"><value>7.4</value></prop>
+                        <prop oor:name="ooSetupVersion"><value/></prop>)",
                      "ooSetupVersion", "7.4"},
         // A longer name that starts with the one asked for is another property.
         PropertyCase{R"(<prop oor:name="ooSetupVersionAboutBox"><value>7.4.7.2</value></prop>
