@@ -89,6 +89,11 @@ void AutomationStart(ApplicationCore &core)
 
 int main(int argc, char **argv)
 {
+    // Without TZ the C library checks /etc/localtime again at every local time
+    // conversion: a file system call for each entry of every package read. The
+    // same zone, read once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     const QStringList arguments = ArgumentsOf(argc, argv);
     const StartKind kind = WithoutDisplay(DecideStartKind(arguments), DisplayAvailable());
 

@@ -56,7 +56,9 @@ bool OfficeSession::StartOfficeSession(QString &errorText)
                        "in hand, then rename this PostScript Printer to \"%2\"")
                         .arg(reason, m_printerName);
     } else {
-        m_ghostscriptProgramPath = m_services.locateGhostscript ? m_services.locateGhostscript() : QString();
+        // Looked for when an office starts, not for every file: the search walks the whole PATH.
+        if (m_ghostscriptProgramPath.isEmpty() || !m_application)
+            m_ghostscriptProgramPath = m_services.locateGhostscript ? m_services.locateGhostscript() : QString();
         if (m_ghostscriptProgramPath.isEmpty()) {
             errorText = Tr("Can not find ghostscript path! You must install the Debian package \"ghostscript\" "
                            "first (apt-get install ghostscript)");

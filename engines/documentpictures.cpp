@@ -7,7 +7,7 @@
 
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/beans/XPropertySetInfo.hpp>
+#include <com/sun/star/beans/UnknownPropertyException.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
@@ -26,29 +26,29 @@ namespace {
 
 constexpr double kScreenDpi = 96.0;
 
-uno::Reference<container::XIndexAccess> Pictures(const uno::Reference<frame::XModel> &model)
-{
-    uno::Reference<text::XTextGraphicObjectsSupplier> supplier(model, uno::UNO_QUERY_THROW);
-    return uno::Reference<container::XIndexAccess>(supplier->getGraphicObjects(), uno::UNO_QUERY_THROW);
-}
-
 // The picture of item (from 1), or an error text.
-QString PictureAt(const uno::Reference<frame::XModel> &model, int item, uno::Reference<beans::XPropertySet> &picture)
+QString PictureAt(const uno::Reference<container::XIndexAccess> &pictures, int item,
+                  uno::Reference<beans::XPropertySet> &picture)
 {
-    const auto pictures = Pictures(model);
     if (item < 1 || item > pictures->getCount())
         return Tr("The document has no inline shape %1").arg(item);
     picture.set(pictures->getByIndex(item - 1), uno::UNO_QUERY_THROW);
     return {};
 }
 
+// A property this office's descriptors lack reads as empty. Asked directly,
+// one round trip over the bridge, where a look at the property list first
+// would take three.
 template <typename T>
 T DescriptorValue(const uno::Reference<beans::XPropertySet> &descriptor, const char *name)
 {
     T value{};
-    const OUString property = OUString::createFromAscii(name);
-    if (descriptor.is() && descriptor->getPropertySetInfo()->hasPropertyByName(property))
-        descriptor->getPropertyValue(property) >>= value;
+    if (!descriptor.is())
+        return value;
+    try {
+        descriptor->getPropertyValue(OUString::createFromAscii(name)) >>= value;
+    } catch (const beans::UnknownPropertyException &) {
+    }
     return value;
 }
 
@@ -86,16 +86,16 @@ awt::Size FitInto(const awt::Size &size, const awt::Size &room)
 
 } // namespace
 
-QString CountPictures(const uno::Reference<frame::XModel> &model, int &count)
+uno::Reference<container::XIndexAccess> DocumentPictures(const uno::Reference<frame::XModel> &model)
 {
-    count = Pictures(model)->getCount();
-    return {};
+    uno::Reference<text::XTextGraphicObjectsSupplier> supplier(model, uno::UNO_QUERY_THROW);
+    return uno::Reference<container::XIndexAccess>(supplier->getGraphicObjects(), uno::UNO_QUERY_THROW);
 }
 
-QString PictureType(const uno::Reference<frame::XModel> &model, int item, int &type)
+QString PictureType(const uno::Reference<container::XIndexAccess> &pictures, int item, int &type)
 {
     uno::Reference<beans::XPropertySet> picture;
-    if (QString error = PictureAt(model, item, picture); !error.isEmpty())
+    if (QString error = PictureAt(pictures, item, picture); !error.isEmpty())
         return error;
     const auto descriptor = GraphicDescriptor(picture);
     const bool linked = DescriptorValue<bool>(descriptor, "Linked")
@@ -105,10 +105,10 @@ QString PictureType(const uno::Reference<frame::XModel> &model, int item, int &t
 }
 
 QString EmbedLinkedPicture(const uno::Reference<uno::XComponentContext> &context,
-                           const uno::Reference<frame::XModel> &model, int item)
+                           const uno::Reference<container::XIndexAccess> &pictures, int item)
 {
     uno::Reference<beans::XPropertySet> picture;
-    if (QString error = PictureAt(model, item, picture); !error.isEmpty())
+    if (QString error = PictureAt(pictures, item, picture); !error.isEmpty())
         return error;
     const OUString origin = DescriptorValue<OUString>(GraphicDescriptor(picture), "OriginURL");
     if (origin.isEmpty())

@@ -64,6 +64,7 @@ QString UnoDocument::Close()
         return QString();
     });
     m_properties.clear();
+    m_pictures.clear();
     m_model.clear();
     return error;
 }
@@ -136,6 +137,13 @@ const uno::Reference<document::XDocumentProperties> &UnoDocument::Properties()
     return m_properties;
 }
 
+const uno::Reference<container::XIndexAccess> &UnoDocument::Pictures()
+{
+    if (!m_pictures.is())
+        m_pictures = DocumentPictures(m_model);
+    return m_pictures;
+}
+
 WordResult<QString> UnoDocument::Title()
 {
     QString title;
@@ -182,20 +190,23 @@ QString UnoDocument::SetShowRevisions(bool on)
 WordResult<int> UnoDocument::InlineShapeCount()
 {
     int count = 0;
-    const QString error = Call([&] { return CountPictures(m_model, count); });
+    const QString error = Call([&] {
+        count = Pictures()->getCount();
+        return QString();
+    });
     return {count, error};
 }
 
 WordResult<int> UnoDocument::InlineShapeType(int item)
 {
     int type = 0;
-    const QString error = Call([&] { return PictureType(m_model, item, type); });
+    const QString error = Call([&] { return PictureType(Pictures(), item, type); });
     return {type, error};
 }
 
 QString UnoDocument::BreakInlineShapeLink(int item)
 {
-    return Call([&] { return EmbedLinkedPicture(m_connection->Context(), m_model, item); });
+    return Call([&] { return EmbedLinkedPicture(m_connection->Context(), Pictures(), item); });
 }
 
 QString UnoDocument::AddPicture(const QString &path, double widthPoints, double heightPoints)

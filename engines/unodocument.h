@@ -4,6 +4,7 @@
 #include "engines/officeconnection.h"
 #include "support/translation.h"
 
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 
@@ -50,12 +51,14 @@ private:
     QString SetModelFlag(const char *property, bool on);
     // Asked of the office once: each look costs round trips over the bridge.
     const css::uno::Reference<css::document::XDocumentProperties> &Properties();
+    const css::uno::Reference<css::container::XIndexAccess> &Pictures();
     // With takeName, the file written becomes the document's own when its filter loads too.
     QString Export(const QString &path, int saveFormat, WordTextVariant textVariant, bool takeName);
 
     std::shared_ptr<OfficeConnection> m_connection;
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Reference<css::document::XDocumentProperties> m_properties;
+    css::uno::Reference<css::container::XIndexAccess> m_pictures;
     QString m_location;
     int m_locationFormat = -1; // -1: the source, in its own format
     WordTextVariant m_locationVariant = WordTextVariant::Unicode;

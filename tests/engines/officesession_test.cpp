@@ -94,7 +94,7 @@ TEST(OfficeSession, StartsOnceAndReusesALiveInstance)
     EXPECT_EQ(factory.creates, 1);
     EXPECT_EQ(factory.last->visibleSet, false);
     EXPECT_EQ(calls.printers, QStringList({"Qarvo Printer", "Qarvo Printer"}));
-    EXPECT_EQ(calls.ghostscriptLookups, 2);
+    EXPECT_EQ(calls.ghostscriptLookups, 1);
     EXPECT_EQ(session.PrinterName(), "Qarvo Printer");
     EXPECT_EQ(session.GhostscriptProgramPath(), "/usr/bin/gs");
     EXPECT_TRUE(session.SessionUsed());
