@@ -140,7 +140,8 @@ public:
     virtual ~WordApplication() = default;
 
     // Begins with the major version number, e.g. "16.0 (LibreOffice 7.4.7.2)".
-    // Fails when the instance has died.
+    // Fails when the instance has died; asked before every file, so it need
+    // not reach a hung instance: the next call's bound finds that.
     virtual WordResult<QString> Version() = 0;
     virtual QString SetVisible(bool visible) = 0;
     virtual QString SetDisplayAlerts(bool display) = 0;

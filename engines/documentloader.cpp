@@ -4,7 +4,7 @@
 #include "support/translation.h"
 
 #include <com/sun/star/document/MacroExecMode.hpp>
-#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <rtl/ref.hxx>
 
@@ -100,8 +100,8 @@ ModelResult LoadDocument(OfficeConnection &connection, const QString &path, cons
     bool textDocument = false;
     error = connection.Call([&] {
         filter = LoadedFilter(model);
-        textDocument = uno::Reference<lang::XServiceInfo>(model, uno::UNO_QUERY_THROW)
-                           ->supportsService("com.sun.star.text.TextDocument");
+        // One query: any document of the word processor has text.
+        textDocument = uno::Reference<text::XTextDocument>(model, uno::UNO_QUERY).is();
         return QString();
     });
     if (error.isEmpty() && !textDocument)

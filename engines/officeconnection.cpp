@@ -51,6 +51,9 @@ const LocalUno &LocalContext()
             signal(SIGPIPE, SIG_IGN);
         try {
             rtl::Bootstrap::setIniFilename(ToFileUrl(InstalledOffice().programDir + "/fundamentalrc"));
+            // This side only connects: the core services are enough, and
+            // reading the office's whole service list would double the start.
+            rtl::Bootstrap::set("URE_MORE_SERVICES", "");
             result->context = cppu::defaultBootstrap_InitialComponentContext();
         } catch (const uno::Exception &) {
             result->error = Tr("Can't set up the office bridge: %1").arg(DescribeCaughtException());
@@ -169,7 +172,7 @@ QString OfficeConnection::DiedOrTimedOut(bool timedOut)
 
 bool OfficeConnection::IsAlive()
 {
-    return m_running && !m_process.HasEnded() && Call([this] {
+    return IsRunning() && Call([this] {
         return m_desktop->getFrames().is() ? QString() : Tr("the office has no frames");
     }).isEmpty();
 }

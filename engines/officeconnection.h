@@ -31,7 +31,10 @@ public:
     template <typename Body>
     QString Call(Body &&body);
 
+    // Whether the office answers a call.
     bool IsAlive();
+    // Whether the office process still runs and the bridge was not ended; asks nothing.
+    bool IsRunning() { return m_running && !m_process.HasEnded(); }
     // Resident memory of the office process; -1 when it is not running.
     qint64 ResidentBytes() { return m_running ? m_process.ResidentBytes() : -1; }
     // Asks the office to end, then kills it when it does not; removes the profile.

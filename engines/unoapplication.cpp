@@ -22,9 +22,10 @@ QString UnoApplication::NotRunning() const
     return Tr("The office is not running");
 }
 
+// The installation's version of a running office: no round trip over the bridge.
 WordResult<QString> UnoApplication::Version()
 {
-    if (!IsAlive())
+    if (!m_connection || !m_connection->IsRunning())
         return WordResult<QString>::Failure(NotRunning());
     return {WordVersionText(InstalledOffice()), {}};
 }
