@@ -4,22 +4,16 @@
 #include "app/commandlinerun.h"
 #include "app/consoleoutput.h"
 #include "app/farmworkerrun.h"
-#include "app/gui/folderwatchertab.h"
-#include "app/gui/ghostscriptsettingform.h"
-#include "app/gui/mainwindow.h"
-#include "app/gui/producticon.h"
-#include "app/gui/trayicon.h"
 #include "app/instancelock.h"
 #include "app/interruptwatcher.h"
-#include "app/openedfiles.h"
 #include "app/startkind.h"
 #include "app/watchservice.h"
+#include "app/windowmodule.h"
 #include "automation/gracetime.h"
 #include "productversion.h"
 #include "support/applicationdir.h"
 #include "support/translation.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
@@ -100,10 +94,16 @@ int main(int argc, char **argv)
     // The start kind is known before any window exists: runs that need no
     // display get an application object that never opens one.
     std::unique_ptr<QCoreApplication> application;
-    if (NeedsDisplay(kind))
-        application = std::make_unique<QApplication>(argc, argv);
-    else
+    WindowModule window;
+    if (NeedsDisplay(kind)) {
+        if (const QString error = window.Load(); !error.isEmpty()) {
+            QTextStream(stderr) << error << Qt::endl;
+            return 1;
+        }
+        application = window.NewApplication(argc, argv);
+    } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral(PRODUCT_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRODUCT_VERSION_TEXT).trimmed());
     InitTranslation(LocaleDir());
@@ -124,39 +124,9 @@ int main(int argc, char **argv)
         core.Shutdown();
         return 0;
     }
-    if (kind == StartKind::Automation) {
+    if (kind == StartKind::Automation)
         AutomationStart(core);
-    } else {
-        core.BuildDestinationFormatList();
-        if (core.AppSettings().AutoStartWatchWhenRun())
-            core.StartWatches();
-        const QStringList opened = FilesToAdd(arguments);
-        AddOpenedFiles(opened, core.List(), core.Log());
-        // Calls are served once the format list is there, never inside its build.
-        AutomationHost automation(core);
-        automation.Start();
-        MainWindow window(core);
-        GhostscriptSettingForm formatDialog(core.OutputSettings(), &window);
-        QObject::connect(&window, &MainWindow::FormatSettingRequested, &formatDialog, [&formatDialog](int number) {
-            if (const auto device = OutputDeviceOf(number))
-                formatDialog.ShowFormatPage(*device);
-        });
-        QApplication::setWindowIcon(ProductIcon());
-        TrayIcon tray(window);
-        tray.AddWindowCommand(window.Watcher().AddWatchAction());
-        // Every route converts through the queue: the icon turns while it has work.
-        ConversionQueue &queue = core.Queue();
-        QObject::connect(&queue, &ConversionQueue::BatchStarted, &tray, [&tray] { tray.SetConverting(true); });
-        QObject::connect(&queue, &ConversionQueue::BatchDone, &tray,
-                         [&tray, &queue] { tray.SetConverting(queue.IsBusy()); });
-        if (arguments.isEmpty()) {
-            tray.ShowIdleHint();
-            QObject::connect(&core.Watches(), &WatchList::StatusChanged, &tray,
-                             [&tray](int, const QString &status) { tray.ShowStatusHint(status); });
-        }
-        tray.ShowWindowAtStart(DecideWindowAtStart(kind, core.AppSettings().MinimizedTrayIcon(), !opened.isEmpty(),
-                                                   tray.Available()));
-        QCoreApplication::exec();
-    }
+    else
+        window.Run(core, arguments, kind);
     return core.Shutdown();
 }

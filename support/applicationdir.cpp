@@ -24,7 +24,10 @@ QString UserDataDir()
 
 QString ApplicationDir()
 {
-    QString dir = QCoreApplication::applicationDirPath();
+    // The window module is found before the application object exists: then
+    // from the running program's file, where Qt looks too.
+    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     if (!dir.endsWith('/'))
         dir += '/';
     return dir;

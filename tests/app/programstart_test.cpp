@@ -15,6 +15,28 @@ TEST(ProgramStart, CommandLineStartNeedsNoDisplayAndWritesTheSettings)
     EXPECT_TRUE(QFile::exists(sandbox.ProgramDir() + "set.ini"));
 }
 
+TEST(ProgramStart, OnlyAWindowStartLoadsTheDisplayLibraries)
+{
+    const ProgramSandbox sandbox;
+    QProcessEnvironment environment = sandbox.Environment();
+    // The dynamic loader names every library it maps.
+    environment.insert("LD_DEBUG", "files");
+    const ProgramSandbox::Result commandLine = sandbox.Run({"/?"}, environment, 60);
+    EXPECT_EQ(commandLine.exitCode, 0);
+    EXPECT_TRUE(commandLine.standardError.contains("file=libQt6Core.so")) << "the loader printed nothing";
+    EXPECT_FALSE(commandLine.standardError.contains("file=libQt6Gui.so"));
+    EXPECT_FALSE(commandLine.standardError.contains("qarvo-window.so"));
+
+    // Without its module a window start says so; the display is never reached.
+    ASSERT_TRUE(QFile::remove(sandbox.ProgramDir() + "qarvo-window.so"));
+    environment = sandbox.Environment();
+    environment.insert("DISPLAY", ":99");
+    const ProgramSandbox::Result window = sandbox.Run({}, environment, 60);
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_TRUE(window.standardError.startsWith("Can't load the window of this program: "))
+        << window.standardError.toStdString();
+}
+
 TEST(ProgramStart, LogonEntryFollowsTheProgramWhereverItMovesAndGoesWhenTurnedOff)
 {
     const ProgramSandbox sandbox;

@@ -1,0 +1,51 @@
+// The entry points of the window module (see app/windowmodule.h).
+#include "app/applicationcore.h"
+#include "app/automationhost.h"
+#include "app/gui/folderwatchertab.h"
+#include "app/gui/ghostscriptsettingform.h"
+#include "app/gui/mainwindow.h"
+#include "app/gui/producticon.h"
+#include "app/gui/trayicon.h"
+#include "app/openedfiles.h"
+#include "app/startkind.h"
+
+#include <QApplication>
+
+extern "C" Q_DECL_EXPORT QCoreApplication *QarvoNewWindowApplication(int *argc, char **argv)
+{
+    return new QApplication(*argc, argv);
+}
+
+extern "C" Q_DECL_EXPORT void QarvoRunWindow(ApplicationCore &core, const QStringList &arguments, StartKind kind)
+{
+    core.BuildDestinationFormatList();
+    if (core.AppSettings().AutoStartWatchWhenRun())
+        core.StartWatches();
+    const QStringList opened = FilesToAdd(arguments);
+    AddOpenedFiles(opened, core.List(), core.Log());
+    // Calls are served once the format list is there, never inside its build.
+    AutomationHost automation(core);
+    automation.Start();
+    MainWindow window(core);
+    GhostscriptSettingForm formatDialog(core.OutputSettings(), &window);
+    QObject::connect(&window, &MainWindow::FormatSettingRequested, &formatDialog, [&formatDialog](int number) {
+        if (const auto device = OutputDeviceOf(number))
+            formatDialog.ShowFormatPage(*device);
+    });
+    QApplication::setWindowIcon(ProductIcon());
+    TrayIcon tray(window);
+    tray.AddWindowCommand(window.Watcher().AddWatchAction());
+    // Every route converts through the queue: the icon turns while it has work.
+    ConversionQueue &queue = core.Queue();
+    QObject::connect(&queue, &ConversionQueue::BatchStarted, &tray, [&tray] { tray.SetConverting(true); });
+    QObject::connect(&queue, &ConversionQueue::BatchDone, &tray,
+                     [&tray, &queue] { tray.SetConverting(queue.IsBusy()); });
+    if (arguments.isEmpty()) {
+        tray.ShowIdleHint();
+        QObject::connect(&core.Watches(), &WatchList::StatusChanged, &tray,
+                         [&tray](int, const QString &status) { tray.ShowStatusHint(status); });
+    }
+    tray.ShowWindowAtStart(
+        DecideWindowAtStart(kind, core.AppSettings().MinimizedTrayIcon(), !opened.isEmpty(), tray.Available()));
+    QCoreApplication::exec();
+}
