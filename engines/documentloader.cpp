@@ -34,10 +34,10 @@ QString LoadedFilter(const uno::Reference<frame::XModel> &model)
     return ToQString(filter);
 }
 
-void CloseQuietly(const uno::Reference<frame::XModel> &model)
+void CloseQuietly(const uno::Reference<lang::XComponent> &component)
 {
     try {
-        uno::Reference<util::XCloseable>(model, uno::UNO_QUERY_THROW)->close(true);
+        uno::Reference<util::XCloseable>(component, uno::UNO_QUERY_THROW)->close(true);
     } catch (const uno::Exception &) {
         // The failure being reported matters more than the close.
     }
@@ -76,40 +76,41 @@ ModelResult LoadDocument(OfficeConnection &connection, const QString &path, cons
     if (const QString filter = ForcedImportFilter(path); !filter.isEmpty())
         arguments.push_back(Argument("FilterName", uno::Any(ToOUString(filter))));
 
-    uno::Reference<frame::XModel> model;
+    uno::Reference<lang::XComponent> component;
+    uno::Reference<text::XTextDocument> document;
     QString error = connection.Call([&] {
-        model.set(connection.Desktop()->loadComponentFromURL(
-                      ToFileUrl(path), "_blank", 0,
-                      uno::Sequence<beans::PropertyValue>(arguments.data(), static_cast<sal_Int32>(arguments.size()))),
-                  uno::UNO_QUERY);
+        component = connection.Desktop()->loadComponentFromURL(
+            ToFileUrl(path), "_blank", 0,
+            uno::Sequence<beans::PropertyValue>(arguments.data(), static_cast<sal_Int32>(arguments.size())));
+        // One query: a text document is a model too, and any document of the word processor has text.
+        document.set(component, uno::UNO_QUERY);
         return QString();
     });
     if (interaction->PasswordRequested())
         error = Tr("the document is password protected and the password is missing or wrong");
-    else if (!model.is() && error.isEmpty())
+    else if (!component.is() && error.isEmpty())
         error = Tr("The office can't open %1; the file may be damaged").arg(path);
     if (!error.isEmpty()) {
-        if (model.is())
-            connection.Call([&] { CloseQuietly(model); return QString(); });
+        if (component.is())
+            connection.Call([&] { CloseQuietly(component); return QString(); });
         if (!interaction->PasswordRequested() && !interaction->LastRequest().isEmpty())
             error += " (" + interaction->LastRequest() + ")";
         return ModelResult::Failure(error);
     }
 
+    const uno::Reference<frame::XModel> model(document.get());
     QString filter;
-    bool textDocument = false;
-    error = connection.Call([&] {
-        filter = LoadedFilter(model);
-        // One query: any document of the word processor has text.
-        textDocument = uno::Reference<text::XTextDocument>(model, uno::UNO_QUERY).is();
-        return QString();
-    });
-    if (error.isEmpty() && !textDocument)
+    if (!document.is())
         error = Tr("The file %1 is not a text document").arg(path);
-    else if (error.isEmpty() && MustNotLoadAsText(path) && filter.startsWith(QLatin1String("Text")))
+    else
+        error = connection.Call([&] {
+            filter = LoadedFilter(model);
+            return QString();
+        });
+    if (error.isEmpty() && MustNotLoadAsText(path) && filter.startsWith(QLatin1String("Text")))
         error = Tr("The file %1 is damaged: its content is not a %2 document").arg(path, Extension(path));
     if (!error.isEmpty()) {
-        connection.Call([&] { CloseQuietly(model); return QString(); });
+        connection.Call([&] { CloseQuietly(component); return QString(); });
         return ModelResult::Failure(error);
     }
     return {model, {}};
