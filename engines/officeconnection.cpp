@@ -1,6 +1,7 @@
 #include "engines/officeconnection.h"
 
 #include "engines/officeinstallation.h"
+#include "support/processsockets.h"
 #include "support/translation.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 #include <atomic>
@@ -24,7 +26,11 @@ using namespace css;
 
 namespace {
 
-constexpr int kConnectPollMilliseconds = 50;
+constexpr int kConnectPollMilliseconds = 20;
+// A try to connect before the office listens costs a failed connection and an
+// exception, so the office's socket is waited for; in case the office puts it
+// elsewhere, a try is made every so many polls all the same.
+constexpr int kPollsPerBlindTry = 25;
 constexpr int kStartBoundMilliseconds = 60000;
 constexpr int kMaxRestarts = 2;
 constexpr auto kTerminateBound = std::chrono::seconds(10);
@@ -61,6 +67,17 @@ const LocalUno &LocalContext()
         return result;
     }();
     return *local;
+}
+
+// The sockets of the office's pipes (the office names them OSL_PIPE_<user>_<pipe>).
+QStringList OfficeSocketFiles(pid_t office)
+{
+    const QString prefix = QStringLiteral("OSL_PIPE_%1_").arg(getuid());
+    QStringList files;
+    for (const QString &file : BoundSocketFiles(office))
+        if (QFileInfo(file).fileName().startsWith(prefix))
+            files << file;
+    return files;
 }
 
 QString UniquePipeName()
@@ -117,6 +134,11 @@ QString OfficeConnection::Launch()
                            m_profile->TempPath());
 }
 
+QString OfficeConnection::AcceptSocketFile() const
+{
+    return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(m_pipeName);
+}
+
 QString OfficeConnection::Connect()
 {
     const OUString url = ToOUString("uno:pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext");
@@ -125,30 +147,34 @@ QString OfficeConnection::Connect()
     timer.start();
     try {
         const auto resolver = bridge::UnoUrlResolver::create(LocalContext().context);
-        while (!m_context.is()) {
-            try {
-                m_context.set(resolver->resolve(url), uno::UNO_QUERY_THROW);
-            } catch (const connection::NoConnectException &) {
-                if (m_process.HasEnded()) {
-                    const int code = m_process.ExitCode();
-                    if (code != kOfficeRestartExitCode || ++restarts > kMaxRestarts) {
-                        m_profile->DropTemplate();
-                        return Tr("The office ended while starting (exit code %1)").arg(code);
-                    }
-                    m_profile->KeepAsTemplate();
-                    const QString error = Launch();
-                    if (!error.isEmpty())
-                        return error;
+        for (int poll = 1; !m_context.is(); ++poll) {
+            if (QFileInfo::exists(AcceptSocketFile()) || poll % kPollsPerBlindTry == 0) {
+                try {
+                    m_context.set(resolver->resolve(url), uno::UNO_QUERY_THROW);
+                    continue;
+                } catch (const connection::NoConnectException &) {
                 }
-                if (timer.elapsed() > kStartBoundMilliseconds) {
-                    m_profile->DropTemplate();
-                    return Tr("The office did not start within %1 seconds").arg(kStartBoundMilliseconds / 1000);
-                }
-                QThread::msleep(kConnectPollMilliseconds);
             }
+            if (m_process.HasEnded()) {
+                const int code = m_process.ExitCode();
+                if (code != kOfficeRestartExitCode || ++restarts > kMaxRestarts) {
+                    m_profile->DropTemplate();
+                    return Tr("The office ended while starting (exit code %1)").arg(code);
+                }
+                m_profile->KeepAsTemplate();
+                const QString error = Launch();
+                if (!error.isEmpty())
+                    return error;
+            }
+            if (timer.elapsed() > kStartBoundMilliseconds) {
+                m_profile->DropTemplate();
+                return Tr("The office did not start within %1 seconds").arg(kStartBoundMilliseconds / 1000);
+            }
+            QThread::msleep(kConnectPollMilliseconds);
         }
         m_running = true;
         m_endReason = Tr("the office process has ended");
+        m_socketFiles = OfficeSocketFiles(m_process.Pid());
         return Call([this] {
             m_desktop = frame::Desktop::create(m_context);
             return QString();
@@ -207,7 +233,10 @@ void OfficeConnection::Shutdown()
         m_process.KillGroup();
         m_process.WaitForEnd(kEndWaitMilliseconds);
     }
-    // A killed office leaves its pipe's socket behind.
-    QFile::remove(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(m_pipeName));
+    // A killed office leaves its pipes' sockets behind, and even one that ends
+    // on request leaves the one it keeps for other starts on its profile.
+    QFile::remove(AcceptSocketFile());
+    for (const QString &file : std::as_const(m_socketFiles))
+        QFile::remove(file);
     m_profile.reset();
 }

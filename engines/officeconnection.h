@@ -51,6 +51,8 @@ private:
     explicit OfficeConnection(std::chrono::seconds callBound);
     QString Launch();
     QString Connect();
+    // Where the office listens for this side: it tells when the office is ready.
+    QString AcceptSocketFile() const;
     QString DiedOrTimedOut(bool timedOut);
     void Release();
 
@@ -59,6 +61,8 @@ private:
     OfficeProcess m_process;
     OfficeWatchdog m_watchdog;
     QString m_pipeName;
+    // Left behind by the office unless removed: every start would leave one in /tmp.
+    QStringList m_socketFiles;
     bool m_running = false;
     QString m_endReason;
     ActiveDocuments m_documents;

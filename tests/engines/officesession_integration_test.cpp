@@ -6,6 +6,7 @@
 #include "engines/printservice.h"
 #include "engines/storedexportfilters.h"
 #include "engines/unowordapplicationfactory.h"
+#include "support/processsockets.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,26 @@ TEST_F(OfficeSessionTest, HungOfficeFailsWithinTheBoundAndIsReplaced)
     const pid_t replacement = NewOfficeChild(fixtureOffice);
     EXPECT_NE(replacement, hung);
     EXPECT_FALSE(OfficeChildren().contains(hung));
+}
+
+TEST_F(OfficeSessionTest, AnEndedOfficeLeavesNoSocketFiles)
+{
+    UnoWordApplicationFactory factory;
+    OfficeSession session(factory, RealServices());
+    const QList<pid_t> fixtureOffice = OfficeChildren();
+    QString error;
+    ASSERT_TRUE(session.StartOfficeSession(error)) << error.toStdString();
+    const pid_t office = NewOfficeChild(fixtureOffice);
+    ASSERT_GT(office, 0);
+    // Its pipe for this side, and the one it keeps for other starts on its profile.
+    const QStringList sockets = BoundSocketFiles(office);
+    ASSERT_GE(sockets.size(), 2) << sockets.join(", ").toStdString();
+    for (const QString &file : sockets)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+
+    session.EndOfficeSession();
+    for (const QString &file : sockets)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
 }
 
 TEST(OfficeCapabilities, TheFormatListOfficeServesTheSession)
