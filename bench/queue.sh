@@ -25,6 +25,9 @@ formats=${FORMATS:-12 0 103 -1}
 sets=${SETS:-generated realworld}
 work=$(mktemp -d /tmp/qarvo-queue-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# Reads a run's CPU times as it ends (bench/owncpu.cpp).
+cmake --build "$build" --target qarvo_owncpu >/dev/null
+owncpu=$build/bench/qarvo_owncpu
 
 # A private copy of a program folder with its own settings and run lock.
 program_copy() { # FOLDER SOURCE_BIN OFFICE_PROCESSES
@@ -36,21 +39,20 @@ program_copy() { # FOLDER SOURCE_BIN OFFICE_PROCESSES
   fi
 }
 
-# Runs a command, sampling every half second the CPU time of the process
-# itself (its children not counted) and the resident memory of each office
-# process below it. Prints: wall seconds, own CPU seconds, CPU seconds of the
-# whole run (the process and everything it started: offices, Ghostscript),
-# office MiB list.
+# Runs a command, sampling every half second the resident memory of each
+# office process below it. Prints: wall seconds, the CPU seconds of the
+# process itself (its children not counted, read as it ends), CPU seconds of
+# the whole run (the process and everything it started: offices,
+# Ghostscript), office MiB list.
 measure() {
-  local start end timer pid="" parent samples=$work/samples
+  local start end runner pid="" parent samples=$work/samples own children
   : >"$samples"
   start=$(date +%s.%N)
-  XDG_RUNTIME_DIR=$work/runtime /usr/bin/time -f '%U %S' -o "$work/rusage" "$@" >/dev/null 2>&1 &
-  timer=$!
-  while kill -0 "$timer" 2>/dev/null; do
-    [ -n "$pid" ] || pid=$(pgrep -P "$timer" | head -1 || true)
-    if [ -n "$pid" ] && [ -r /proc/$pid/stat ]; then
-      awk '{ sub(/^.*\) /, ""); print "cpu", $12 + $13 }' /proc/$pid/stat >>"$samples" 2>/dev/null || true
+  XDG_RUNTIME_DIR=$work/runtime "$owncpu" "$work/cpu" "$@" >/dev/null 2>&1 &
+  runner=$!
+  while kill -0 "$runner" 2>/dev/null; do
+    [ -n "$pid" ] || pid=$(pgrep -P "$runner" | head -1 || true)
+    if [ -n "$pid" ]; then
       for office in $(pgrep -x soffice.bin); do
         # An office may end between the listing and the look: that is no error.
         parent=$(ps -o ppid= -p "$office" | tr -d ' ') || continue
@@ -61,17 +63,15 @@ measure() {
     fi
     sleep 0.5
   done
-  wait "$timer" || true
+  wait "$runner" || true
   end=$(date +%s.%N)
-  awk '{ print "all", $1 + $2 }' "$work/rusage" >>"$samples"
-  awk -v a="$start" -v b="$end" -v hz="$(getconf CLK_TCK)" '
-    $1 == "cpu" { cpu = $2 / hz }
-    $1 == "all" { all = $2 }
+  read -r own children <"$work/cpu"
+  awk -v a="$start" -v b="$end" -v own="$own" -v children="$children" '
     $1 == "rss" && $3 > rss[$2] { rss[$2] = $3 }
     END {
       list = ""
       for (p in rss) list = list sprintf("%s%d", list == "" ? "" : ",", rss[p] / 1024)
-      printf "%.2f %.2f %.2f %s\n", b - a, cpu, all, list == "" ? "-" : list
+      printf "%.2f %.2f %.2f %s\n", b - a, own, own + children, list == "" ? "-" : list
     }' "$samples"
 }
 
