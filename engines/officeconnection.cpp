@@ -69,13 +69,18 @@ const LocalUno &LocalContext()
     return *local;
 }
 
-// The sockets of the office's pipes (the office names them OSL_PIPE_<user>_<pipe>).
+// The office names the socket of a pipe OSL_PIPE_<user>_<pipe name>.
+QString PipeSocketPrefix()
+{
+    return QStringLiteral("OSL_PIPE_%1_").arg(getuid());
+}
+
+// The sockets of the office's pipes.
 QStringList OfficeSocketFiles(pid_t office)
 {
-    const QString prefix = QStringLiteral("OSL_PIPE_%1_").arg(getuid());
     QStringList files;
     for (const QString &file : BoundSocketFiles(office))
-        if (QFileInfo(file).fileName().startsWith(prefix))
+        if (QFileInfo(file).fileName().startsWith(PipeSocketPrefix()))
             files << file;
     return files;
 }
@@ -136,7 +141,7 @@ QString OfficeConnection::Launch()
 
 QString OfficeConnection::AcceptSocketFile() const
 {
-    return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(m_pipeName);
+    return QStringLiteral("/tmp/") + PipeSocketPrefix() + m_pipeName;
 }
 
 QString OfficeConnection::Connect()
