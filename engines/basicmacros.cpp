@@ -25,22 +25,8 @@ const char *const kRunnerSuccess = "OK";
 uno::Reference<container::XNameContainer> StandardLibrary(const uno::Reference<frame::XModel> &model)
 {
     uno::Reference<document::XEmbeddedScripts> scripts(model, uno::UNO_QUERY_THROW);
-    uno::Reference<script::XLibraryContainer> libraries(scripts->getBasicLibraries(), uno::UNO_QUERY_THROW);
-    const OUString library = OUString::createFromAscii(kLibrary);
-    if (!libraries->hasByName(library))
-        libraries->createLibrary(library);
-    libraries->loadLibrary(library);
-    return uno::Reference<container::XNameContainer>(libraries->getByName(library), uno::UNO_QUERY_THROW);
-}
-
-void PutModule(const uno::Reference<container::XNameContainer> &library, const QString &name, const QString &source)
-{
-    const OUString moduleName = ToOUString(name);
-    const uno::Any moduleSource(ToOUString(source));
-    if (library->hasByName(moduleName))
-        library->replaceByName(moduleName, moduleSource);
-    else
-        library->insertByName(moduleName, moduleSource);
+    return StandardBasicLibrary(uno::Reference<script::XLibraryContainer>(scripts->getBasicLibraries(),
+                                                                          uno::UNO_QUERY_THROW));
 }
 
 // Basic swallows the errors of a headless run: a wrapper catches them and
@@ -60,13 +46,33 @@ QString RunnerSource(const QString &macro)
 
 } // namespace
 
+uno::Reference<container::XNameContainer> StandardBasicLibrary(const uno::Reference<script::XLibraryContainer> &libraries)
+{
+    const OUString library = OUString::createFromAscii(kLibrary);
+    if (!libraries->hasByName(library))
+        libraries->createLibrary(library);
+    libraries->loadLibrary(library);
+    return uno::Reference<container::XNameContainer>(libraries->getByName(library), uno::UNO_QUERY_THROW);
+}
+
+void PutBasicModule(const uno::Reference<container::XNameContainer> &library, const QString &name,
+                    const QString &source)
+{
+    const OUString moduleName = ToOUString(name);
+    const uno::Any moduleSource(ToOUString(source));
+    if (library->hasByName(moduleName))
+        library->replaceByName(moduleName, moduleSource);
+    else
+        library->insertByName(moduleName, moduleSource);
+}
+
 QString ImportBasicModule(const uno::Reference<frame::XModel> &model, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Tr("Can't read the macro module %1: %2").arg(path, file.errorString());
     const BasicModule module = ParseBasicModule(QFileInfo(path).completeBaseName(), QString::fromUtf8(file.readAll()));
-    PutModule(StandardLibrary(model), module.name, module.source);
+    PutBasicModule(StandardLibrary(model), module.name, module.source);
     return {};
 }
 
@@ -76,7 +82,7 @@ QString RunBasicMacro(const uno::Reference<frame::XModel> &model, const QString 
     if (parts.size() > 2 || !std::all_of(parts.begin(), parts.end(), IsBasicIdentifier))
         return Tr("%1 is not a macro name").arg(name);
     const auto library = StandardLibrary(model);
-    PutModule(library, kRunnerModule, RunnerSource(name));
+    PutBasicModule(library, kRunnerModule, RunnerSource(name));
     // The runner is not part of the document: it goes however the run ends.
     struct RunnerRemoval
     {

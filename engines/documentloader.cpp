@@ -1,6 +1,7 @@
 #include "engines/documentloader.h"
 
 #include "engines/loadinteraction.h"
+#include "engines/loadscript.h"
 #include "support/translation.h"
 
 #include <com/sun/star/document/MacroExecMode.hpp>
@@ -15,7 +16,7 @@ using namespace css;
 
 namespace {
 
-using ModelResult = WordResult<uno::Reference<frame::XModel>>;
+using ModelResult = WordResult<LoadedDocument>;
 
 beans::PropertyValue Argument(const char *name, const uno::Any &value)
 {
@@ -57,12 +58,11 @@ bool MustNotLoadAsText(const QString &path)
     return structured.contains(Extension(path));
 }
 
-ModelResult LoadDocument(OfficeConnection &connection, const QString &path, const WordOpenOptions &options)
-{
-    if (!QFileInfo(path).isFile())
-        return ModelResult::Failure(Tr("The file %1 does not exist").arg(path));
+namespace {
 
-    rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
+uno::Sequence<beans::PropertyValue> LoadArguments(const QString &path, const WordOpenOptions &options,
+                                                  const rtl::Reference<LoadInteraction> &interaction)
+{
     std::vector<beans::PropertyValue> arguments{
         Argument("Hidden", uno::Any(true)),
         Argument("ReadOnly", uno::Any(options.readOnly)),
@@ -75,20 +75,53 @@ ModelResult LoadDocument(OfficeConnection &connection, const QString &path, cons
         arguments.push_back(Argument("Password", uno::Any(ToOUString(options.password))));
     if (const QString filter = ForcedImportFilter(path); !filter.isEmpty())
         arguments.push_back(Argument("FilterName", uno::Any(ToOUString(filter))));
+    return uno::Sequence<beans::PropertyValue>(arguments.data(), static_cast<sal_Int32>(arguments.size()));
+}
 
-    uno::Reference<lang::XComponent> component;
-    uno::Reference<text::XTextDocument> document;
+// The office's loader called from here: a failure comes back as the office words it.
+OfficeLoad LoadDirectly(OfficeConnection &connection, const OUString &url,
+                        const uno::Sequence<beans::PropertyValue> &arguments)
+{
+    OfficeLoad load;
+    const uno::Reference<lang::XComponent> component =
+        connection.Desktop()->loadComponentFromURL(url, "_blank", 0, arguments);
+    // One query: a text document is a model too, and any document of the word processor has text.
+    const uno::Reference<text::XTextDocument> document(component, uno::UNO_QUERY);
+    if (!component.is()) {
+        load.outcome = OfficeLoad::Outcome::Nothing;
+    } else if (!document.is()) {
+        CloseQuietly(component);
+        load.outcome = OfficeLoad::Outcome::OtherDocument;
+    } else {
+        load.outcome = OfficeLoad::Outcome::TextDocument;
+        load.document.model.set(document.get());
+        load.filter = LoadedFilter(load.document.model);
+    }
+    return load;
+}
+
+} // namespace
+
+ModelResult LoadDocument(OfficeConnection &connection, LoadScript &script, const QString &path,
+                         const WordOpenOptions &options)
+{
+    if (!QFileInfo(path).isFile())
+        return ModelResult::Failure(Tr("The file %1 does not exist").arg(path));
+
+    rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
+    const uno::Sequence<beans::PropertyValue> arguments = LoadArguments(path, options, interaction);
+    const OUString url = ToFileUrl(path);
+    OfficeLoad load;
     QString error = connection.Call([&] {
-        component = connection.Desktop()->loadComponentFromURL(
-            ToFileUrl(path), "_blank", 0,
-            uno::Sequence<beans::PropertyValue>(arguments.data(), static_cast<sal_Int32>(arguments.size())));
-        // One query: a text document is a model too, and any document of the word processor has text.
-        document.set(component, uno::UNO_QUERY);
+        load = script.Load(connection, url, arguments);
+        if (load.outcome == OfficeLoad::Outcome::Failed && !interaction->PasswordRequested())
+            load = LoadDirectly(connection, url, arguments);
         return QString();
     });
+    const uno::Reference<lang::XComponent> component(load.document.model.get());
     if (interaction->PasswordRequested())
         error = Tr("the document is password protected and the password is missing or wrong");
-    else if (!component.is() && error.isEmpty())
+    else if (load.outcome == OfficeLoad::Outcome::Nothing && error.isEmpty())
         error = Tr("The office can't open %1; the file may be damaged").arg(path);
     if (!error.isEmpty()) {
         if (component.is())
@@ -98,32 +131,24 @@ ModelResult LoadDocument(OfficeConnection &connection, const QString &path, cons
         return ModelResult::Failure(error);
     }
 
-    const uno::Reference<frame::XModel> model(document.get());
-    QString filter;
-    if (!document.is())
-        error = Tr("The file %1 is not a text document").arg(path);
-    else
-        error = connection.Call([&] {
-            filter = LoadedFilter(model);
-            return QString();
-        });
-    if (error.isEmpty() && MustNotLoadAsText(path) && filter.startsWith(QLatin1String("Text")))
-        error = Tr("The file %1 is damaged: its content is not a %2 document").arg(path, Extension(path));
-    if (!error.isEmpty()) {
+    if (load.outcome == OfficeLoad::Outcome::OtherDocument)
+        return ModelResult::Failure(Tr("The file %1 is not a text document").arg(path));
+    if (MustNotLoadAsText(path) && load.filter.startsWith(QLatin1String("Text"))) {
         connection.Call([&] { CloseQuietly(component); return QString(); });
-        return ModelResult::Failure(error);
+        return ModelResult::Failure(
+            Tr("The file %1 is damaged: its content is not a %2 document").arg(path, Extension(path)));
     }
-    return {model, {}};
+    return {load.document, {}};
 }
 
 ModelResult NewDocument(OfficeConnection &connection)
 {
-    uno::Reference<frame::XModel> model;
+    LoadedDocument created;
     const QString error = connection.Call([&] {
-        model.set(connection.Desktop()->loadComponentFromURL(
-                      "private:factory/swriter", "_blank", 0, Properties({{"Hidden", uno::Any(true)}})),
-                  uno::UNO_QUERY_THROW);
+        created.model.set(connection.Desktop()->loadComponentFromURL(
+                              "private:factory/swriter", "_blank", 0, Properties({{"Hidden", uno::Any(true)}})),
+                          uno::UNO_QUERY_THROW);
         return QString();
     });
-    return {model, error};
+    return {created, error};
 }

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "core/wordapplication.h"
+#include "engines/loadscript.h"
 #include "engines/officeconnection.h"
-
-#include <com/sun/star/frame/XModel.hpp>
 
 // Documents.Open: loads a file hidden and without questions, and refuses what
 // the office can only misread (a lost password, a damaged file read as plain
 // text). Empty error on success.
-WordResult<css::uno::Reference<css::frame::XModel>> LoadDocument(OfficeConnection &connection,
-                                                                 const QString &path,
-                                                                 const WordOpenOptions &options);
+WordResult<LoadedDocument> LoadDocument(OfficeConnection &connection, LoadScript &script, const QString &path,
+                                        const WordOpenOptions &options);
 
 // Documents.Add: a new blank text document.
-WordResult<css::uno::Reference<css::frame::XModel>> NewDocument(OfficeConnection &connection);
+WordResult<LoadedDocument> NewDocument(OfficeConnection &connection);
 
 // The import filter to force for a source, by extension: HTML opens as a text
 // document in print layout, not as a web page. Empty: let the office detect.

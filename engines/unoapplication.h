@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/wordapplication.h"
+#include "engines/loadscript.h"
 #include "engines/officeconnection.h"
 
 #include <memory>
@@ -29,5 +30,6 @@ private:
     QString NotRunning() const;
 
     std::shared_ptr<OfficeConnection> m_connection;
+    LoadScript m_loadScript;
     QString m_activePrinter = QString::fromLatin1(kVirtualPrinterName);
 };

@@ -31,10 +31,13 @@ sal_Int32 PointsTo100thMm(double points)
 
 } // namespace
 
-UnoDocument::UnoDocument(std::shared_ptr<OfficeConnection> connection, uno::Reference<frame::XModel> model,
+UnoDocument::UnoDocument(std::shared_ptr<OfficeConnection> connection, LoadedDocument loaded,
                          const QString &location, bool readOnly)
     : m_connection(std::move(connection))
-    , m_model(std::move(model))
+    , m_model(std::move(loaded.model))
+    , m_properties(std::move(loaded.properties))
+    , m_title(std::move(loaded.title))
+    , m_interfaces(std::move(loaded.interfaces))
     , m_location(location)
     , m_readOnly(readOnly)
 {
@@ -64,6 +67,8 @@ QString UnoDocument::Close()
         return QString();
     });
     m_properties.clear();
+    m_title.reset();
+    m_interfaces = {};
     m_pictures.clear();
     m_model.clear();
     return error;
@@ -146,6 +151,8 @@ const uno::Reference<container::XIndexAccess> &UnoDocument::Pictures()
 
 WordResult<QString> UnoDocument::Title()
 {
+    if (m_title && m_model.is())
+        return {*m_title, {}};
     QString title;
     const QString error = Call([&] {
         title = ToQString(Properties()->getTitle());
@@ -156,6 +163,7 @@ WordResult<QString> UnoDocument::Title()
 
 QString UnoDocument::SetTitle(const QString &title)
 {
+    m_title.reset();
     return Call([&] {
         Properties()->setTitle(ToOUString(title));
         return QString();
@@ -246,5 +254,6 @@ QString UnoDocument::ImportMacroModule(const QString &path)
 
 QString UnoDocument::RunMacro(const QString &name)
 {
+    m_title.reset();
     return Call([&] { return RunBasicMacro(m_model, name); });
 }

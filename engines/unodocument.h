@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/wordapplication.h"
+#include "engines/loadscript.h"
 #include "engines/officeconnection.h"
 #include "support/translation.h"
 
@@ -9,14 +10,15 @@
 #include <com/sun/star/frame/XModel.hpp>
 
 #include <memory>
+#include <optional>
 
 // A document open in the office. It keeps its office alive (shared
 // connection) and is closed without saving when dropped.
 class UnoDocument : public WordDocument
 {
 public:
-    UnoDocument(std::shared_ptr<OfficeConnection> connection, css::uno::Reference<css::frame::XModel> model,
-                const QString &location, bool readOnly);
+    UnoDocument(std::shared_ptr<OfficeConnection> connection, LoadedDocument loaded, const QString &location,
+                bool readOnly);
     ~UnoDocument() override;
 
     QString UnProtect(const QString &password) override;
@@ -58,6 +60,9 @@ private:
     std::shared_ptr<OfficeConnection> m_connection;
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Reference<css::document::XDocumentProperties> m_properties;
+    // Known without asking until something may have changed it.
+    std::optional<QString> m_title;
+    css::uno::Sequence<css::uno::Any> m_interfaces;
     css::uno::Reference<css::container::XIndexAccess> m_pictures;
     QString m_location;
     int m_locationFormat = -1; // -1: the source, in its own format

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engines/officeconnection.h"
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/script/provider/XScript.hpp>
+
+#include <QString>
+#include <optional>
+
+// A document as the office's load handed it over.
+struct LoadedDocument
+{
+    css::uno::Reference<css::frame::XModel> model;
+    // Read with the load, where each would have been a round trip of its own.
+    css::uno::Reference<css::document::XDocumentProperties> properties;
+    std::optional<QString> title;
+    // The model's other interfaces, handed over typed: while they are held,
+    // asking the model for them costs no round trip.
+    css::uno::Sequence<css::uno::Any> interfaces;
+};
+
+// What one load in the office came to.
+struct OfficeLoad
+{
+    enum class Outcome {
+        TextDocument,
+        OtherDocument, // loaded, then closed: not a document of the word processor
+        Nothing,       // the office gave no document and no reason
+        Failed,        // the load threw: not known why, nothing is open
+    };
+    Outcome outcome = Outcome::Failed;
+    LoadedDocument document;
+    QString filter; // the import filter the office chose
+};
+
+// Loads a document with a single call into the office: a Basic function of
+// the office's own library loads it and reads what a conversion asks next.
+// Calling the office's loader directly costs about ten round trips over the
+// bridge per document where this costs one. Run inside OfficeConnection::Call.
+class LoadScript
+{
+public:
+    // Failed, with nothing loaded, when the load threw or the office has no
+    // Basic: the caller then loads directly, for the office's own words.
+    OfficeLoad Load(OfficeConnection &connection, const OUString &url,
+                    const css::uno::Sequence<css::beans::PropertyValue> &arguments);
+
+private:
+    // Put into the office's "Standard" library at the first load.
+    const css::uno::Reference<css::script::provider::XScript> &Script(OfficeConnection &connection);
+
+    bool m_installTried = false;
+    css::uno::Reference<css::script::provider::XScript> m_script;
+};

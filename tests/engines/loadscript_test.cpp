@@ -1,0 +1,98 @@
+#include "engines/loadscript.h"
+#include "engines/unohelpers.h"
+#include "tests/common/scratchfolder.h"
+#include "tests/engines/officefixture.h"
+
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace css;
+
+namespace {
+
+// The office side of a load, looked at directly: every failure of the script
+// would be hidden from the other tests by the direct load that replaces it.
+class LoadScriptTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        auto started = OfficeConnection::Start(std::chrono::seconds(120));
+        ASSERT_TRUE(started.Ok()) << started.error.toStdString();
+        s_connection = std::move(started.value);
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_connection)
+            s_connection->Shutdown();
+        s_connection.reset();
+    }
+
+    OfficeLoad Load(const QString &path)
+    {
+        OfficeLoad load;
+        const QString error = s_connection->Call([&] {
+            load = m_script.Load(*s_connection, ToFileUrl(path), Properties({{"Hidden", uno::Any(true)}}));
+            return QString();
+        });
+        EXPECT_EQ(error, QString());
+        return load;
+    }
+
+    static int OpenComponents()
+    {
+        int count = 0;
+        s_connection->Call([&] {
+            const auto components = s_connection->Desktop()->getComponents()->createEnumeration();
+            for (; components->hasMoreElements(); components->nextElement())
+                ++count;
+            return QString();
+        });
+        return count;
+    }
+
+    static inline std::shared_ptr<OfficeConnection> s_connection;
+    LoadScript m_script;
+    ScratchFolder m_folder;
+};
+
+template <typename T>
+bool Holds(const uno::Sequence<uno::Any> &values)
+{
+    for (const uno::Any &value : values)
+        if (value.getValueType() == cppu::UnoType<T>::get())
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(LoadScriptTest, ATextDocumentComesWithItsFilterTitleAndTypedInterfaces)
+{
+    const OfficeLoad load = Load(m_folder.Write("titled.rtf", Rtf("{\\info{\\title Kept title}}Qarvo")));
+    ASSERT_EQ(load.outcome, OfficeLoad::Outcome::TextDocument);
+    EXPECT_EQ(load.filter, "Rich Text Format");
+    EXPECT_EQ(load.document.title, QString("Kept title"));
+    ASSERT_TRUE(load.document.model.is());
+    ASSERT_TRUE(load.document.properties.is());
+    EXPECT_TRUE(Holds<frame::XStorable>(load.document.interfaces));
+    EXPECT_TRUE(Holds<util::XCloseable>(load.document.interfaces));
+    s_connection->Call([&] {
+        uno::Reference<util::XCloseable>(load.document.model, uno::UNO_QUERY_THROW)->close(true);
+        return QString();
+    });
+}
+
+TEST_F(LoadScriptTest, AnotherKindOfDocumentIsClosedThereAndAFailedLoadIsLeftToTheCaller)
+{
+    const int open = OpenComponents();
+    EXPECT_EQ(Load(m_folder.Write("table.csv", "1,2\n3,4\n")).outcome, OfficeLoad::Outcome::OtherDocument);
+    const OfficeLoad missing = Load(m_folder.Path() + "missing.docx");
+    EXPECT_EQ(missing.outcome, OfficeLoad::Outcome::Failed);
+    EXPECT_FALSE(missing.document.model.is());
+    EXPECT_EQ(OpenComponents(), open);
+}
