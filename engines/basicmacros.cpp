@@ -46,7 +46,8 @@ QString RunnerSource(const QString &macro)
 
 } // namespace
 
-uno::Reference<container::XNameContainer> StandardBasicLibrary(const uno::Reference<script::XLibraryContainer> &libraries)
+uno::Reference<container::XNameContainer>
+StandardBasicLibrary(const uno::Reference<script::XLibraryContainer> &libraries)
 {
     const OUString library = OUString::createFromAscii(kLibrary);
     if (!libraries->hasByName(library))

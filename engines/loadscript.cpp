@@ -14,6 +14,7 @@ using namespace css;
 namespace {
 
 const char *const kModule = "QarvoLoader";
+const char *const kScript = "vnd.sun.star.script:Standard.QarvoLoader.QarvoLoad?language=Basic&location=application";
 
 // Hands the model over typed for each interface a conversion uses, so that
 // this side holds a proxy of each. A document that is not a text document,
@@ -58,20 +59,9 @@ uno::Reference<script::provider::XScript> Install(OfficeConnection &connection)
     const uno::Reference<script::provider::XScriptProviderFactory> factory(
         connection.Context()->getValueByName("/singletons/com.sun.star.script.provider.theMasterScriptProviderFactory"),
         uno::UNO_QUERY_THROW);
-    const uno::Reference<script::provider::XScriptProvider> provider(factory->createScriptProvider(uno::Any(OUString())),
-                                                                     uno::UNO_QUERY_THROW);
-    return provider->getScript(
-        ToOUString(QStringLiteral("vnd.sun.star.script:Standard.%1.QarvoLoad?language=Basic&location=application")
-                       .arg(kModule)));
-}
-
-template <typename T>
-uno::Reference<T> Typed(const uno::Sequence<uno::Any> &values, sal_Int32 index)
-{
-    uno::Reference<T> reference;
-    if (index < values.getLength())
-        values[index] >>= reference;
-    return reference;
+    const uno::Reference<script::provider::XScriptProvider> provider(
+        factory->createScriptProvider(uno::Any(OUString())), uno::UNO_QUERY_THROW);
+    return provider->getScript(OUString::createFromAscii(kScript));
 }
 
 // Basic hands over an array whose items are all texts as a sequence of texts.
@@ -80,7 +70,8 @@ uno::Sequence<uno::Any> Values(const uno::Any &result)
     uno::Sequence<uno::Any> values;
     if (uno::Sequence<OUString> texts; !(result >>= values) && (result >>= texts)) {
         values.realloc(texts.getLength());
-        std::transform(texts.begin(), texts.end(), values.getArray(), [](const OUString &text) { return uno::Any(text); });
+        std::transform(texts.begin(), texts.end(), values.getArray(),
+                       [](const OUString &text) { return uno::Any(text); });
     }
     return values;
 }
@@ -103,8 +94,8 @@ OfficeLoad Read(const uno::Sequence<uno::Any> &values)
         values[2] >>= title;
         load.filter = ToQString(filter);
         load.document.title = ToQString(title);
-        load.document.model = Typed<frame::XModel>(values, 3);
-        load.document.properties = Typed<document::XDocumentProperties>(values, 4);
+        values[3] >>= load.document.model;
+        values[4] >>= load.document.properties;
         load.document.interfaces = values;
         load.outcome = load.document.model.is() ? OfficeLoad::Outcome::TextDocument : OfficeLoad::Outcome::Failed;
     }
