@@ -71,8 +71,6 @@ public:
     {
         return m_watch.Time([&] { return m_inner->PrintOut(file, range); });
     }
-    WordResult<QString> Title() override { return m_watch.Time([&] { return m_inner->Title(); }); }
-    QString SetTitle(const QString &t) override { return m_watch.Time([&] { return m_inner->SetTitle(t); }); }
     QString SetTrackRevisions(bool on) override { return Time([&] { return m_inner->SetTrackRevisions(on); }); }
     QString SetPrintRevisions(bool on) override { return Time([&] { return m_inner->SetPrintRevisions(on); }); }
     QString SetShowRevisions(bool on) override { return Time([&] { return m_inner->SetShowRevisions(on); }); }

@@ -64,6 +64,8 @@ struct WordOpenOptions
 {
     bool readOnly = true;
     QString password; // PasswordDocument; never logged
+    // BuiltInDocumentProperties("title") for a document that has none; empty: none.
+    QString untitledTitle;
 };
 
 // What a format list needs to know of the installed word processor.
@@ -103,10 +105,6 @@ public:
     virtual QString Close() = 0;
     // Prints into a file; the file is complete when the call returns.
     virtual QString PrintOut(const QString &outputFile, const WordPageRange &range = {}) = 0;
-
-    // BuiltInDocumentProperties("title").
-    virtual WordResult<QString> Title() = 0;
-    virtual QString SetTitle(const QString &title) = 0;
 
     virtual QString SetTrackRevisions(bool on) = 0;
     virtual QString SetPrintRevisions(bool on) = 0;

@@ -47,6 +47,7 @@ WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString
     // A document that needs a password the user did not give fails to open:
     // the office's password request is refused, never asked on screen.
     openOptions.password = options.openPassword;
+    openOptions.untitledTitle = QFileInfo(source.trimmed()).fileName();
 
     WordResult<std::unique_ptr<WordDocument>> opened;
     {
@@ -75,9 +76,6 @@ WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString
             return WordResult<std::unique_ptr<WordDocument>>::Failure(error);
         }
     }
-
-    if (const WordResult<QString> title = document.Title(); title.Ok() && title.value.isEmpty())
-        document.SetTitle(QFileInfo(source.trimmed()).fileName());
 
     return opened;
 }

@@ -5,6 +5,8 @@
 #include "support/translation.h"
 
 #include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <rtl/ref.hxx>
@@ -78,9 +80,19 @@ uno::Sequence<beans::PropertyValue> LoadArguments(const QString &path, const Wor
     return uno::Sequence<beans::PropertyValue>(arguments.data(), static_cast<sal_Int32>(arguments.size()));
 }
 
+void GiveTitleIfUntitled(const uno::Reference<frame::XModel> &model, const QString &title)
+{
+    if (title.isEmpty())
+        return;
+    const auto properties =
+        uno::Reference<document::XDocumentPropertiesSupplier>(model, uno::UNO_QUERY_THROW)->getDocumentProperties();
+    if (properties->getTitle().isEmpty())
+        properties->setTitle(ToOUString(title));
+}
+
 // The office's loader called from here: a failure comes back as the office words it.
 OfficeLoad LoadDirectly(OfficeConnection &connection, const OUString &url,
-                        const uno::Sequence<beans::PropertyValue> &arguments)
+                        const uno::Sequence<beans::PropertyValue> &arguments, const QString &untitledTitle)
 {
     OfficeLoad load;
     const uno::Reference<lang::XComponent> component =
@@ -96,6 +108,7 @@ OfficeLoad LoadDirectly(OfficeConnection &connection, const OUString &url,
         load.outcome = OfficeLoad::Outcome::TextDocument;
         load.document.model.set(document.get());
         load.filter = LoadedFilter(load.document.model);
+        GiveTitleIfUntitled(load.document.model, untitledTitle);
     }
     return load;
 }
@@ -113,9 +126,9 @@ ModelResult LoadDocument(OfficeConnection &connection, LoadScript &script, const
     const OUString url = ToFileUrl(path);
     OfficeLoad load;
     QString error = connection.Call([&] {
-        load = script.Load(connection, url, arguments);
+        load = script.Load(connection, url, arguments, options.untitledTitle);
         if (load.outcome == OfficeLoad::Outcome::Failed && !interaction->PasswordRequested())
-            load = LoadDirectly(connection, url, arguments);
+            load = LoadDirectly(connection, url, arguments, options.untitledTitle);
         return QString();
     });
     const uno::Reference<lang::XComponent> component(load.document.model.get());

@@ -19,7 +19,7 @@ const char *const kScript = "vnd.sun.star.script:Standard.QarvoLoader.QarvoLoad?
 // Hands the model over typed for each interface a conversion uses, so that
 // this side holds a proxy of each. A document that is not a text document,
 // or that fails after its load, is closed here.
-const char *const kSource = R"(Function QarvoLoad(url As String, arguments As Variant) As Variant
+const char *const kSource = R"(Function QarvoLoad(url As String, arguments As Variant, untitled As String) As Variant
     Dim document As Object
     On Error GoTo Failed
     document = StarDesktop.loadComponentFromURL(url, "_blank", 0, arguments)
@@ -37,9 +37,9 @@ const char *const kSource = R"(Function QarvoLoad(url As String, arguments As Va
         If argument.Name = "FilterName" Then filter = argument.Value
     Next
     properties = document.getDocumentProperties()
-    QarvoLoad = Array("text", filter, properties.Title, _
+    If properties.Title = "" Then properties.Title = untitled
+    QarvoLoad = Array("text", filter, _
         CreateUnoValue("com.sun.star.frame.XModel", document), _
-        CreateUnoValue("com.sun.star.document.XDocumentProperties", properties), _
         CreateUnoValue("com.sun.star.frame.XStorable", document), _
         CreateUnoValue("com.sun.star.util.XCloseable", document))
     Exit Function
@@ -87,15 +87,11 @@ OfficeLoad Read(const uno::Sequence<uno::Any> &values)
         load.outcome = OfficeLoad::Outcome::Nothing;
     else if (outcome == "other")
         load.outcome = OfficeLoad::Outcome::OtherDocument;
-    else if (outcome == "text" && values.getLength() >= 7) {
+    else if (outcome == "text" && values.getLength() >= 5) {
         OUString filter;
-        OUString title;
         values[1] >>= filter;
-        values[2] >>= title;
         load.filter = ToQString(filter);
-        load.document.title = ToQString(title);
-        values[3] >>= load.document.model;
-        values[4] >>= load.document.properties;
+        values[2] >>= load.document.model;
         load.document.interfaces = values;
         load.outcome = load.document.model.is() ? OfficeLoad::Outcome::TextDocument : OfficeLoad::Outcome::Failed;
     }
@@ -120,13 +116,13 @@ const uno::Reference<script::provider::XScript> &LoadScript::Script(OfficeConnec
 }
 
 OfficeLoad LoadScript::Load(OfficeConnection &connection, const OUString &url,
-                            const uno::Sequence<beans::PropertyValue> &arguments)
+                            const uno::Sequence<beans::PropertyValue> &arguments, const QString &untitledTitle)
 {
     const auto &script = Script(connection);
     if (!script.is())
         return {};
-    const uno::Any parameters[] = {uno::Any(url), uno::Any(arguments)};
+    const uno::Any parameters[] = {uno::Any(url), uno::Any(arguments), uno::Any(ToOUString(untitledTitle))};
     uno::Sequence<sal_Int16> outIndexes;
     uno::Sequence<uno::Any> outValues;
-    return Read(Values(script->invoke(uno::Sequence<uno::Any>(parameters, 2), outIndexes, outValues)));
+    return Read(Values(script->invoke(uno::Sequence<uno::Any>(parameters, 3), outIndexes, outValues)));
 }

@@ -3,20 +3,15 @@
 #include "engines/officeconnection.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
-#include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/script/provider/XScript.hpp>
 
 #include <QString>
-#include <optional>
 
 // A document as the office's load handed it over.
 struct LoadedDocument
 {
     css::uno::Reference<css::frame::XModel> model;
-    // Read with the load, where each would have been a round trip of its own.
-    css::uno::Reference<css::document::XDocumentProperties> properties;
-    std::optional<QString> title;
     // The model's other interfaces, handed over typed: while they are held,
     // asking the model for them costs no round trip.
     css::uno::Sequence<css::uno::Any> interfaces;
@@ -37,16 +32,17 @@ struct OfficeLoad
 };
 
 // Loads a document with a single call into the office: a Basic function of
-// the office's own library loads it and reads what a conversion asks next.
-// Calling the office's loader directly costs about ten round trips over the
-// bridge per document where this costs one. Run inside OfficeConnection::Call.
+// the office's own library loads it, titles it and reads what a conversion
+// asks next. Doing that from here costs about ten round trips over the bridge
+// per document where this costs one. Run inside OfficeConnection::Call.
 class LoadScript
 {
 public:
     // Failed, with nothing loaded, when the load threw or the office has no
     // Basic: the caller then loads directly, for the office's own words.
+    // untitledTitle: the title for a document without one; empty: none.
     OfficeLoad Load(OfficeConnection &connection, const OUString &url,
-                    const css::uno::Sequence<css::beans::PropertyValue> &arguments);
+                    const css::uno::Sequence<css::beans::PropertyValue> &arguments, const QString &untitledTitle);
 
 private:
     // Put into the office's "Standard" library at the first load.

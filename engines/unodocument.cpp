@@ -9,8 +9,6 @@
 #include "engines/saveformattable.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/document/XDocumentProperties.hpp>
-#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/util/CloseVetoException.hpp>
@@ -35,8 +33,6 @@ UnoDocument::UnoDocument(std::shared_ptr<OfficeConnection> connection, LoadedDoc
                          const QString &location, bool readOnly)
     : m_connection(std::move(connection))
     , m_model(std::move(loaded.model))
-    , m_properties(std::move(loaded.properties))
-    , m_title(std::move(loaded.title))
     , m_interfaces(std::move(loaded.interfaces))
     , m_location(location)
     , m_readOnly(readOnly)
@@ -66,8 +62,6 @@ QString UnoDocument::Close()
         }
         return QString();
     });
-    m_properties.clear();
-    m_title.reset();
     m_interfaces = {};
     m_pictures.clear();
     m_model.clear();
@@ -134,40 +128,11 @@ QString UnoDocument::PrintOut(const QString &outputFile, const WordPageRange &ra
     return Call([&] { return PrintToPdf(m_model, outputFile, range); });
 }
 
-const uno::Reference<document::XDocumentProperties> &UnoDocument::Properties()
-{
-    if (!m_properties.is())
-        m_properties = uno::Reference<document::XDocumentPropertiesSupplier>(m_model, uno::UNO_QUERY_THROW)
-                           ->getDocumentProperties();
-    return m_properties;
-}
-
 const uno::Reference<container::XIndexAccess> &UnoDocument::Pictures()
 {
     if (!m_pictures.is())
         m_pictures = DocumentPictures(m_model);
     return m_pictures;
-}
-
-WordResult<QString> UnoDocument::Title()
-{
-    if (m_title && m_model.is())
-        return {*m_title, {}};
-    QString title;
-    const QString error = Call([&] {
-        title = ToQString(Properties()->getTitle());
-        return QString();
-    });
-    return {title, error};
-}
-
-QString UnoDocument::SetTitle(const QString &title)
-{
-    m_title.reset();
-    return Call([&] {
-        Properties()->setTitle(ToOUString(title));
-        return QString();
-    });
 }
 
 QString UnoDocument::SetModelFlag(const char *property, bool on)
@@ -254,6 +219,5 @@ QString UnoDocument::ImportMacroModule(const QString &path)
 
 QString UnoDocument::RunMacro(const QString &name)
 {
-    m_title.reset();
     return Call([&] { return RunBasicMacro(m_model, name); });
 }

@@ -6,11 +6,9 @@
 #include "support/translation.h"
 
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 
 #include <memory>
-#include <optional>
 
 // A document open in the office. It keeps its office alive (shared
 // connection) and is closed without saving when dropped.
@@ -27,9 +25,6 @@ public:
     QString Save() override;
     QString Close() override;
     QString PrintOut(const QString &outputFile, const WordPageRange &range) override;
-
-    WordResult<QString> Title() override;
-    QString SetTitle(const QString &title) override;
 
     QString SetTrackRevisions(bool on) override;
     QString SetPrintRevisions(bool on) override;
@@ -52,16 +47,12 @@ private:
     QString Call(Body &&body);
     QString SetModelFlag(const char *property, bool on);
     // Asked of the office once: each look costs round trips over the bridge.
-    const css::uno::Reference<css::document::XDocumentProperties> &Properties();
     const css::uno::Reference<css::container::XIndexAccess> &Pictures();
     // With takeName, the file written becomes the document's own when its filter loads too.
     QString Export(const QString &path, int saveFormat, WordTextVariant textVariant, bool takeName);
 
     std::shared_ptr<OfficeConnection> m_connection;
     css::uno::Reference<css::frame::XModel> m_model;
-    css::uno::Reference<css::document::XDocumentProperties> m_properties;
-    // Known without asking until something may have changed it.
-    std::optional<QString> m_title;
     css::uno::Sequence<css::uno::Any> m_interfaces;
     css::uno::Reference<css::container::XIndexAccess> m_pictures;
     QString m_location;

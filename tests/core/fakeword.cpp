@@ -46,16 +46,6 @@ QString FakeWordDocument::PrintOut(const QString &outputFile, const WordPageRang
                                  outputFile);
 }
 
-WordResult<QString> FakeWordDocument::Title()
-{
-    return {m_journal.title, m_journal.Record("Title")};
-}
-
-QString FakeWordDocument::SetTitle(const QString &title)
-{
-    return m_journal.Record("SetTitle", title);
-}
-
 QString FakeWordDocument::SetTrackRevisions(bool on)
 {
     return m_journal.Record("SetTrackRevisions", on ? "true" : "false");
@@ -130,7 +120,10 @@ WordResult<std::unique_ptr<WordDocument>> FakeWordApplication::Open(const QStrin
                                                                     const WordOpenOptions &options)
 {
     const QString error = m_journal.Record(
-        "Open", QString("%1 readOnly=%2 password=%3").arg(path).arg(options.readOnly).arg(options.password));
+        "Open", QString("%1 readOnly=%2 password=%3 untitled=%4")
+                    .arg(path)
+                    .arg(options.readOnly)
+                    .arg(options.password, options.untitledTitle));
     if (!error.isEmpty())
         return WordResult<std::unique_ptr<WordDocument>>::Failure(error);
     return {std::make_unique<FakeWordDocument>(m_journal), {}};

@@ -15,7 +15,6 @@ struct WordJournal
     QStringList calls;
     QSet<QString> failing;   // call names that fail
     QMap<int, int> shapes;   // inline shape item -> type
-    QString title;
     int pageCount = 3;
     QString activePrinter = "Office Printer";
     bool writesFiles = false; // SaveAs and PrintOut write their file
@@ -36,8 +35,6 @@ public:
     QString Save() override;
     QString Close() override;
     QString PrintOut(const QString &outputFile, const WordPageRange &range) override;
-    WordResult<QString> Title() override;
-    QString SetTitle(const QString &title) override;
     QString SetTrackRevisions(bool on) override;
     QString SetPrintRevisions(bool on) override;
     QString SetShowRevisions(bool on) override;

@@ -73,9 +73,9 @@ TEST_F(WordDriverTest, OpensWithoutPromptsUnderTheWatchdog)
     ConversionOptionsState savingSource;
     savingSource.pluginSave = true;
     const Case cases[] = {
-        {{}, "Open /in/report.docx readOnly=1 password="},
-        {withPassword, "Open /in/report.docx readOnly=1 password=secret"},
-        {savingSource, "Open /in/report.docx readOnly=0 password="},
+        {{}, "Open /in/report.docx readOnly=1 password= untitled=report.docx"},
+        {withPassword, "Open /in/report.docx readOnly=1 password=secret untitled=report.docx"},
+        {savingSource, "Open /in/report.docx readOnly=0 password= untitled=report.docx"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expectedOpen.toStdString());
@@ -140,17 +140,6 @@ TEST_F(WordDriverTest, EmbedsLinkedPicturesOnlyForDocAndRtfDestinations)
     auto opened = driver.OpenDocument("/in/a.docx", "/out/a.doc", ConversionOptionsState{});
     EXPECT_EQ(opened.error, "InlineShapeCount failed");
     EXPECT_TRUE(journal.calls.contains("Close"));
-}
-
-TEST_F(WordDriverTest, GivesAnUntitledDocumentItsFileName)
-{
-    ASSERT_TRUE(driver.OpenDocument("/in/Quarterly Report.docx", "/out/a.pdf", ConversionOptionsState{}).Ok());
-    EXPECT_EQ(CallsNamed(journal, {"SetTitle"}), QStringList{"SetTitle Quarterly Report.docx"});
-
-    journal.calls.clear();
-    journal.title = "Kept";
-    ASSERT_TRUE(driver.OpenDocument("/in/Quarterly Report.docx", "/out/a.pdf", ConversionOptionsState{}).Ok());
-    EXPECT_TRUE(CallsNamed(journal, {"SetTitle"}).isEmpty());
 }
 
 TEST_F(WordDriverTest, SavesTrackedChangesWithoutMacros)

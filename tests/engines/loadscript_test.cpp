@@ -36,7 +36,7 @@ protected:
     {
         OfficeLoad load;
         const QString error = s_connection->Call([&] {
-            load = m_script.Load(*s_connection, ToFileUrl(path), Properties({{"Hidden", uno::Any(true)}}));
+            load = m_script.Load(*s_connection, ToFileUrl(path), Properties({{"Hidden", uno::Any(true)}}), {});
             return QString();
         });
         EXPECT_EQ(error, QString());
@@ -71,14 +71,12 @@ bool Holds(const uno::Sequence<uno::Any> &values)
 
 } // namespace
 
-TEST_F(LoadScriptTest, ATextDocumentComesWithItsFilterTitleAndTypedInterfaces)
+TEST_F(LoadScriptTest, ATextDocumentComesWithItsFilterAndTypedInterfaces)
 {
-    const OfficeLoad load = Load(m_folder.Write("titled.rtf", Rtf("{\\info{\\title Kept title}}Qarvo")));
+    const OfficeLoad load = Load(m_folder.Write("text.rtf", Rtf("Qarvo")));
     ASSERT_EQ(load.outcome, OfficeLoad::Outcome::TextDocument);
     EXPECT_EQ(load.filter, "Rich Text Format");
-    EXPECT_EQ(load.document.title, QString("Kept title"));
     ASSERT_TRUE(load.document.model.is());
-    ASSERT_TRUE(load.document.properties.is());
     EXPECT_TRUE(Holds<frame::XStorable>(load.document.interfaces));
     EXPECT_TRUE(Holds<util::XCloseable>(load.document.interfaces));
     s_connection->Call([&] {

@@ -105,24 +105,31 @@ TEST_F(OfficeTest, CountsAndPrintsPagesOfThePrintLayout)
     EXPECT_FALSE(QFile::exists(outside));
 }
 
-TEST_F(OfficeTest, TitleIsReadAndSet)
+TEST_F(OfficeTest, OnlyAnUntitledDocumentTakesTheTitleGivenAtItsOpening)
 {
     const QString untitled = MakeDocument("untitled.docx", "Qarvo", wdFormatXMLDocument);
     const QString titled = MakeDocument("titled.docx", "{\\info{\\title Kept title}}Qarvo", wdFormatXMLDocument);
+    WordOpenOptions options;
+    options.untitledTitle = "Given title";
+    const struct
     {
-        auto document = OpenOrFail(titled);
+        QString source;
+        WordOpenOptions options;
+        const char *expectedTitle;
+    } cases[] = {
+        {untitled, options, "<dc:title>Given title</dc:title>"},
+        {titled, options, "<dc:title>Kept title</dc:title>"},
+        {untitled, {}, "<dc:title></dc:title>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        auto document = OpenOrFail(c.source, c.options);
         ASSERT_TRUE(document);
-        EXPECT_EQ(document->Title().value, "Kept title");
+        const QString saved = m_folder.Path() + "saved.docx";
+        EXPECT_EQ(document->SaveCopyAs(saved, wdFormatXMLDocument), QString());
+        const QByteArray properties = ReadZipEntry(saved, "docProps/core.xml");
+        EXPECT_TRUE(properties.contains(c.expectedTitle)) << properties.toStdString();
     }
-    auto document = OpenOrFail(untitled);
-    ASSERT_TRUE(document);
-    const auto title = document->Title();
-    EXPECT_EQ(title.error, QString());
-    EXPECT_EQ(title.value, QString());
-    EXPECT_EQ(document->SetTitle("untitled.docx"), QString());
-    const QString saved = m_folder.Path() + "saved.docx";
-    EXPECT_EQ(document->SaveAs(saved, wdFormatXMLDocument), QString());
-    EXPECT_TRUE(ReadZipEntry(saved, "docProps/core.xml").contains("<dc:title>untitled.docx</dc:title>"));
 }
 
 TEST_F(OfficeTest, PasswordProtectedDocumentsFailWithAClearError)
