@@ -115,8 +115,7 @@ OfficeLoad LoadDirectly(OfficeConnection &connection, const OUString &url,
 
 } // namespace
 
-ModelResult LoadDocument(OfficeConnection &connection, LoadScript &script, const QString &path,
-                         const WordOpenOptions &options)
+ModelResult LoadDocument(OfficeConnection &connection, const QString &path, const WordOpenOptions &options)
 {
     if (!QFileInfo(path).isFile())
         return ModelResult::Failure(Tr("The file %1 does not exist").arg(path));
@@ -126,7 +125,7 @@ ModelResult LoadDocument(OfficeConnection &connection, LoadScript &script, const
     const OUString url = ToFileUrl(path);
     OfficeLoad load;
     QString error = connection.Call([&] {
-        load = script.Load(connection, url, arguments, options.untitledTitle);
+        load = connection.Loader().Load(connection, url, arguments, options.untitledTitle);
         if (load.outcome == OfficeLoad::Outcome::Failed && !interaction->PasswordRequested())
             load = LoadDirectly(connection, url, arguments, options.untitledTitle);
         return QString();

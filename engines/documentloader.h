@@ -7,7 +7,7 @@
 // Documents.Open: loads a file hidden and without questions, and refuses what
 // the office can only misread (a lost password, a damaged file read as plain
 // text). Empty error on success.
-WordResult<LoadedDocument> LoadDocument(OfficeConnection &connection, LoadScript &script, const QString &path,
+WordResult<LoadedDocument> LoadDocument(OfficeConnection &connection, const QString &path,
                                         const WordOpenOptions &options);
 
 // Documents.Add: a new blank text document.

@@ -6,6 +6,7 @@
 #include <com/sun/star/script/XLibraryContainer.hpp>
 #include <com/sun/star/script/provider/XScriptProvider.hpp>
 #include <com/sun/star/script/provider/XScriptProviderFactory.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 
 #include <algorithm>
 
@@ -19,8 +20,10 @@ const char *const kScript = "vnd.sun.star.script:Standard.QarvoLoader.QarvoLoad?
 // Hands the model over typed for each interface a conversion uses, so that
 // this side holds a proxy of each. A document that is not a text document,
 // or that fails after its load, is closed here.
-const char *const kSource = R"(Function QarvoLoad(url As String, arguments As Variant, untitled As String) As Variant
+const char *const kSource = R"(Function QarvoLoad(url As String, arguments As Variant, untitled As String, _
+        finished As Object) As Variant
     Dim document As Object
+    If Not IsNull(finished) Then QarvoClose(finished)
     On Error GoTo Failed
     document = StarDesktop.loadComponentFromURL(url, "_blank", 0, arguments)
     If IsNull(document) Then
@@ -40,14 +43,18 @@ const char *const kSource = R"(Function QarvoLoad(url As String, arguments As Va
     If properties.Title = "" Then properties.Title = untitled
     QarvoLoad = Array("text", filter, _
         CreateUnoValue("com.sun.star.frame.XModel", document), _
-        CreateUnoValue("com.sun.star.frame.XStorable", document), _
-        CreateUnoValue("com.sun.star.util.XCloseable", document))
+        CreateUnoValue("com.sun.star.frame.XStorable", document))
     Exit Function
 Failed:
     On Error Resume Next
     If Not IsNull(document) Then document.close(True)
     QarvoLoad = Array("failed")
 End Function
+
+Sub QarvoClose(document As Object)
+    On Error Resume Next
+    document.close(True)
+End Sub
 )";
 
 uno::Reference<script::provider::XScript> Install(OfficeConnection &connection)
@@ -87,7 +94,7 @@ OfficeLoad Read(const uno::Sequence<uno::Any> &values)
         load.outcome = OfficeLoad::Outcome::Nothing;
     else if (outcome == "other")
         load.outcome = OfficeLoad::Outcome::OtherDocument;
-    else if (outcome == "text" && values.getLength() >= 5) {
+    else if (outcome == "text" && values.getLength() >= 4) {
         OUString filter;
         values[1] >>= filter;
         load.filter = ToQString(filter);
@@ -121,8 +128,33 @@ OfficeLoad LoadScript::Load(OfficeConnection &connection, const OUString &url,
     const auto &script = Script(connection);
     if (!script.is())
         return {};
-    const uno::Any parameters[] = {uno::Any(url), uno::Any(arguments), uno::Any(ToOUString(untitledTitle))};
+    const uno::Any parameters[] = {uno::Any(url), uno::Any(arguments), uno::Any(ToOUString(untitledTitle)),
+                                   uno::Any(m_finished)};
+    // Closed by this call, whatever becomes of the load.
+    m_finished.clear();
     uno::Sequence<sal_Int16> outIndexes;
     uno::Sequence<uno::Any> outValues;
-    return Read(Values(script->invoke(uno::Sequence<uno::Any>(parameters, 3), outIndexes, outValues)));
+    return Read(Values(script->invoke(uno::Sequence<uno::Any>(parameters, 4), outIndexes, outValues)));
+}
+
+bool LoadScript::CloseLater(const uno::Reference<frame::XModel> &model)
+{
+    if (!m_script.is() || m_finished.is())
+        return false;
+    m_finished = model;
+    return true;
+}
+
+void LoadScript::ClosePending()
+{
+    const uno::Reference<util::XCloseable> closeable(m_finished, uno::UNO_QUERY);
+    m_finished.clear();
+    if (closeable.is())
+        closeable->close(true);
+}
+
+void LoadScript::Release()
+{
+    m_finished.clear();
+    m_script.clear();
 }

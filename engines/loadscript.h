@@ -13,7 +13,8 @@ struct LoadedDocument
 {
     css::uno::Reference<css::frame::XModel> model;
     // The model's other interfaces, handed over typed: while they are held,
-    // asking the model for them costs no round trip.
+    // asking the model for them costs no round trip. Closing needs none: the
+    // next load closes the document.
     css::uno::Sequence<css::uno::Any> interfaces;
 };
 
@@ -34,10 +35,18 @@ struct OfficeLoad
 // Loads a document with a single call into the office: a Basic function of
 // the office's own library loads it, titles it and reads what a conversion
 // asks next. Doing that from here costs about ten round trips over the bridge
-// per document where this costs one. Run inside OfficeConnection::Call.
+// per document where this costs one. The same call closes the document
+// finished before. Run inside OfficeConnection::Call.
 class LoadScript
 {
 public:
+    // Leaves a finished document to be closed by the next load: false when
+    // the office has no script, or another one waits already.
+    bool CloseLater(const css::uno::Reference<css::frame::XModel> &model);
+    // Closes a finished document that no load took.
+    void ClosePending();
+    void Release();
+
     // Failed, with nothing loaded, when the load threw or the office has no
     // Basic: the caller then loads directly, for the office's own words.
     // untitledTitle: the title for a document without one; empty: none.
@@ -50,4 +59,5 @@ private:
 
     bool m_installTried = false;
     css::uno::Reference<css::script::provider::XScript> m_script;
+    css::uno::Reference<css::frame::XModel> m_finished;
 };

@@ -1,5 +1,6 @@
 #include "engines/officeconnection.h"
 
+#include "engines/loadscript.h"
 #include "engines/officeinstallation.h"
 #include "support/processsockets.h"
 #include "support/translation.h"
@@ -100,6 +101,7 @@ OfficeConnection::OfficeConnection(std::chrono::seconds callBound)
     : m_bound(callBound)
     , m_watchdog([this] { m_process.KillGroup(); })
     , m_pipeName(UniquePipeName())
+    , m_loader(std::make_unique<LoadScript>())
 {
 }
 
@@ -217,6 +219,7 @@ uno::Reference<uno::XInterface> OfficeConnection::CreateService(const char *name
 void OfficeConnection::Release()
 {
     // Releasing references of a dead bridge is harmless; of a live one, cheap.
+    m_loader->Release();
     m_desktop.clear();
     m_context.clear();
 }
@@ -227,6 +230,7 @@ void OfficeConnection::Shutdown()
         const auto bound = m_bound;
         m_bound = std::min(m_bound, kTerminateBound);
         Call([this] {
+            m_loader->ClosePending();
             m_desktop->terminate();
             return QString();
         });

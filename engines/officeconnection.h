@@ -16,6 +16,8 @@
 #include <chrono>
 #include <memory>
 
+class LoadScript;
+
 // A private office process and the bridge to it. Every call into the office
 // goes through Call(), which bounds it, catches what the bridge throws and
 // words it; after a timeout or a death the connection stays dead.
@@ -44,6 +46,7 @@ public:
     const css::uno::Reference<css::uno::XComponentContext> &Context() const { return m_context; }
     const css::uno::Reference<css::frame::XDesktop2> &Desktop() const { return m_desktop; }
     ActiveDocuments &Documents() { return m_documents; }
+    LoadScript &Loader() { return *m_loader; }
     // Creates an office service in the office process.
     css::uno::Reference<css::uno::XInterface> CreateService(const char *name);
 
@@ -66,6 +69,7 @@ private:
     bool m_running = false;
     QString m_endReason;
     ActiveDocuments m_documents;
+    std::unique_ptr<LoadScript> m_loader;
     css::uno::Reference<css::uno::XComponentContext> m_context;
     css::uno::Reference<css::frame::XDesktop2> m_desktop;
 };

@@ -46,7 +46,7 @@ DocumentResult UnoApplication::Open(const QString &path, const WordOpenOptions &
 {
     if (!m_connection)
         return DocumentResult::Failure(NotRunning());
-    auto loaded = LoadDocument(*m_connection, m_loadScript, path, options);
+    auto loaded = LoadDocument(*m_connection, path, options);
     if (!loaded.Ok())
         return DocumentResult::Failure(loaded.error);
     return {std::make_unique<UnoDocument>(m_connection, loaded.value, path, options.readOnly), {}};

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/wordapplication.h"
-#include "engines/loadscript.h"
 #include "engines/officeconnection.h"
 
 #include <memory>
@@ -30,6 +29,5 @@ private:
     QString NotRunning() const;
 
     std::shared_ptr<OfficeConnection> m_connection;
-    LoadScript m_loadScript;
     QString m_activePrinter = QString::fromLatin1(kVirtualPrinterName);
 };

@@ -4,6 +4,7 @@
 #include "engines/documentexport.h"
 #include "engines/documentpictures.h"
 #include "engines/documentprotection.h"
+#include "engines/loadscript.h"
 #include "engines/officefilters.h"
 #include "engines/pagestyle.h"
 #include "engines/saveformattable.h"
@@ -50,6 +51,12 @@ QString UnoDocument::Close()
     if (!m_model.is())
         return {};
     m_connection->Documents().Remove(this);
+    // Read from its source and never made a file's own, the document holds no
+    // lock: the next load closes it, within its own call into the office.
+    if (m_readOnly && m_locationFormat < 0 && m_connection->Loader().CloseLater(m_model)) {
+        Forget();
+        return {};
+    }
     const QString error = m_connection->Call([this] {
         uno::Reference<util::XCloseable> closeable(m_model, uno::UNO_QUERY);
         try {
@@ -62,10 +69,15 @@ QString UnoDocument::Close()
         }
         return QString();
     });
+    Forget();
+    return error;
+}
+
+void UnoDocument::Forget()
+{
     m_interfaces = {};
     m_pictures.clear();
     m_model.clear();
-    return error;
 }
 
 QString UnoDocument::UnProtect(const QString &password)

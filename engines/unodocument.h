@@ -46,6 +46,8 @@ private:
     template <typename Body>
     QString Call(Body &&body);
     QString SetModelFlag(const char *property, bool on);
+    // Drops this side's references to a closed document.
+    void Forget();
     // Asked of the office once: each look costs round trips over the bridge.
     const css::uno::Reference<css::container::XIndexAccess> &Pictures();
     // With takeName, the file written becomes the document's own when its filter loads too.

@@ -78,7 +78,6 @@ TEST_F(LoadScriptTest, ATextDocumentComesWithItsFilterAndTypedInterfaces)
     EXPECT_EQ(load.filter, "Rich Text Format");
     ASSERT_TRUE(load.document.model.is());
     EXPECT_TRUE(Holds<frame::XStorable>(load.document.interfaces));
-    EXPECT_TRUE(Holds<util::XCloseable>(load.document.interfaces));
     s_connection->Call([&] {
         uno::Reference<util::XCloseable>(load.document.model, uno::UNO_QUERY_THROW)->close(true);
         return QString();
@@ -92,5 +91,24 @@ TEST_F(LoadScriptTest, AnotherKindOfDocumentIsClosedThereAndAFailedLoadIsLeftToT
     const OfficeLoad missing = Load(m_folder.Path() + "missing.docx");
     EXPECT_EQ(missing.outcome, OfficeLoad::Outcome::Failed);
     EXPECT_FALSE(missing.document.model.is());
+    EXPECT_EQ(OpenComponents(), open);
+}
+
+TEST_F(LoadScriptTest, AFinishedDocumentIsClosedByTheNextLoad)
+{
+    const int open = OpenComponents();
+    const OfficeLoad first = Load(m_folder.Write("first.rtf", Rtf("First")));
+    ASSERT_EQ(first.outcome, OfficeLoad::Outcome::TextDocument);
+    EXPECT_TRUE(m_script.CloseLater(first.document.model));
+    // One waits at a time: a second is closed at once by its owner.
+    EXPECT_FALSE(m_script.CloseLater(first.document.model));
+    const OfficeLoad second = Load(m_folder.Write("second.rtf", Rtf("Second")));
+    ASSERT_EQ(second.outcome, OfficeLoad::Outcome::TextDocument);
+    EXPECT_EQ(OpenComponents(), open + 1);
+    EXPECT_TRUE(m_script.CloseLater(second.document.model));
+    s_connection->Call([&] {
+        m_script.ClosePending();
+        return QString();
+    });
     EXPECT_EQ(OpenComponents(), open);
 }

@@ -321,6 +321,25 @@ TEST_F(OfficeTest, SaveWritesTheCurrentNameOnly)
     EXPECT_EQ(writable->Save(), QString());
 }
 
+// Documents that hold a file are closed at once, not left for the next load
+// to close: their locks must go with Close.
+TEST_F(OfficeTest, ADocumentThatHoldsAFileIsClosedWithItsLock)
+{
+    const QString source = MakeDocument("held.docx", "Qarvo", wdFormatXMLDocument);
+    auto saved = OpenOrFail(source);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->SaveAs(m_folder.Path() + "saved.docx", wdFormatXMLDocument), QString());
+    auto writable = OpenOrFail(source, {false, {}});
+    ASSERT_TRUE(writable);
+    const QStringList locks{".~lock.saved.docx#", ".~lock.held.docx#"};
+    for (const QString &lock : locks)
+        EXPECT_TRUE(m_folder.Exists(lock)) << lock.toStdString();
+    saved->Close();
+    writable->Close();
+    for (const QString &lock : locks)
+        EXPECT_FALSE(m_folder.Exists(lock)) << lock.toStdString();
+}
+
 TEST_F(OfficeTest, PagePicturesMakeOnePageEach)
 {
     // A picture of a whole printed page, as Ghostscript renders it.
