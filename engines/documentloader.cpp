@@ -1,7 +1,7 @@
 #include "engines/documentloader.h"
 
 #include "engines/loadinteraction.h"
-#include "engines/loadscript.h"
+#include "engines/officescripts.h"
 #include "support/translation.h"
 
 #include <com/sun/star/document/MacroExecMode.hpp>
@@ -125,7 +125,7 @@ ModelResult LoadDocument(OfficeConnection &connection, const QString &path, cons
     const OUString url = ToFileUrl(path);
     OfficeLoad load;
     QString error = connection.Call([&] {
-        load = connection.Loader().Load(connection, url, arguments, options.untitledTitle);
+        load = connection.Scripts().Load(connection, url, arguments, options.untitledTitle);
         if (load.outcome == OfficeLoad::Outcome::Failed && !interaction->PasswordRequested())
             load = LoadDirectly(connection, url, arguments, options.untitledTitle);
         return QString();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/wordapplication.h"
-#include "engines/loadscript.h"
+#include "engines/officescripts.h"
 #include "engines/officeconnection.h"
 
 // Documents.Open: loads a file hidden and without questions, and refuses what

@@ -1,6 +1,6 @@
 #include "engines/officeconnection.h"
 
-#include "engines/loadscript.h"
+#include "engines/officescripts.h"
 #include "engines/officeinstallation.h"
 #include "support/processsockets.h"
 #include "support/translation.h"
@@ -101,7 +101,7 @@ OfficeConnection::OfficeConnection(std::chrono::seconds callBound)
     : m_bound(callBound)
     , m_watchdog([this] { m_process.KillGroup(); })
     , m_pipeName(UniquePipeName())
-    , m_loader(std::make_unique<LoadScript>())
+    , m_scripts(std::make_unique<OfficeScripts>())
 {
 }
 
@@ -219,7 +219,7 @@ uno::Reference<uno::XInterface> OfficeConnection::CreateService(const char *name
 void OfficeConnection::Release()
 {
     // Releasing references of a dead bridge is harmless; of a live one, cheap.
-    m_loader->Release();
+    m_scripts->Release();
     m_desktop.clear();
     m_context.clear();
 }
@@ -230,7 +230,7 @@ void OfficeConnection::Shutdown()
         const auto bound = m_bound;
         m_bound = std::min(m_bound, kTerminateBound);
         Call([this] {
-            m_loader->ClosePending();
+            m_scripts->ClosePending();
             m_desktop->terminate();
             return QString();
         });

@@ -16,7 +16,7 @@
 #include <chrono>
 #include <memory>
 
-class LoadScript;
+class OfficeScripts;
 
 // A private office process and the bridge to it. Every call into the office
 // goes through Call(), which bounds it, catches what the bridge throws and
@@ -46,7 +46,7 @@ public:
     const css::uno::Reference<css::uno::XComponentContext> &Context() const { return m_context; }
     const css::uno::Reference<css::frame::XDesktop2> &Desktop() const { return m_desktop; }
     ActiveDocuments &Documents() { return m_documents; }
-    LoadScript &Loader() { return *m_loader; }
+    OfficeScripts &Scripts() { return *m_scripts; }
     // Creates an office service in the office process.
     css::uno::Reference<css::uno::XInterface> CreateService(const char *name);
 
@@ -69,7 +69,7 @@ private:
     bool m_running = false;
     QString m_endReason;
     ActiveDocuments m_documents;
-    std::unique_ptr<LoadScript> m_loader;
+    std::unique_ptr<OfficeScripts> m_scripts;
     css::uno::Reference<css::uno::XComponentContext> m_context;
     css::uno::Reference<css::frame::XDesktop2> m_desktop;
 };

@@ -4,7 +4,7 @@
 #include "engines/documentexport.h"
 #include "engines/documentpictures.h"
 #include "engines/documentprotection.h"
-#include "engines/loadscript.h"
+#include "engines/officescripts.h"
 #include "engines/officefilters.h"
 #include "engines/pagestyle.h"
 #include "engines/saveformattable.h"
@@ -35,6 +35,7 @@ UnoDocument::UnoDocument(std::shared_ptr<OfficeConnection> connection, LoadedDoc
     : m_connection(std::move(connection))
     , m_model(std::move(loaded.model))
     , m_interfaces(std::move(loaded.interfaces))
+    , m_pictureCount(loaded.pictureCount)
     , m_location(location)
     , m_readOnly(readOnly)
 {
@@ -53,7 +54,7 @@ QString UnoDocument::Close()
     m_connection->Documents().Remove(this);
     // Read from its source and never made a file's own, the document holds no
     // lock: the next load closes it, within its own call into the office.
-    if (m_readOnly && m_locationFormat < 0 && m_connection->Loader().CloseLater(m_model)) {
+    if (m_readOnly && m_locationFormat < 0 && m_connection->Scripts().CloseLater(m_model)) {
         Forget();
         return {};
     }
@@ -76,6 +77,7 @@ QString UnoDocument::Close()
 void UnoDocument::Forget()
 {
     m_interfaces = {};
+    m_pictureCount.reset();
     m_pictures.clear();
     m_model.clear();
 }
@@ -174,6 +176,8 @@ QString UnoDocument::SetShowRevisions(bool on)
 
 WordResult<int> UnoDocument::InlineShapeCount()
 {
+    if (m_pictureCount && m_model.is())
+        return {*m_pictureCount, {}};
     int count = 0;
     const QString error = Call([&] {
         count = Pictures()->getCount();
@@ -196,6 +200,7 @@ QString UnoDocument::BreakInlineShapeLink(int item)
 
 QString UnoDocument::AddPicture(const QString &path, double widthPoints, double heightPoints)
 {
+    m_pictureCount.reset();
     return Call([&] {
         return InsertPictureAtStart(m_connection->Context(), m_model, path, PointsTo100thMm(widthPoints),
                                     PointsTo100thMm(heightPoints));
@@ -206,7 +211,8 @@ WordResult<int> UnoDocument::PageCount()
 {
     int pages = 0;
     const QString error = Call([&] {
-        pages = LayoutPageCount(m_model);
+        const std::optional<int> counted = m_connection->Scripts().PageCount(*m_connection, m_model);
+        pages = counted ? *counted : LayoutPageCount(m_model);
         return QString();
     });
     return {pages, error};
@@ -231,5 +237,6 @@ QString UnoDocument::ImportMacroModule(const QString &path)
 
 QString UnoDocument::RunMacro(const QString &name)
 {
+    m_pictureCount.reset();
     return Call([&] { return RunBasicMacro(m_model, name); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/wordapplication.h"
-#include "engines/loadscript.h"
+#include "engines/officescripts.h"
 #include "engines/officeconnection.h"
 #include "support/translation.h"
 
@@ -9,6 +9,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 
 #include <memory>
+#include <optional>
 
 // A document open in the office. It keeps its office alive (shared
 // connection) and is closed without saving when dropped.
@@ -56,6 +57,8 @@ private:
     std::shared_ptr<OfficeConnection> m_connection;
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Sequence<css::uno::Any> m_interfaces;
+    // Known without asking until something may have added pictures.
+    std::optional<int> m_pictureCount;
     css::uno::Reference<css::container::XIndexAccess> m_pictures;
     QString m_location;
     int m_locationFormat = -1; // -1: the source, in its own format

@@ -1,4 +1,4 @@
-#include "engines/loadscript.h"
+#include "engines/officescripts.h"
 
 #include "engines/basicmacros.h"
 #include "engines/unohelpers.h"
@@ -14,12 +14,12 @@ using namespace css;
 
 namespace {
 
-const char *const kModule = "QarvoLoader";
-const char *const kScript = "vnd.sun.star.script:Standard.QarvoLoader.QarvoLoad?language=Basic&location=application";
+const char *const kModule = "QarvoScripts";
+const char *const kScriptAddress = "vnd.sun.star.script:Standard.QarvoScripts.%1?language=Basic&location=application";
 
-// Hands the model over typed for each interface a conversion uses, so that
-// this side holds a proxy of each. A document that is not a text document,
-// or that fails after its load, is closed here.
+// The load hands the model over typed for each interface a conversion uses,
+// so that this side holds a proxy of each. A document that is not a text
+// document, or that fails after its load, is closed there.
 const char *const kSource = R"(Function QarvoLoad(url As String, arguments As Variant, untitled As String, _
         finished As Object) As Variant
     Dim document As Object
@@ -43,7 +43,8 @@ const char *const kSource = R"(Function QarvoLoad(url As String, arguments As Va
     If properties.Title = "" Then properties.Title = untitled
     QarvoLoad = Array("text", filter, _
         CreateUnoValue("com.sun.star.frame.XModel", document), _
-        CreateUnoValue("com.sun.star.frame.XStorable", document))
+        CreateUnoValue("com.sun.star.frame.XStorable", document), _
+        document.getGraphicObjects().getCount())
     Exit Function
 Failed:
     On Error Resume Next
@@ -55,20 +56,27 @@ Sub QarvoClose(document As Object)
     On Error Resume Next
     document.close(True)
 End Sub
+
+Function QarvoPageCount(document As Object) As Long
+    On Error GoTo Failed
+    QarvoPageCount = document.getCurrentController().PageCount
+    Exit Function
+Failed:
+    QarvoPageCount = -1
+End Function
 )";
 
-uno::Reference<script::provider::XScript> Install(OfficeConnection &connection)
+uno::Reference<script::provider::XScript> Script(const uno::Reference<script::provider::XScriptProvider> &provider,
+                                                 const char *function)
 {
-    PutBasicModule(StandardBasicLibrary(uno::Reference<script::XLibraryContainer>(
-                       connection.CreateService("com.sun.star.script.ApplicationScriptLibraryContainer"),
-                       uno::UNO_QUERY_THROW)),
-                   QString::fromLatin1(kModule), QString::fromUtf8(kSource));
-    const uno::Reference<script::provider::XScriptProviderFactory> factory(
-        connection.Context()->getValueByName("/singletons/com.sun.star.script.provider.theMasterScriptProviderFactory"),
-        uno::UNO_QUERY_THROW);
-    const uno::Reference<script::provider::XScriptProvider> provider(
-        factory->createScriptProvider(uno::Any(OUString())), uno::UNO_QUERY_THROW);
-    return provider->getScript(OUString::createFromAscii(kScript));
+    return provider->getScript(ToOUString(QString::fromLatin1(kScriptAddress).arg(function)));
+}
+
+uno::Any Invoke(const uno::Reference<script::provider::XScript> &script, const uno::Any *parameters, sal_Int32 count)
+{
+    uno::Sequence<sal_Int16> outIndexes;
+    uno::Sequence<uno::Any> outValues;
+    return script->invoke(uno::Sequence<uno::Any>(parameters, count), outIndexes, outValues);
 }
 
 // Basic hands over an array whose items are all texts as a sequence of texts.
@@ -94,12 +102,14 @@ OfficeLoad Read(const uno::Sequence<uno::Any> &values)
         load.outcome = OfficeLoad::Outcome::Nothing;
     else if (outcome == "other")
         load.outcome = OfficeLoad::Outcome::OtherDocument;
-    else if (outcome == "text" && values.getLength() >= 4) {
+    else if (outcome == "text" && values.getLength() >= 5) {
         OUString filter;
         values[1] >>= filter;
         load.filter = ToQString(filter);
         values[2] >>= load.document.model;
         load.document.interfaces = values;
+        if (sal_Int32 pictures = 0; values[4] >>= pictures)
+            load.document.pictureCount = pictures;
         load.outcome = load.document.model.is() ? OfficeLoad::Outcome::TextDocument : OfficeLoad::Outcome::Failed;
     }
     return load;
@@ -107,45 +117,55 @@ OfficeLoad Read(const uno::Sequence<uno::Any> &values)
 
 } // namespace
 
-const uno::Reference<script::provider::XScript> &LoadScript::Script(OfficeConnection &connection)
+bool OfficeScripts::Installed(OfficeConnection &connection)
 {
     if (!m_installTried) {
         m_installTried = true;
         try {
-            m_script = Install(connection);
+            PutBasicModule(StandardBasicLibrary(uno::Reference<script::XLibraryContainer>(
+                               connection.CreateService("com.sun.star.script.ApplicationScriptLibraryContainer"),
+                               uno::UNO_QUERY_THROW)),
+                           QString::fromLatin1(kModule), QString::fromUtf8(kSource));
+            const uno::Reference<script::provider::XScriptProviderFactory> factory(
+                connection.Context()->getValueByName(
+                    "/singletons/com.sun.star.script.provider.theMasterScriptProviderFactory"),
+                uno::UNO_QUERY_THROW);
+            const uno::Reference<script::provider::XScriptProvider> provider(
+                factory->createScriptProvider(uno::Any(OUString())), uno::UNO_QUERY_THROW);
+            m_load = Script(provider, "QarvoLoad");
+            m_pageCount = Script(provider, "QarvoPageCount");
         } catch (const lang::DisposedException &) {
             throw;
         } catch (const uno::Exception &) {
-            // An office built without Basic: every document loads directly.
+            // An office built without Basic: everything is asked from here.
+            m_load.clear();
+            m_pageCount.clear();
         }
     }
-    return m_script;
+    return m_load.is() && m_pageCount.is();
 }
 
-OfficeLoad LoadScript::Load(OfficeConnection &connection, const OUString &url,
-                            const uno::Sequence<beans::PropertyValue> &arguments, const QString &untitledTitle)
+OfficeLoad OfficeScripts::Load(OfficeConnection &connection, const OUString &url,
+                               const uno::Sequence<beans::PropertyValue> &arguments, const QString &untitledTitle)
 {
-    const auto &script = Script(connection);
-    if (!script.is())
+    if (!Installed(connection))
         return {};
     const uno::Any parameters[] = {uno::Any(url), uno::Any(arguments), uno::Any(ToOUString(untitledTitle)),
                                    uno::Any(m_finished)};
     // Closed by this call, whatever becomes of the load.
     m_finished.clear();
-    uno::Sequence<sal_Int16> outIndexes;
-    uno::Sequence<uno::Any> outValues;
-    return Read(Values(script->invoke(uno::Sequence<uno::Any>(parameters, 4), outIndexes, outValues)));
+    return Read(Values(Invoke(m_load, parameters, 4)));
 }
 
-bool LoadScript::CloseLater(const uno::Reference<frame::XModel> &model)
+bool OfficeScripts::CloseLater(const uno::Reference<frame::XModel> &model)
 {
-    if (!m_script.is() || m_finished.is())
+    if (!m_load.is() || m_finished.is())
         return false;
     m_finished = model;
     return true;
 }
 
-void LoadScript::ClosePending()
+void OfficeScripts::ClosePending()
 {
     const uno::Reference<util::XCloseable> closeable(m_finished, uno::UNO_QUERY);
     m_finished.clear();
@@ -153,8 +173,19 @@ void LoadScript::ClosePending()
         closeable->close(true);
 }
 
-void LoadScript::Release()
+std::optional<int> OfficeScripts::PageCount(OfficeConnection &connection, const uno::Reference<frame::XModel> &model)
+{
+    if (!Installed(connection))
+        return {};
+    const uno::Any parameter(model);
+    sal_Int32 pages = -1;
+    Invoke(m_pageCount, &parameter, 1) >>= pages;
+    return pages < 0 ? std::nullopt : std::optional<int>(pages);
+}
+
+void OfficeScripts::Release()
 {
     m_finished.clear();
-    m_script.clear();
+    m_load.clear();
+    m_pageCount.clear();
 }

@@ -7,6 +7,7 @@
 #include <com/sun/star/script/provider/XScript.hpp>
 
 #include <QString>
+#include <optional>
 
 // A document as the office's load handed it over.
 struct LoadedDocument
@@ -16,6 +17,8 @@ struct LoadedDocument
     // asking the model for them costs no round trip. Closing needs none: the
     // next load closes the document.
     css::uno::Sequence<css::uno::Any> interfaces;
+    // The pictures as loaded; unknown after a direct load.
+    std::optional<int> pictureCount;
 };
 
 // What one load in the office came to.
@@ -32,32 +35,34 @@ struct OfficeLoad
     QString filter; // the import filter the office chose
 };
 
-// Loads a document with a single call into the office: a Basic function of
-// the office's own library loads it, titles it and reads what a conversion
-// asks next. Doing that from here costs about ten round trips over the bridge
-// per document where this costs one. The same call closes the document
-// finished before. Run inside OfficeConnection::Call.
-class LoadScript
+// Basic functions of the office's own library that do in one call into the
+// office what takes several round trips over the bridge from here. A load
+// opens, titles and reads what a conversion asks next, where the same from
+// here costs about ten round trips, and it closes the document finished
+// before. Run inside OfficeConnection::Call.
+class OfficeScripts
 {
 public:
-    // Leaves a finished document to be closed by the next load: false when
-    // the office has no script, or another one waits already.
-    bool CloseLater(const css::uno::Reference<css::frame::XModel> &model);
-    // Closes a finished document that no load took.
-    void ClosePending();
-    void Release();
-
     // Failed, with nothing loaded, when the load threw or the office has no
     // Basic: the caller then loads directly, for the office's own words.
     // untitledTitle: the title for a document without one; empty: none.
     OfficeLoad Load(OfficeConnection &connection, const OUString &url,
                     const css::uno::Sequence<css::beans::PropertyValue> &arguments, const QString &untitledTitle);
+    // Leaves a finished document to be closed by the next load: false when
+    // the office has no scripts, or another one waits already.
+    bool CloseLater(const css::uno::Reference<css::frame::XModel> &model);
+    // Closes a finished document that no load took.
+    void ClosePending();
+    // Pages of the print layout; nothing when the office could not tell.
+    std::optional<int> PageCount(OfficeConnection &connection, const css::uno::Reference<css::frame::XModel> &model);
+    void Release();
 
 private:
-    // Put into the office's "Standard" library at the first load.
-    const css::uno::Reference<css::script::provider::XScript> &Script(OfficeConnection &connection);
+    // Put into the office's "Standard" library at the first use.
+    bool Installed(OfficeConnection &connection);
 
     bool m_installTried = false;
-    css::uno::Reference<css::script::provider::XScript> m_script;
+    css::uno::Reference<css::script::provider::XScript> m_load;
+    css::uno::Reference<css::script::provider::XScript> m_pageCount;
     css::uno::Reference<css::frame::XModel> m_finished;
 };

@@ -1,4 +1,4 @@
-#include "engines/loadscript.h"
+#include "engines/officescripts.h"
 #include "engines/unohelpers.h"
 #include "tests/common/scratchfolder.h"
 #include "tests/engines/officefixture.h"
@@ -16,7 +16,7 @@ namespace {
 
 // The office side of a load, looked at directly: every failure of the script
 // would be hidden from the other tests by the direct load that replaces it.
-class LoadScriptTest : public testing::Test
+class OfficeScriptsTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -36,7 +36,7 @@ protected:
     {
         OfficeLoad load;
         const QString error = s_connection->Call([&] {
-            load = m_script.Load(*s_connection, ToFileUrl(path), Properties({{"Hidden", uno::Any(true)}}), {});
+            load = m_scripts.Load(*s_connection, ToFileUrl(path), Properties({{"Hidden", uno::Any(true)}}), {});
             return QString();
         });
         EXPECT_EQ(error, QString());
@@ -56,7 +56,7 @@ protected:
     }
 
     static inline std::shared_ptr<OfficeConnection> s_connection;
-    LoadScript m_script;
+    OfficeScripts m_scripts;
     ScratchFolder m_folder;
 };
 
@@ -71,20 +71,27 @@ bool Holds(const uno::Sequence<uno::Any> &values)
 
 } // namespace
 
-TEST_F(LoadScriptTest, ATextDocumentComesWithItsFilterAndTypedInterfaces)
+TEST_F(OfficeScriptsTest, ATextDocumentComesWithItsFilterPicturesAndTypedInterfaces)
 {
-    const OfficeLoad load = Load(m_folder.Write("text.rtf", Rtf("Qarvo")));
+    const OfficeLoad load = Load(m_folder.Write("text.rtf", Rtf(ThreePagesRtf())));
     ASSERT_EQ(load.outcome, OfficeLoad::Outcome::TextDocument);
     EXPECT_EQ(load.filter, "Rich Text Format");
+    EXPECT_EQ(load.document.pictureCount, 0);
     ASSERT_TRUE(load.document.model.is());
     EXPECT_TRUE(Holds<frame::XStorable>(load.document.interfaces));
+    std::optional<int> pages;
+    s_connection->Call([&] {
+        pages = m_scripts.PageCount(*s_connection, load.document.model);
+        return QString();
+    });
+    EXPECT_EQ(pages, 3);
     s_connection->Call([&] {
         uno::Reference<util::XCloseable>(load.document.model, uno::UNO_QUERY_THROW)->close(true);
         return QString();
     });
 }
 
-TEST_F(LoadScriptTest, AnotherKindOfDocumentIsClosedThereAndAFailedLoadIsLeftToTheCaller)
+TEST_F(OfficeScriptsTest, AnotherKindOfDocumentIsClosedThereAndAFailedLoadIsLeftToTheCaller)
 {
     const int open = OpenComponents();
     EXPECT_EQ(Load(m_folder.Write("table.csv", "1,2\n3,4\n")).outcome, OfficeLoad::Outcome::OtherDocument);
@@ -94,20 +101,20 @@ TEST_F(LoadScriptTest, AnotherKindOfDocumentIsClosedThereAndAFailedLoadIsLeftToT
     EXPECT_EQ(OpenComponents(), open);
 }
 
-TEST_F(LoadScriptTest, AFinishedDocumentIsClosedByTheNextLoad)
+TEST_F(OfficeScriptsTest, AFinishedDocumentIsClosedByTheNextLoad)
 {
     const int open = OpenComponents();
     const OfficeLoad first = Load(m_folder.Write("first.rtf", Rtf("First")));
     ASSERT_EQ(first.outcome, OfficeLoad::Outcome::TextDocument);
-    EXPECT_TRUE(m_script.CloseLater(first.document.model));
+    EXPECT_TRUE(m_scripts.CloseLater(first.document.model));
     // One waits at a time: a second is closed at once by its owner.
-    EXPECT_FALSE(m_script.CloseLater(first.document.model));
+    EXPECT_FALSE(m_scripts.CloseLater(first.document.model));
     const OfficeLoad second = Load(m_folder.Write("second.rtf", Rtf("Second")));
     ASSERT_EQ(second.outcome, OfficeLoad::Outcome::TextDocument);
     EXPECT_EQ(OpenComponents(), open + 1);
-    EXPECT_TRUE(m_script.CloseLater(second.document.model));
+    EXPECT_TRUE(m_scripts.CloseLater(second.document.model));
     s_connection->Call([&] {
-        m_script.ClosePending();
+        m_scripts.ClosePending();
         return QString();
     });
     EXPECT_EQ(OpenComponents(), open);
