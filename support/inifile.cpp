@@ -29,11 +29,13 @@ IniFile::~IniFile() = default;
 void IniFile::Reload()
 {
     m_ini->Reset();
+    m_stored.clear();
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray data = file.readAll();
     m_ini->LoadData(data.constData(), size_t(data.size()));
+    m_stored = data.toStdString();
 }
 
 bool IniFile::Save() const
@@ -41,12 +43,18 @@ bool IniFile::Save() const
     std::string text;
     if (m_ini->Save(text) < 0)
         return false;
+    // Every start saves its settings; most of the time nothing has changed.
+    if (text == m_stored && QFile::exists(m_path))
+        return true;
     // Write-then-rename so that a crash never leaves half a settings file.
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(text.data(), qint64(text.size()));
-    return file.commit();
+    if (!file.commit())
+        return false;
+    m_stored = text;
+    return true;
 }
 
 bool IniFile::HasSection(const QString &section) const

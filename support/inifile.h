@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 struct IniData;
 
@@ -19,7 +20,8 @@ public:
 
     // Reads the file again; a missing or unreadable file reads as empty.
     void Reload();
-    // Writes the file; returns false when it cannot be written.
+    // Writes the file; returns false when it cannot be written. A file that
+    // already holds these settings, as read or written last, is left alone.
     bool Save() const;
 
     bool HasSection(const QString &section) const;
@@ -37,4 +39,5 @@ public:
 private:
     QString m_path;
     std::unique_ptr<IniData> m_ini;
+    mutable std::string m_stored;
 };
