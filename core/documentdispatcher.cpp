@@ -95,6 +95,9 @@ DocumentDispatcher::DocumentDispatcher(OfficeSession &session, PostScriptRendere
     , m_watchdogs(std::move(watchdogs))
     , m_stagingFolders(std::make_shared<StagingFolders>())
 {
+    // A thread kept for the batch: one started for every file cost more than many a pass.
+    m_passThread.setMaxThreadCount(1);
+    m_passThread.setExpiryTimeout(-1);
     if (m_settings.helperDir.isEmpty())
         m_settings.helperDir = HelperDir();
     if (m_settings.pluginDir.isEmpty())
@@ -202,13 +205,9 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
     std::function<QString()> pass = std::exchange(m_ghostscriptPass, nullptr);
     if (!error.isEmpty() || !pass)
         return EndedConversion(Committed(*staged, error));
-    // The pass before this one ends first: one Ghostscript run and two print
-    // files at most, whatever the batch.
-    auto run = [pass = std::move(pass), staged, before = m_passInFlight]() mutable {
-        if (before.valid())
-            before.wait();
-        // Done with: no chain of earlier passes stays alive.
-        before = {};
+    // The passes run one after another on one thread: one Ghostscript run and
+    // two print files at most, whatever the batch.
+    auto run = std::make_shared<std::packaged_task<ConversionEnd()>>([pass = std::move(pass), staged]() mutable {
         ConversionEnd end;
         try {
             end = Committed(*staged, pass());
@@ -218,8 +217,9 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
         // The staging folder goes now, not when the last copy of the future does.
         staged.reset();
         return end;
-    };
-    m_passInFlight = std::async(std::launch::async, std::move(run)).share();
+    });
+    m_passInFlight = run->get_future().share();
+    m_passThread.start([run] { (*run)(); });
     return m_passInFlight;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -92,4 +93,6 @@ private:
     // The last pass started, and the print file it reads.
     std::shared_future<ConversionEnd> m_passInFlight;
     QString m_printFileInFlight;
+    // Last: its end waits for the passes, which use the members above.
+    QThreadPool m_passThread;
 };
