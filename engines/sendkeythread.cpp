@@ -1,6 +1,7 @@
 #include "engines/sendkeythread.h"
 
 #include <QCoreApplication>
+#include <vector>
 
 namespace {
 
@@ -10,6 +11,10 @@ constexpr std::chrono::milliseconds kPollInterval(50);
 
 TThreadSendKey::~TThreadSendKey()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
     Stop();
     if (m_thread.joinable())
         m_thread.join();
@@ -17,10 +22,33 @@ TThreadSendKey::~TThreadSendKey()
 
 void TThreadSendKey::Start(const DialogWatch &watch)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_watching)
+            return;
+        m_watch = watch;
+        m_watching = true;
+        m_ended = false;
+        m_active = true;
+        m_terminated = false;
+    }
     if (m_thread.joinable())
-        return;
-    m_watch = watch;
-    m_thread = std::thread([this] { Execute(); });
+        m_wake.notify_all();
+    else
+        m_thread = std::thread([this] { Serve(); });
+}
+
+void TThreadSendKey::Serve()
+{
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_quit || (m_watching && !m_ended); });
+            if (m_quit)
+                return;
+        }
+        Execute();
+    }
 }
 
 void TThreadSendKey::Stop()
@@ -37,6 +65,12 @@ bool TThreadSendKey::WaitUntilEnded(std::chrono::milliseconds bound)
 {
     std::unique_lock lock(m_mutex);
     return m_wake.wait_for(lock, bound, [this] { return m_ended; });
+}
+
+void TThreadSendKey::WaitUntilIdle()
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return !m_watching || m_quit; });
 }
 
 bool TThreadSendKey::LeaveLoop(const WindowHandle &window, std::chrono::steady_clock::time_point start) const
@@ -67,11 +101,71 @@ void TThreadSendKey::Execute()
     {
         std::lock_guard lock(m_mutex);
         m_ended = true;
+        m_watching = false;
     }
     m_wake.notify_all();
 }
 
+namespace {
+
+// The watchdogs that no guarded call uses now, one per call that ran at once.
+class IdleWatchdogs : public std::enable_shared_from_this<IdleWatchdogs>
+{
+public:
+    std::unique_ptr<DialogWatchdog> Lend();
+    void TakeBack(std::unique_ptr<TThreadSendKey> watchdog)
+    {
+        std::lock_guard lock(m_mutex);
+        m_idle.push_back(std::move(watchdog));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<TThreadSendKey>> m_idle;
+};
+
+// A kept watchdog lent to one guarded call, given back when it is done with.
+class LentWatchdog : public DialogWatchdog
+{
+public:
+    LentWatchdog(std::shared_ptr<IdleWatchdogs> owner, std::unique_ptr<TThreadSendKey> watchdog)
+        : m_owner(std::move(owner))
+        , m_watchdog(std::move(watchdog))
+    {
+    }
+    ~LentWatchdog() override
+    {
+        // As when its thread was joined: the search or macro under way ends first.
+        m_watchdog->Stop();
+        m_watchdog->WaitUntilIdle();
+        m_owner->TakeBack(std::move(m_watchdog));
+    }
+    void Start(const DialogWatch &watch) override { m_watchdog->Start(watch); }
+    void Stop() override { m_watchdog->Stop(); }
+
+private:
+    std::shared_ptr<IdleWatchdogs> m_owner;
+    std::unique_ptr<TThreadSendKey> m_watchdog;
+};
+
+std::unique_ptr<DialogWatchdog> IdleWatchdogs::Lend()
+{
+    std::unique_ptr<TThreadSendKey> watchdog;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_idle.empty()) {
+            watchdog = std::move(m_idle.back());
+            m_idle.pop_back();
+        }
+    }
+    if (!watchdog)
+        watchdog = std::make_unique<TThreadSendKey>();
+    return std::make_unique<LentWatchdog>(shared_from_this(), std::move(watchdog));
+}
+
+} // namespace
+
 DialogWatchdogFactory SendKeyThreadWatchdogs()
 {
-    return [] { return std::make_unique<TThreadSendKey>(); };
+    return [idle = std::make_shared<IdleWatchdogs>()] { return idle->Lend(); };
 }

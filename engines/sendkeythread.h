@@ -15,7 +15,8 @@
 // thread looks every 50 ms for a top-level window of another program that
 // matches the watch, and answers the first one found with the watch's macro,
 // once. It gives up after the watch's timeout. No event loop, no widgets: it
-// may guard a call on any thread.
+// may guard a call on any thread. Once a watch has ended it may watch again,
+// on the same thread.
 class TThreadSendKey : public DialogWatchdog
 {
 public:
@@ -26,17 +27,20 @@ public:
     TThreadSendKey(const TThreadSendKey &) = delete;
     TThreadSendKey &operator=(const TThreadSendKey &) = delete;
 
-    // Starts looking; a watchdog is started once.
+    // Starts looking; ignored while a watch is still under way.
     void Start(const DialogWatch &watch) override;
     // Ends the looking at the next poll, without playing; allowed at any time.
     void Stop() override;
 
     // Cleared by Stop and when the watchdog gives up without a window.
     bool Active() const { return m_active; }
-    // Whether the thread's run has ended within the bound.
+    // Whether the watch has ended within the bound.
     bool WaitUntilEnded(std::chrono::milliseconds bound);
+    // Waits until no watch is under way.
+    void WaitUntilIdle();
 
 private:
+    void Serve();
     void Execute();
     bool LeaveLoop(const WindowHandle &window, std::chrono::steady_clock::time_point start) const;
 
@@ -44,6 +48,8 @@ private:
     std::atomic<bool> m_active{true};
     std::atomic<bool> m_terminated{false};
     bool m_ended = false;
+    bool m_watching = false; // started and not yet ended
+    bool m_quit = false;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     AccessibleWindowTree m_tree;
@@ -51,5 +57,6 @@ private:
     std::thread m_thread;
 };
 
-// A new TThreadSendKey for every guarded call.
+// A TThreadSendKey for every guarded call, taken from those the factory
+// keeps: a thread started for every call cost more than many a call.
 DialogWatchdogFactory SendKeyThreadWatchdogs();

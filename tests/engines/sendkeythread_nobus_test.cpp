@@ -1,6 +1,7 @@
 #include "engines/sendkeythread.h"
 #include "support/windowsearch.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +31,37 @@ TEST_F(WithoutAccessibilityBus, TheWatchdogGivesUpAfterItsTimeout)
     watchdog.Start({{}, {}, {}, {}, "button#1", 200});
     EXPECT_TRUE(watchdog.WaitUntilEnded(std::chrono::seconds(30)));
     EXPECT_FALSE(watchdog.Active());
+}
+
+TEST_F(WithoutAccessibilityBus, AnEndedWatchdogWatchesAgain)
+{
+    TThreadSendKey watchdog;
+    for (int watch = 0; watch < 2; ++watch) {
+        watchdog.Start({{}, {}, {}, {}, "button#1", 200});
+        EXPECT_TRUE(watchdog.Active());
+        EXPECT_TRUE(watchdog.WaitUntilEnded(std::chrono::seconds(30)));
+        EXPECT_FALSE(watchdog.Active());
+    }
+}
+
+int ThreadCount()
+{
+    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Two guarded calls at once take two watchdogs; later calls take those again.
+TEST_F(WithoutAccessibilityBus, TheWatchdogsOfOneFactoryAreKeptForItsLaterCalls)
+{
+    const DialogWatchdogFactory watchdogs = SendKeyThreadWatchdogs();
+    const int before = ThreadCount();
+    for (int round = 0; round < 3; ++round) {
+        auto first = watchdogs();
+        auto second = watchdogs();
+        first->Start({{}, {}, {}, {}, "button#1", 60000});
+        second->Start({{}, {}, {}, {}, "button#1", 60000});
+        EXPECT_EQ(ThreadCount(), before + 2);
+    }
+    EXPECT_EQ(ThreadCount(), before + 2);
 }
 
 } // namespace
