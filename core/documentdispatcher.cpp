@@ -300,7 +300,7 @@ QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordD
     // Destinations of the same name share a print file: a pass still reading it ends first.
     if (printFile == m_printFileInFlight && m_passInFlight.valid())
         m_passInFlight.wait();
-    QFile::remove(printFile);
+    RemoveFileIfPresent(printFile);
     const WordResult<int> printed = driver.PrintDocument(std::move(document), printFile, options.state);
     if (!printed.Ok())
         return printed.error;

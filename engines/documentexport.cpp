@@ -7,6 +7,7 @@
 #include "engines/unohelpers.h"
 #include "engines/webarchivewriter.h"
 #include "engines/zippackage.h"
+#include "support/filelib.h"
 #include "support/programtempfolder.h"
 #include "support/translation.h"
 
@@ -77,7 +78,7 @@ void AllowStoreAgain(const uno::Reference<frame::XModel> &model)
 void RemoveLeftLock(const QString &path)
 {
     const QFileInfo target(path);
-    QFile::remove(target.dir().filePath(".~lock." + target.fileName() + '#'));
+    RemoveFileIfPresent(target.dir().filePath(".~lock." + target.fileName() + '#'));
 }
 
 void Store(const uno::Reference<frame::XModel> &model, const QString &path, const QString &filterName,

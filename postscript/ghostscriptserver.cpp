@@ -2,6 +2,7 @@
 
 #include "postscript/ghostscriptrunner.h"
 #include "support/execvectors.h"
+#include "support/filelib.h"
 #include "support/programtempfolder.h"
 #include "support/translation.h"
 
@@ -139,7 +140,7 @@ CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &out
     if (!IsRunning())
         return run;
     const QString written = m_folder.filePath(QStringLiteral("job-output"));
-    QFile::remove(written);
+    RemoveFileIfPresent(written);
     QByteArray job("[");
     for (const QString &input : inputs)
         job += PostScriptString(input) + ' ';
@@ -166,7 +167,7 @@ CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &out
     m_hasServed = true;
     // What a failed job wrote is no output.
     if (status == 0 && QFile::exists(written)) {
-        QFile::remove(output);
+        RemoveFileIfPresent(output);
         QFile file(written);
         // Across file systems this is a copy, which can fail on a full disk:
         // worded as Ghostscript words its errors, so it is reported as one.

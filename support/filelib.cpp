@@ -160,6 +160,11 @@ bool CopyFileWithRetry(const QString &source, const QString &destination,
     return QFile::copy(source, destination);
 }
 
+bool RemoveFileIfPresent(const QString &path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
 qint64 FileSizeOf(const QString &path)
 {
     QFile file(path);

@@ -28,6 +28,10 @@ bool FileInUse(const QString &path);
 // The ones among the paths that some process has open for writing.
 QSet<QString> FilesInUse(const QStringList &paths);
 
+// Removes a file that may well be missing, without wording an error that
+// nobody reads; false when it is still there.
+bool RemoveFileIfPresent(const QString &path);
+
 // Size in bytes; 0 when the file cannot be opened.
 qint64 FileSizeOf(const QString &path);
 

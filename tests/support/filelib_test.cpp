@@ -161,3 +161,15 @@ TEST(FileLib, TempFolderEndsInSlash)
     EXPECT_TRUE(folder.endsWith('/'));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
+
+TEST(FileLib, RemovingAFileThatMayBeMissingFailsOnlyWhenOneIsLeft)
+{
+    ScratchFolder folder;
+    const QString file = folder.Write("file.txt", "text");
+    const QString directory = folder.Write("folder/inside.txt", "text").section('/', 0, -2);
+    EXPECT_TRUE(RemoveFileIfPresent(file));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(RemoveFileIfPresent(file));
+    EXPECT_FALSE(RemoveFileIfPresent(directory));
+    EXPECT_TRUE(QFileInfo::exists(directory));
+}
