@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kReapPollMilliseconds = 20;
 
-// In the child between fork and exec: only async-signal-safe calls. The
+// In the child before its exec: system calls only. The
 // office gets a process group of its own (one kill reaches all it starts),
 // default signals, its output in the log, and dies with this process even
 // when this one is killed, so no office outlives the converter.
@@ -56,12 +56,10 @@ QString OfficeProcess::Start(const QString &program, const QStringList &argument
 
     const QByteArray log = logFile.toLocal8Bit();
     const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0)
-        ExecOffice(exec.Argv(), exec.Envp(), log.constData(), parent);
+    const pid_t pid = StartChildForExec([&] { ExecOffice(exec.Argv(), exec.Envp(), log.constData(), parent); });
     if (pid < 0)
         return Tr("Can't start %1: %2").arg(program, QString::fromLocal8Bit(strerror(errno)));
-    // Set from both sides, so that a kill right after the fork reaches the group.
+    // Set from both sides, so that a kill right after the start reaches the group.
     setpgid(pid, pid);
     m_pid = pid;
     m_ended = false;

@@ -98,20 +98,18 @@ void GhostscriptServer::Start()
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
         return;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const pid_t pid = StartChildForExec([&] {
         // A process group of its own, so that a kill reaches all of it. No
-        // parent-death signal: it follows the thread that forks, and passes
-        // run on short-lived threads. When this process ends, so does the
-        // server's standard input, and Ghostscript ends at its end.
+        // parent-death signal: it follows the thread that starts the server,
+        // not this process. When this process ends, so does the server's
+        // standard input, and Ghostscript ends at its end.
         ::setsid();
         ResetSignalsForExec();
         ::dup2(sockets[1], STDIN_FILENO);
         ::dup2(sockets[1], STDOUT_FILENO);
         ::dup2(sockets[1], STDERR_FILENO);
         ::execve(exec.Argv()[0], exec.Argv(), exec.Envp());
-        ::_exit(127);
-    }
+    });
     ::close(sockets[1]);
     if (pid < 0) {
         ::close(sockets[0]);

@@ -34,9 +34,9 @@ ExecVectors::ExecVectors(const QString &program, const QStringList &arguments, c
 
 void ResetSignalsForExec()
 {
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
+        signal(signalNumber, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
-        signal(signalNumber, SIG_DFL);
 }
