@@ -41,15 +41,30 @@ const char *const kSource = R"(Function QarvoLoad(url As String, arguments As Va
     Next
     properties = document.getDocumentProperties()
     If properties.Title = "" Then properties.Title = untitled
+    Dim pictures As Object, linked() As Boolean, item As Long
+    pictures = document.getGraphicObjects()
+    If pictures.getCount() > 0 Then ReDim linked(pictures.getCount() - 1)
+    For item = 0 To pictures.getCount() - 1
+        linked(item) = QarvoLinked(pictures.getByIndex(item))
+    Next
     QarvoLoad = Array("text", filter, _
         CreateUnoValue("com.sun.star.frame.XModel", document), _
         CreateUnoValue("com.sun.star.frame.XStorable", document), _
-        document.getGraphicObjects().getCount())
+        linked)
     Exit Function
 Failed:
     On Error Resume Next
     If Not IsNull(document) Then document.close(True)
     QarvoLoad = Array("failed")
+End Function
+
+Function QarvoLinked(picture As Object) As Boolean
+    Dim graphic As Object, linked As Boolean, origin As String
+    On Error Resume Next
+    graphic = picture.Graphic
+    linked = graphic.Linked
+    origin = graphic.OriginURL
+    QarvoLinked = linked Or origin <> ""
 End Function
 
 Sub QarvoClose(document As Object)
@@ -108,8 +123,8 @@ OfficeLoad Read(const uno::Sequence<uno::Any> &values)
         load.filter = ToQString(filter);
         values[2] >>= load.document.model;
         load.document.interfaces = values;
-        if (sal_Int32 pictures = 0; values[4] >>= pictures)
-            load.document.pictureCount = pictures;
+        if (uno::Sequence<sal_Bool> linked; values[4] >>= linked)
+            load.document.linkedPictures = std::vector<bool>(linked.begin(), linked.end());
         load.outcome = load.document.model.is() ? OfficeLoad::Outcome::TextDocument : OfficeLoad::Outcome::Failed;
     }
     return load;

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 // A document as the office's load handed it over.
 struct LoadedDocument
@@ -17,8 +18,8 @@ struct LoadedDocument
     // asking the model for them costs no round trip. Closing needs none: the
     // next load closes the document.
     css::uno::Sequence<css::uno::Any> interfaces;
-    // The pictures as loaded; unknown after a direct load.
-    std::optional<int> pictureCount;
+    // Whether each picture, as loaded, is linked; unknown after a direct load.
+    std::optional<std::vector<bool>> linkedPictures;
 };
 
 // What one load in the office came to.

@@ -35,7 +35,7 @@ UnoDocument::UnoDocument(std::shared_ptr<OfficeConnection> connection, LoadedDoc
     : m_connection(std::move(connection))
     , m_model(std::move(loaded.model))
     , m_interfaces(std::move(loaded.interfaces))
-    , m_pictureCount(loaded.pictureCount)
+    , m_linkedPictures(std::move(loaded.linkedPictures))
     , m_location(location)
     , m_readOnly(readOnly)
 {
@@ -77,7 +77,7 @@ QString UnoDocument::Close()
 void UnoDocument::Forget()
 {
     m_interfaces = {};
-    m_pictureCount.reset();
+    m_linkedPictures.reset();
     m_pictures.clear();
     m_model.clear();
 }
@@ -176,8 +176,8 @@ QString UnoDocument::SetShowRevisions(bool on)
 
 WordResult<int> UnoDocument::InlineShapeCount()
 {
-    if (m_pictureCount && m_model.is())
-        return {*m_pictureCount, {}};
+    if (m_linkedPictures && m_model.is())
+        return {int(m_linkedPictures->size()), {}};
     int count = 0;
     const QString error = Call([&] {
         count = Pictures()->getCount();
@@ -188,6 +188,8 @@ WordResult<int> UnoDocument::InlineShapeCount()
 
 WordResult<int> UnoDocument::InlineShapeType(int item)
 {
+    if (m_linkedPictures && m_model.is() && item >= 1 && item <= int(m_linkedPictures->size()))
+        return {m_linkedPictures->at(item - 1) ? wdInlineShapeLinkedPicture : wdInlineShapePicture, {}};
     int type = 0;
     const QString error = Call([&] { return PictureType(Pictures(), item, type); });
     return {type, error};
@@ -195,12 +197,13 @@ WordResult<int> UnoDocument::InlineShapeType(int item)
 
 QString UnoDocument::BreakInlineShapeLink(int item)
 {
+    m_linkedPictures.reset();
     return Call([&] { return EmbedLinkedPicture(m_connection->Context(), Pictures(), item); });
 }
 
 QString UnoDocument::AddPicture(const QString &path, double widthPoints, double heightPoints)
 {
-    m_pictureCount.reset();
+    m_linkedPictures.reset();
     return Call([&] {
         return InsertPictureAtStart(m_connection->Context(), m_model, path, PointsTo100thMm(widthPoints),
                                     PointsTo100thMm(heightPoints));
@@ -237,6 +240,6 @@ QString UnoDocument::ImportMacroModule(const QString &path)
 
 QString UnoDocument::RunMacro(const QString &name)
 {
-    m_pictureCount.reset();
+    m_linkedPictures.reset();
     return Call([&] { return RunBasicMacro(m_model, name); });
 }

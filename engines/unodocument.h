@@ -57,8 +57,8 @@ private:
     std::shared_ptr<OfficeConnection> m_connection;
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Sequence<css::uno::Any> m_interfaces;
-    // Known without asking until something may have added pictures.
-    std::optional<int> m_pictureCount;
+    // Known without asking until something may have changed the pictures.
+    std::optional<std::vector<bool>> m_linkedPictures;
     css::uno::Reference<css::container::XIndexAccess> m_pictures;
     QString m_location;
     int m_locationFormat = -1; // -1: the source, in its own format

@@ -76,7 +76,7 @@ TEST_F(OfficeScriptsTest, ATextDocumentComesWithItsFilterPicturesAndTypedInterfa
     const OfficeLoad load = Load(m_folder.Write("text.rtf", Rtf(ThreePagesRtf())));
     ASSERT_EQ(load.outcome, OfficeLoad::Outcome::TextDocument);
     EXPECT_EQ(load.filter, "Rich Text Format");
-    EXPECT_EQ(load.document.pictureCount, 0);
+    EXPECT_EQ(load.document.linkedPictures, std::vector<bool>());
     ASSERT_TRUE(load.document.model.is());
     EXPECT_TRUE(Holds<frame::XStorable>(load.document.interfaces));
     std::optional<int> pages;
