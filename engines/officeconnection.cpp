@@ -1,7 +1,7 @@
 #include "engines/officeconnection.h"
 
-#include "engines/officescripts.h"
 #include "engines/officeinstallation.h"
+#include "engines/officescripts.h"
 #include "support/processsockets.h"
 #include "support/translation.h"
 

@@ -4,8 +4,8 @@
 #include "engines/documentexport.h"
 #include "engines/documentpictures.h"
 #include "engines/documentprotection.h"
-#include "engines/officescripts.h"
 #include "engines/officefilters.h"
+#include "engines/officescripts.h"
 #include "engines/pagestyle.h"
 #include "engines/saveformattable.h"
 
@@ -176,7 +176,7 @@ QString UnoDocument::SetShowRevisions(bool on)
 
 WordResult<int> UnoDocument::InlineShapeCount()
 {
-    if (m_linkedPictures && m_model.is())
+    if (m_linkedPictures)
         return {int(m_linkedPictures->size()), {}};
     int count = 0;
     const QString error = Call([&] {
@@ -188,7 +188,7 @@ WordResult<int> UnoDocument::InlineShapeCount()
 
 WordResult<int> UnoDocument::InlineShapeType(int item)
 {
-    if (m_linkedPictures && m_model.is() && item >= 1 && item <= int(m_linkedPictures->size()))
+    if (m_linkedPictures && item >= 1 && item <= int(m_linkedPictures->size()))
         return {m_linkedPictures->at(item - 1) ? wdInlineShapeLinkedPicture : wdInlineShapePicture, {}};
     int type = 0;
     const QString error = Call([&] { return PictureType(Pictures(), item, type); });

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/wordapplication.h"
-#include "engines/officescripts.h"
 #include "engines/officeconnection.h"
+#include "engines/officescripts.h"
 #include "support/translation.h"
 
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // A document open in the office. It keeps its office alive (shared
 // connection) and is closed without saving when dropped.
