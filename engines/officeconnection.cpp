@@ -2,6 +2,7 @@
 
 #include "engines/officeinstallation.h"
 #include "engines/officescripts.h"
+#include "support/filelib.h"
 #include "support/processsockets.h"
 #include "support/translation.h"
 
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
@@ -244,8 +244,8 @@ void OfficeConnection::Shutdown()
     }
     // A killed office leaves its pipes' sockets behind, and even one that ends
     // on request leaves the one it keeps for other starts on its profile.
-    QFile::remove(AcceptSocketFile());
+    RemoveFileIfPresent(AcceptSocketFile());
     for (const QString &file : std::as_const(m_socketFiles))
-        QFile::remove(file);
+        RemoveFileIfPresent(file);
     m_profile.reset();
 }
