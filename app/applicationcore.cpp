@@ -58,7 +58,7 @@ ApplicationCore::ApplicationCore(QObject *parent)
     m_watchConversion = std::make_unique<WatchConversion>(
         m_watches, m_intake, *m_queue, m_formats, m_log,
         [this](const QString &source, const QString &destination, int formatPosition) {
-            return MakeRequestAt(ConversionSource{source}, destination, formatPosition);
+            return MakeRequest(ConversionSource{source}, destination, ChoicesAt(formatPosition));
         });
     ApplySettings();
 }
@@ -108,24 +108,18 @@ void ApplicationCore::StartWatches()
     m_intake.Resume(TakePendingWatchFiles(PendingWatchFilesPath()));
 }
 
-ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QString &destination) const
+RequestChoices ApplicationCore::ChoicesAt(int formatPosition) const
 {
-    return MakeRequestAt(std::move(source), destination, m_formats.SelectedPosition());
+    return {formatPosition, m_options, m_outputSettings};
 }
 
-ConversionRequest ApplicationCore::MakeRequestAt(ConversionSource source, const QString &destination,
-                                                 int formatPosition) const
+ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QString &destination,
+                                               const RequestChoices &choices) const
 {
-    return MakeRequestWith(std::move(source), destination, formatPosition, m_options);
-}
-
-ConversionRequest ApplicationCore::MakeRequestWith(ConversionSource source, const QString &destination,
-                                                   int formatPosition, const ConversionOptionsState &options) const
-{
-    const int formatNumber = m_formats.FormatNumberAt(formatPosition).toInt();
+    const int formatNumber = m_formats.FormatNumberAt(choices.formatPosition).toInt();
     return ConversionRequest(std::move(source), destination,
-                             {formatNumber, m_formats.FormatExtensionAt(formatPosition)}, options,
-                             m_outputSettings.GhostscriptOutputOf(formatNumber),
+                             {formatNumber, m_formats.FormatExtensionAt(choices.formatPosition)}, choices.options,
+                             choices.outputSettings.GhostscriptOutputOf(formatNumber),
                              m_settings.DeleteSourceAfterConversion());
 }
 

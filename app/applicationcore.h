@@ -16,6 +16,16 @@
 #include <memory>
 
 class GhostscriptRenderer;
+
+// What a route chose for its request besides source and destination: the
+// position of its format in the destination format list, its options and
+// its output format settings, as values of its own.
+struct RequestChoices
+{
+    int formatPosition = -1;
+    ConversionOptionsState options;
+    OutputFormatSettings outputSettings;
+};
 class WordApplicationFactory;
 
 // Every process-wide object of a run, owned in one place and free of
@@ -45,15 +55,16 @@ public:
     // of the watches left unconverted.
     void StartWatches();
 
-    // A request for the queue as the window's controls stand: the selected
-    // destination format, the option state, the output format settings and
-    // the "Delete Source File" setting.
-    ConversionRequest MakeRequest(ConversionSource source, const QString &destination) const;
-    // The same with the format at this position of the destination format list.
-    ConversionRequest MakeRequestAt(ConversionSource source, const QString &destination, int formatPosition) const;
-    // The same with other option states (a farm job's).
-    ConversionRequest MakeRequestWith(ConversionSource source, const QString &destination, int formatPosition,
-                                      const ConversionOptionsState &options) const;
+    // The window's choices as its controls stand: the selected destination
+    // format, the option state, the output format settings. Other routes
+    // start from ChoicesAt with the format they looked up, and change their
+    // copy only.
+    RequestChoices WindowChoices() const { return ChoicesAt(m_formats.SelectedPosition()); }
+    RequestChoices ChoicesAt(int formatPosition) const;
+    // A request for the queue with these choices and the "Delete Source
+    // File" setting.
+    ConversionRequest MakeRequest(ConversionSource source, const QString &destination,
+                                  const RequestChoices &choices) const;
 
     // Loads the settings and asks the word processor for its version and
     // converters; an error text when it cannot be reached (also recorded as

@@ -8,8 +8,8 @@
 #include "support/textlib.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QTimer>
+#include <utility>
 
 namespace {
 const char kDefaultFolderMasks[] = "*.doc;*.docx;*.htm;*.html;*.rtf;*.txt";
@@ -25,7 +25,8 @@ Result<ConversionRequest> ReadCall(ApplicationCore &core, const FolderConversion
             return failure(error);
     }
     QString error;
-    if (!core.Formats().SelectDestinationFormat(call.destFileFormat, &error))
+    const int position = core.Formats().PositionOfNumber(call.destFileFormat, &error);
+    if (position < 0)
         return failure(error);
     const FolderCallSource where = ReadFolderCallSource(call.srcFilePath, QDir::currentPath());
     if (!where.errorText.isEmpty())
@@ -35,7 +36,8 @@ Result<ConversionRequest> ReadCall(ApplicationCore &core, const FolderConversion
                                   call.isSubFolder};
     const QString destination =
         call.destFilePath.isEmpty() ? QString(kSameFilePath) : call.destFilePath;
-    return {core.MakeRequest(source, destination), {}};
+    // The window's options, this call's format.
+    return {core.MakeRequest(source, destination, core.ChoicesAt(position)), {}};
 }
 } // namespace
 
@@ -46,10 +48,7 @@ AutomationHost::AutomationHost(ApplicationCore &core, QObject *parent)
         Submit(request, std::move(done));
     })
 {
-    connect(&core.Queue(), &ConversionQueue::BatchDone, this,
-            [this](ConversionQueue::BatchId batch, int, const QStringList &errorLines) {
-                OnBatchDone(batch, errorLines);
-            });
+    connect(&m_object, &ConvertApplication::CallsFinished, this, &AutomationHost::TellIfAllAnswered);
 }
 
 QString AutomationHost::Start()
@@ -57,15 +56,18 @@ QString AutomationHost::Start()
     return PublishConvertApplication(m_object);
 }
 
-void AutomationHost::FinishPendingCalls()
+void AutomationHost::FinishPendingCalls(std::function<void()> whenAnswered)
 {
     m_held = false;
+    m_whenAnswered = std::move(whenAnswered);
     ScheduleNext();
-    if (m_object.PendingCalls() == 0)
-        return;
-    QEventLoop loop;
-    connect(&m_object, &ConvertApplication::CallsFinished, &loop, &QEventLoop::quit);
-    loop.exec();
+    QTimer::singleShot(0, this, &AutomationHost::TellIfAllAnswered);
+}
+
+void AutomationHost::TellIfAllAnswered()
+{
+    if (m_whenAnswered && m_object.PendingCalls() == 0)
+        std::exchange(m_whenAnswered, nullptr)();
 }
 
 void AutomationHost::Submit(const FolderConversionRequest &request, FolderConversionDone done)
@@ -95,20 +97,15 @@ void AutomationHost::RunNext()
         Answer({CrLfLines(QStringList{request.error}), {}});
         return;
     }
-    m_batch = m_core.Queue().Submit(request.value);
-}
-
-void AutomationHost::OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines)
-{
-    if (m_converting && batch == m_batch)
-        Answer({CrLfLines(errorLines), {}});
+    QueuedBatch *batch = m_core.Queue().Submit(request.value);
+    connect(batch, &QueuedBatch::Done, this,
+            [this](int, const QStringList &errorLines) { Answer({CrLfLines(errorLines), {}}); });
 }
 
 void AutomationHost::Answer(const FolderConversionResult &result)
 {
     const FolderConversionDone done = std::move(m_converting);
     m_converting = nullptr;
-    m_batch = 0;
     done(result);
     ScheduleNext();
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QQueue>
+#include <functional>
 
 class ApplicationCore;
 
@@ -25,9 +26,9 @@ public:
     ConvertApplication &Object() { return m_object; }
     // Calls wait until FinishPendingCalls: a command-line run converts first.
     void HoldCalls() { m_held = true; }
-    // Serves the waiting calls and returns once no call is left unanswered,
-    // also those arriving meanwhile.
-    void FinishPendingCalls();
+    // Serves the waiting calls; whenAnswered runs (from the event loop) once
+    // no call is left unanswered, also of those arriving meanwhile.
+    void FinishPendingCalls(std::function<void()> whenAnswered);
 
 private:
     struct WaitingCall
@@ -40,13 +41,13 @@ private:
     void ScheduleNext();
     void RunNext();
     void Answer(const FolderConversionResult &result);
-    void OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines);
+    void TellIfAllAnswered();
 
     ApplicationCore &m_core;
     QQueue<WaitingCall> m_waiting;
-    // The call whose batch runs, and that batch.
+    // The call whose batch runs.
     FolderConversionDone m_converting;
-    ConversionQueue::BatchId m_batch = 0;
     bool m_held = false;
+    std::function<void()> m_whenAnswered;
     ConvertApplication m_object;
 };

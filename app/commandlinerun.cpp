@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/consoleoutput.h"
 #include "app/farmsubmit.h"
+#include "app/interruptwatcher.h"
 #include "files/destinationchoice.h"
 #include "postscript/outputsettingsfile.h"
 #include "productversion.h"
@@ -13,9 +14,10 @@
 #include "support/translation.h"
 
 #include <QDir>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 #include <unistd.h>
 
@@ -39,54 +41,48 @@ void ShowHelp()
     ConsoleOutput::PrintText(HelpText());
 }
 
-// Waits for the batch in an event loop, so that Ctrl+C reaches the queue meanwhile.
-void ConvertAndWait(ConversionQueue &queue, const ConversionRequest &request)
-{
-    QEventLoop loop;
-    const ConversionQueue::BatchId batch = queue.Submit(request);
-    QObject::connect(&queue, &ConversionQueue::BatchDone, &loop, [&loop, batch](ConversionQueue::BatchId done) {
-        if (done == batch)
-            loop.quit();
-    });
-    loop.exec();
-}
-
 } // namespace
 
-void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, InterruptWatcher &interrupts)
+void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, InterruptWatcher &interrupts,
+                    std::function<void()> whenDone)
 {
+    // Every end of the run is told from the event loop, as a batch's end is.
+    const auto done = [&whenDone] { QTimer::singleShot(0, QCoreApplication::instance(), std::move(whenDone)); };
     ConversionLog &log = core.Log();
     if (core.Formats().FormatListFailed())
-        return;
+        return done();
+    // The run's own choices: the window's stored ones changed by the switches.
+    RequestChoices choices = core.WindowChoices();
     for (const QString &number : request.formatNumbers) {
         QString error;
-        if (!core.Formats().SelectDestinationFormat(number, &error)) {
+        choices.formatPosition = core.Formats().PositionOfNumber(number, &error);
+        if (choices.formatPosition < 0) {
             log.AddErrorLine(error);
             log.AddErrorLine(Tr("Error, Can't get Destination File Format!"));
-            return;
+            return done();
         }
     }
     if (!request.errorLine.isEmpty()) {
         log.AddErrorLine(request.errorLine);
-        return;
+        return done();
     }
     if (request.helpWanted) {
         ShowHelp();
-        return;
+        return done();
     }
     if (request.versionWanted) {
         ConsoleOutput::PrintText(QStringLiteral(PRODUCT_NAME PRODUCT_VERSION_TEXT "\n"));
-        return;
+        return done();
     }
     if (!request.outputSettingsFile.isEmpty()) {
-        const QString error = ReadOutputSettingsFile(request.outputSettingsFile, core.OutputSettings());
+        const QString error = ReadOutputSettingsFile(request.outputSettingsFile, choices.outputSettings);
         if (!error.isEmpty()) {
             log.AddErrorLine(error);
-            return;
+            return done();
         }
-        core.OutputSettings().Apply();
+        choices.outputSettings.Apply();
     }
-    ApplyCommandLineOptions(request, core.Options());
+    ApplyCommandLineOptions(request, choices.options);
 
     QString excludeWords = request.excludeWords;
     if (!request.excludeWordsFile.isEmpty()) {
@@ -94,7 +90,7 @@ void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, In
         if (!content.ok) {
             log.AddErrorLine(Tr("Error, Can't read exclude words file %1! Error Reason is %2")
                                  .arg(request.excludeWordsFile, content.error));
-            return;
+            return done();
         }
         excludeWords = QString::fromUtf8(content.bytes);
     }
@@ -103,15 +99,19 @@ void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, In
                                     : SpecifiedFileChoice(request.destinationFileName);
     if (!QFileInfo(request.sourceFolder).isDir()) {
         log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(request.sourceFolder));
-        return;
+        return done();
     }
     // A file named as the source is converted alone, never used as a mask.
     const ConversionSource source =
         request.sourceFile.isEmpty()
             ? ConversionSource{request.sourceFolder, true, request.mask, request.includeSubFolders, excludeWords}
             : ConversionSource{request.sourceFile, false, QString(), false, QString()};
-    if (request.queueAddress.isEmpty())
-        ConvertAndWait(core.Queue(), core.MakeRequest(source, destination));
-    else
-        SubmitToFarm(core, request, core.MakeRequest(source, destination), interrupts);
+    const ConversionRequest conversion = core.MakeRequest(source, destination, choices);
+    if (!request.queueAddress.isEmpty()) {
+        SubmitToFarm(core, request, conversion, interrupts, std::move(whenDone));
+        return;
+    }
+    QueuedBatch *batch = core.Queue().Submit(conversion);
+    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, batch, &QueuedBatch::RequestStop);
+    QObject::connect(batch, &QueuedBatch::Done, batch, std::move(whenDone));
 }

@@ -19,8 +19,7 @@ ConsoleOutput::ConsoleOutput(ConversionLog &log, ConversionQueue &queue, QObject
     , m_terminal(::isatty(STDERR_FILENO) == 1)
 {
     connect(&log, &ConversionLog::LineAdded, this, &ConsoleOutput::ShowLine);
-    connect(&queue, &ConversionQueue::FileStarted, this,
-            [this](ConversionQueue::BatchId, const ConversionProgress &progress) { ShowProgress(progress); });
+    connect(&queue, &ConversionQueue::FileStarted, this, &ConsoleOutput::ShowProgress);
 }
 
 ConsoleOutput::~ConsoleOutput()

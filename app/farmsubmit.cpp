@@ -7,20 +7,29 @@
 #include "farm/farmsubmitter.h"
 #include "support/translation.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QTimer>
 
 void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, const ConversionRequest &conversion,
-                  InterruptWatcher &interrupts)
+                  InterruptWatcher &interrupts, std::function<void()> whenDone)
 {
     ConversionLog &log = core.Log();
+    const auto finish = [&log, whenDone = std::move(whenDone)] {
+        log.SaveLogFiles();
+        whenDone();
+    };
     const Result<FarmAddress> address = ParseFarmAddress(request.queueAddress);
     if (!address.Ok()) {
         log.AddErrorLine(address.error);
+        QTimer::singleShot(0, QCoreApplication::instance(), finish);
         return;
     }
-    FarmSubmitter submitter(address.value, core.AppSettings().FarmPassword(), log);
-    if (const QString error = submitter.Connect(); !error.isEmpty()) {
+    auto *submitter = new FarmSubmitter(address.value, core.AppSettings().FarmPassword(), log);
+    QObject::connect(submitter, &FarmSubmitter::Done, submitter, &QObject::deleteLater);
+    QObject::connect(submitter, &FarmSubmitter::Done, submitter, finish);
+    if (const QString error = submitter->Connect(); !error.isEmpty()) {
         log.AddErrorLine(error);
+        QTimer::singleShot(0, submitter, &FarmSubmitter::Done);
         return;
     }
     // The batch's own steps: the files a local run would convert, named as it would name them.
@@ -33,14 +42,12 @@ void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, cons
         else
             jobs << FarmJob{QString(), QString(), step->progress.source, step->progress.destination, switches};
     }
-    submitter.Submit(jobs);
-    log.AddTimedLine(Tr("%1 files were queued in %2").arg(submitter.JobCount()).arg(address.value.Text()));
-    if (!request.noWait) {
-        QEventLoop loop;
-        QObject::connect(&submitter, &FarmSubmitter::Done, &loop, &QEventLoop::quit);
-        QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &submitter, &FarmSubmitter::RequestStop);
-        submitter.CollectResults();
-        loop.exec();
+    submitter->Submit(jobs);
+    log.AddTimedLine(Tr("%1 files were queued in %2").arg(submitter->JobCount()).arg(address.value.Text()));
+    if (request.noWait) {
+        QTimer::singleShot(0, submitter, &FarmSubmitter::Done);
+        return;
     }
-    log.SaveLogFiles();
+    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, submitter, &FarmSubmitter::RequestStop);
+    submitter->CollectResults();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class ApplicationCore;
 class ConversionRequest;
 class InterruptWatcher;
@@ -8,6 +10,7 @@ struct CommandLineRequest;
 // A command-line run with /queue:: the files of the request are found and
 // named here as a local run would, submitted to the farm one job each, and
 // (unless /nowait) their results written to the log as they come back.
-// Failures are error lines; an unreachable server is one.
+// Failures are error lines; an unreachable server is one. whenDone runs from
+// the event loop at the end; Ctrl+C ends the submission with its line.
 void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, const ConversionRequest &conversion,
-                  InterruptWatcher &interrupts);
+                  InterruptWatcher &interrupts, std::function<void()> whenDone);

@@ -7,7 +7,6 @@
 #include "support/translation.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QSysInfo>
 
 namespace {
@@ -20,14 +19,14 @@ std::optional<ConversionRequest> MakeJobRequest(ApplicationCore &core, const Far
         error = Tr("the job's switches ask for more than conversion options: %1").arg(job.switches.join(' '));
         return std::nullopt;
     }
+    RequestChoices choices = core.WindowChoices();
     for (const QString &number : switches.formatNumbers) {
-        if (!core.Formats().SelectDestinationFormat(number, &error))
+        choices.formatPosition = core.Formats().PositionOfNumber(number, &error);
+        if (choices.formatPosition < 0)
             return std::nullopt;
     }
-    ConversionOptionsState options = core.Options();
-    ApplyCommandLineOptions(switches, options);
-    return core.MakeRequestWith(ConversionSource{job.source}, job.destination, core.Formats().SelectedPosition(),
-                                options);
+    ApplyCommandLineOptions(switches, choices.options);
+    return core.MakeRequest(ConversionSource{job.source}, job.destination, choices);
 }
 } // namespace
 
@@ -47,10 +46,9 @@ int RunFarmWorker(ApplicationCore &core, const QString &address, InterruptWatche
     settings.consumer = settings.host + ':' + QString::number(QCoreApplication::applicationPid());
     FarmWorker worker(settings, core.Queue(), log,
                       [&core](const FarmJob &job, QString &error) { return MakeJobRequest(core, job, error); });
-    QEventLoop loop;
-    QObject::connect(&worker, &FarmWorker::Stopped, &loop, &QEventLoop::quit);
+    QObject::connect(&worker, &FarmWorker::Stopped, QCoreApplication::instance(), &QCoreApplication::quit);
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &worker, &FarmWorker::RequestStop);
     worker.Start();
-    loop.exec();
+    QCoreApplication::exec();
     return 0;
 }

@@ -53,14 +53,16 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
         core.BuildDestinationFormatList();
         return RunFarmWorker(core, request.workerAddress, interrupts);
     }
-    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&core] { core.Queue().RequestStop(); });
     AutomationHost automation(core);
     automation.HoldCalls();
     automation.Start();
     core.BuildDestinationFormatList();
-    RunCommandLine(core, request, interrupts);
-    const int exitCode = ApplicationCore::ExitCodeFor(core.Log().ErrorLines().size());
-    automation.FinishPendingCalls();
+    int exitCode = 0;
+    RunCommandLine(core, request, interrupts, [&core, &automation, &exitCode] {
+        exitCode = ApplicationCore::ExitCodeFor(core.Log().ErrorLines().size());
+        automation.FinishPendingCalls([] { QCoreApplication::quit(); });
+    });
+    QCoreApplication::exec();
     return exitCode;
 }
 

@@ -22,12 +22,20 @@ QString BatchConverter::StartSession()
     }
 }
 
-void BatchConverter::Run(BatchJobs &jobs, const std::function<bool()> &stopRequested, BatchReport &report)
+void BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &report)
 {
+    const std::function<bool()> stopRequested = [&gate] { return gate.IsStopped(); };
     // At most one file in flight behind the one the office works on, so
     // print files and Ghostscript runs stay bounded.
     std::optional<StartedFile> previous;
-    while (!stopRequested()) {
+    // A held batch finishes the file in flight before it stands still, so
+    // that its line is there while the stop question is open.
+    const auto finishPrevious = [&] {
+        if (previous)
+            FinishOneFile(*previous, stopRequested, report);
+        previous.reset();
+    };
+    while (gate.WaitToStart(finishPrevious)) {
         const std::optional<FileJob> job = jobs.Next();
         if (!job)
             break;
@@ -37,12 +45,10 @@ void BatchConverter::Run(BatchJobs &jobs, const std::function<bool()> &stopReque
         }
         report.JobStarted(*job);
         StartedFile started = StartOneFile(*job, stopRequested, report);
-        if (previous)
-            FinishOneFile(*previous, stopRequested, report);
+        finishPrevious();
         previous = std::move(started);
     }
-    if (previous)
-        FinishOneFile(*previous, stopRequested, report);
+    finishPrevious();
 }
 
 BatchConverter::StartedFile BatchConverter::StartOneFile(const FileJob &job,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/batchgate.h"
 #include "core/batchjobs.h"
 
 #include "core/conversionbackend.h"
@@ -38,9 +39,9 @@ public:
 
     // Starts the office session, or checks that the running one is alive; an error text.
     QString StartSession();
-    // Takes steps until none is left or stopRequested answers true; the step
-    // in flight always ends.
-    void Run(BatchJobs &jobs, const std::function<bool()> &stopRequested, BatchReport &report);
+    // Takes steps until none is left or the gate is stopped; while it is
+    // held, no step starts. The steps in flight always end.
+    void Run(BatchJobs &jobs, BatchGate &gate, BatchReport &report);
 
 private:
     // A file the office is done with, whose conversion may still be running.

@@ -3,6 +3,7 @@
 #include "support/translation.h"
 
 #include <QThread>
+#include <utility>
 
 ConversionQueue::ConversionQueue(ConversionLog &log, ConversionBackendFactory factory, int workerCount,
                                  QObject *parent)
@@ -14,7 +15,7 @@ ConversionQueue::ConversionQueue(ConversionLog &log, ConversionBackendFactory fa
         thread->setObjectName(QStringLiteral("conversion worker %1").arg(index + 1));
         auto worker = std::make_unique<ConversionWorker>(factory);
         worker->moveToThread(thread.get());
-        connect(worker.get(), &ConversionWorker::FileStarted, this, &ConversionQueue::FileStarted);
+        connect(worker.get(), &ConversionWorker::FileStarted, this, &ConversionQueue::OnFileStarted);
         connect(worker.get(), &ConversionWorker::FileWaiting, this, &ConversionQueue::OnFileWaiting);
         connect(worker.get(), &ConversionWorker::FileDone, this, &ConversionQueue::OnFileDone);
         connect(worker.get(), &ConversionWorker::SessionFailed, this, &ConversionQueue::OnSessionFailed);
@@ -30,7 +31,7 @@ ConversionQueue::~ConversionQueue()
 {
     m_waiting.clear();
     if (m_running)
-        m_running->stopRequested = true;
+        m_running->RequestStop();
     for (const std::unique_ptr<QThread> &thread : m_threads) {
         thread->quit();
         thread->wait();
@@ -39,20 +40,12 @@ ConversionQueue::~ConversionQueue()
     m_workers.clear();
 }
 
-ConversionQueue::BatchId ConversionQueue::SubmitBatch(const ConversionBatch &batch)
+QueuedBatch *ConversionQueue::Submit(const ConversionBatch &batch)
 {
-    const BatchId id = ++m_lastId;
-    m_waiting << std::make_shared<RunningBatch>(id, batch, m_sourceWaitBound);
-    // Started from the event loop, so that no signal of the batch arrives
-    // before the caller has its id.
+    auto *queued = new QueuedBatch(std::make_shared<RunningBatch>(++m_lastId, batch, m_sourceWaitBound), this);
+    m_waiting << queued;
     QMetaObject::invokeMethod(this, &ConversionQueue::StartNextBatch, Qt::QueuedConnection);
-    return id;
-}
-
-void ConversionQueue::RequestStop()
-{
-    if (m_running)
-        m_running->stopRequested = true;
+    return queued;
 }
 
 void ConversionQueue::StartNextBatch()
@@ -67,21 +60,31 @@ void ConversionQueue::StartNextBatch()
     m_heldBack.clear();
     m_errorLines.clear();
     m_log.ClearErrorLines();
-    Q_EMIT BatchStarted(m_running->id);
+    Q_EMIT BusyChanged(true);
+    Q_EMIT m_running->Started();
     for (const std::unique_ptr<ConversionWorker> &worker : m_workers) {
-        QMetaObject::invokeMethod(worker.get(), [worker = worker.get(), batch = m_running] { worker->Run(batch); });
+        QMetaObject::invokeMethod(worker.get(),
+                                  [worker = worker.get(), batch = m_running->m_run] { worker->Run(batch); });
     }
 }
 
-void ConversionQueue::OnFileWaiting(BatchId batch, const QString &message)
+void ConversionQueue::OnFileStarted(RunId batch, const ConversionProgress &progress)
+{
+    if (!IsRunning(batch))
+        return;
+    Q_EMIT m_running->FileStarted(progress);
+    Q_EMIT FileStarted(progress);
+}
+
+void ConversionQueue::OnFileWaiting(RunId batch, const QString &message)
 {
     if (!IsRunning(batch))
         return;
     m_log.AddTimedLine(message);
-    Q_EMIT LineWritten(batch, m_log.Lines().constLast(), ConversionLog::LineKind::Info);
+    WriteLine(ConversionLog::LineKind::Info);
 }
 
-void ConversionQueue::OnFileDone(BatchId batch, int sequence, const ConversionProgress &progress,
+void ConversionQueue::OnFileDone(RunId batch, int sequence, const ConversionProgress &progress,
                                  const QString &errorLine)
 {
     if (!IsRunning(batch))
@@ -95,19 +98,19 @@ void ConversionQueue::OnFileDone(BatchId batch, int sequence, const ConversionPr
 
 // An office that cannot start matters only when no worker has one: then
 // its reason is the batch's one line.
-void ConversionQueue::OnSessionFailed(BatchId batch, const QString &errorLine)
+void ConversionQueue::OnSessionFailed(RunId batch, const QString &errorLine)
 {
     if (IsRunning(batch) && m_sessionError.isEmpty())
         m_sessionError = errorLine;
 }
 
-void ConversionQueue::OnBatchFailed(BatchId batch, const QString &errorLine)
+void ConversionQueue::OnBatchFailed(RunId batch, const QString &errorLine)
 {
     if (IsRunning(batch))
         WriteErrorLine(errorLine);
 }
 
-void ConversionQueue::OnWorkerFinished(BatchId batch, bool sessionStarted)
+void ConversionQueue::OnWorkerFinished(RunId batch, bool sessionStarted)
 {
     if (!IsRunning(batch))
         return;
@@ -121,11 +124,13 @@ void ConversionQueue::OnWorkerFinished(BatchId batch, bool sessionStarted)
     for (const Outcome &outcome : std::as_const(m_heldBack))
         WriteOutcome(outcome);
     m_heldBack.clear();
-    if (m_running->stopRequested)
+    if (m_running->m_run->gate.IsStopped())
         WriteStepsLeft();
     m_log.SaveLogFiles();
-    const std::shared_ptr<RunningBatch> done = std::move(m_running);
-    Q_EMIT BatchDone(done->id, int(m_errorLines.size()), m_errorLines);
+    QueuedBatch *const done = std::exchange(m_running, nullptr);
+    done->Finish(m_errorLines);
+    if (m_waiting.isEmpty())
+        Q_EMIT BusyChanged(false);
     StartNextBatch();
 }
 
@@ -133,26 +138,31 @@ void ConversionQueue::WriteOutcome(const Outcome &outcome)
 {
     if (outcome.errorLine.isEmpty()) {
         m_log.AddSuccessLine(outcome.progress.source, outcome.progress.destination);
-        Q_EMIT LineWritten(m_running->id, m_log.Lines().constLast(), ConversionLog::LineKind::Info);
+        WriteLine(ConversionLog::LineKind::Info);
     } else {
         WriteErrorLine(outcome.errorLine);
     }
     // A request that yields no file writes its error line only.
     if (!outcome.progress.source.isEmpty())
-        Q_EMIT FileDone(m_running->id, outcome.progress, outcome.errorLine);
+        Q_EMIT m_running->FileDone(outcome.progress, outcome.errorLine);
 }
 
 void ConversionQueue::WriteErrorLine(const QString &errorLine)
 {
     m_errorLines << errorLine;
     m_log.AddErrorLine(errorLine);
-    Q_EMIT LineWritten(m_running->id, m_log.Lines().constLast(), ConversionLog::LineKind::Error);
+    WriteLine(ConversionLog::LineKind::Error);
+}
+
+void ConversionQueue::WriteLine(ConversionLog::LineKind kind)
+{
+    Q_EMIT m_running->LineWritten(m_log.Lines().constLast(), kind);
 }
 
 // A stopped batch says what it left undone, so it never passes for complete.
 void ConversionQueue::WriteStepsLeft()
 {
-    const StepsLeft left = m_running->jobs.Left();
+    const StepsLeft left = m_running->m_run->jobs.Left();
     if (left.folders > 0)
         WriteErrorLine(Tr("Error, the conversion was stopped: %1 files and the files of %2 folders were not "
                           "converted")

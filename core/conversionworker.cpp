@@ -18,7 +18,7 @@ void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
     m_running = batch;
     const auto leave = qScopeGuard([this] { m_running.reset(); });
     if (!m_backend)
-        m_backend = m_factory([this] { return m_running && m_running->stopRequested.load(); });
+        m_backend = m_factory([this] { return m_running && m_running->gate.IsStopped(); });
     BatchConverter converter(*m_backend, batch->sourceWaitBound);
     const QString sessionError = converter.StartSession();
     if (!sessionError.isEmpty()) {
@@ -27,7 +27,7 @@ void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
         return;
     }
     try {
-        converter.Run(batch->jobs, [&batch] { return batch->stopRequested.load(); }, *this);
+        converter.Run(batch->jobs, batch->gate, *this);
     } catch (const std::exception &exception) {
         Q_EMIT BatchFailed(batch->id, Tr("Error, reason is %1").arg(QString::fromUtf8(exception.what())));
     }

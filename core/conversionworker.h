@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/batchconverter.h"
+#include "core/batchgate.h"
 #include "core/batchjobs.h"
 #include "core/conversionbackend.h"
 
 #include <QObject>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 // A batch while it runs: its steps, shared by the workers that take them,
-// and its stop request.
+// and the gate that holds or stops it.
 struct RunningBatch
 {
     RunningBatch(quint64 batchId, ConversionBatch requests, std::chrono::seconds waitBound)
@@ -23,7 +23,7 @@ struct RunningBatch
     const quint64 id;
     BatchJobs jobs;
     const std::chrono::seconds sourceWaitBound;
-    std::atomic<bool> stopRequested{false};
+    BatchGate gate;
 };
 
 // Makes the converter of one worker; called on that worker's thread.

@@ -112,20 +112,17 @@ QString DestinationFormatList::MarkFailed(const QString &reason)
         .arg(reason);
 }
 
-bool DestinationFormatList::SelectDestinationFormat(const QString &numberText, QString *errorText)
+int DestinationFormatList::PositionOfNumber(const QString &numberText, QString *errorText) const
 {
-    m_selected = m_formats.isEmpty() ? -1 : 0;
     if (numberText.isEmpty() || m_formats.size() < 2)
-        return true;
+        return m_formats.isEmpty() ? -1 : 0;
     for (int i = 0; i < m_formats.size(); ++i) {
-        if (m_formats.at(i).number == numberText) {
-            m_selected = i;
-            return true;
-        }
+        if (m_formats.at(i).number == numberText)
+            return i;
     }
     if (errorText)
         *errorText = Tr("Error, File Format %1 do not exist!").arg(numberText);
-    return false;
+    return -1;
 }
 
 QString DestinationFormatList::ChooseEntry(int position)

@@ -42,11 +42,13 @@ public:
     int Count() const { return int(m_formats.size()); }
     const QList<DestinationFormat> &Formats() const { return m_formats; }
 
-    // Selects the first entry with exactly this number; an empty text, or a
-    // list of fewer than two entries, selects the first entry. On failure
-    // errorText gets "Error, File Format %1 do not exist!".
-    bool SelectDestinationFormat(const QString &numberText, QString *errorText);
-    // The user picked an entry; returns the number to store.
+    // The position of the first entry with exactly this number; an empty
+    // text, or a list of fewer than two entries, gives the first entry. -1
+    // when no entry has it, and errorText gets "Error, File Format %1 do not
+    // exist!". Changes no selection: every route looks its format up here,
+    // only the window's own choice is the selection.
+    int PositionOfNumber(const QString &numberText, QString *errorText) const;
+    // The window's user picked an entry; returns the number to store.
     QString ChooseEntry(int position);
 
     int SelectedPosition() const { return m_selected; }

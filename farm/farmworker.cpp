@@ -22,12 +22,6 @@ FarmWorker::FarmWorker(FarmWorkerSettings settings, ConversionQueue &queue, Conv
     // Several signs of life within the bound, so that one late one costs nothing.
     m_keepAlive.setInterval(std::max(std::chrono::milliseconds(100), m_settings.claimBound / 4));
     connect(&m_keepAlive, &QTimer::timeout, this, &FarmWorker::KeepJob);
-    connect(&m_queue, &ConversionQueue::FileDone, this,
-            [this](ConversionQueue::BatchId batch, const ConversionProgress &progress) { OnFileDone(batch, progress); });
-    connect(&m_queue, &ConversionQueue::BatchDone, this,
-            [this](ConversionQueue::BatchId batch, int, const QStringList &errorLines) {
-                OnBatchDone(batch, errorLines);
-            });
 }
 
 void FarmWorker::Start()
@@ -128,7 +122,10 @@ void FarmWorker::Convert(const FarmStreams::TakenJob &taken)
     m_job = job;
     m_destination = job.destination;
     m_keepAlive.start();
-    m_batch = m_queue.Submit(*request);
+    QueuedBatch *batch = m_queue.Submit(*request);
+    connect(batch, &QueuedBatch::FileDone, this,
+            [this](const ConversionProgress &progress) { m_destination = progress.destination; });
+    connect(batch, &QueuedBatch::Done, this, [this](int, const QStringList &errorLines) { OnBatchDone(errorLines); });
 }
 
 void FarmWorker::Fail(const FarmJob &job, const QString &errorLine, bool deadLetter)
@@ -137,16 +134,8 @@ void FarmWorker::Fail(const FarmJob &job, const QString &errorLine, bool deadLet
     Finish(job, job.destination, errorLine, deadLetter);
 }
 
-void FarmWorker::OnFileDone(ConversionQueue::BatchId batch, const ConversionProgress &progress)
+void FarmWorker::OnBatchDone(const QStringList &errorLines)
 {
-    if (m_job && batch == m_batch)
-        m_destination = progress.destination;
-}
-
-void FarmWorker::OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines)
-{
-    if (!m_job || batch != m_batch)
-        return;
     const FarmJob job = *m_job;
     m_job.reset();
     m_keepAlive.stop();

@@ -64,8 +64,7 @@ private:
     void Convert(const FarmStreams::TakenJob &taken);
     // Fails the job in hand before it reached the queue.
     void Fail(const FarmJob &job, const QString &errorLine, bool deadLetter = false);
-    void OnFileDone(ConversionQueue::BatchId batch, const ConversionProgress &progress);
-    void OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines);
+    void OnBatchDone(const QStringList &errorLines);
     void Finish(const FarmJob &job, const QString &destination, const QString &error, bool deadLetter);
     void KeepJob();
     void ConnectionLost(const QString &reason);
@@ -81,7 +80,6 @@ private:
 
     // The job in the queue, and the result that waits to be written.
     std::optional<FarmJob> m_job;
-    ConversionQueue::BatchId m_batch = 0;
     QString m_destination;
     QElapsedTimer m_clock;
     std::optional<Outcome> m_outcome;

@@ -24,29 +24,15 @@ WatchConversion::WatchConversion(WatchList &list, WatchIntake &intake, Conversio
 {
     connect(&intake, &WatchIntake::FileReady, this, &WatchConversion::ConvertWatchedFile);
     connect(&list, &WatchList::WatchStarted, this, &WatchConversion::ReportFeedback);
-    connect(&queue, &ConversionQueue::BatchStarted, this, [this](ConversionQueue::BatchId batch) {
-        const auto job = m_batches.find(batch);
-        if (job == m_batches.end())
-            return;
-        job->started = true;
-        m_list.SetConverting(job->watchId, job->source);
-    });
-    connect(&queue, &ConversionQueue::BatchDone, this, [this](ConversionQueue::BatchId batch) {
-        const auto job = m_batches.constFind(batch);
-        if (job == m_batches.cend())
-            return;
-        m_list.SetWatching(job->watchId);
-        m_batches.erase(job);
-    });
 }
 
 QList<PendingWatchFile> WatchConversion::NotStartedFiles() const
 {
     QList<PendingWatchFile> files;
-    for (const Job &job : m_batches) {
-        const int row = m_list.RowOfId(job.watchId);
-        if (!job.started && row >= 0)
-            files << PendingWatchFile{m_list.Record(row).sourcePath, job.source};
+    for (const std::shared_ptr<Job> &job : m_jobs) {
+        const int row = m_list.RowOfId(job->watchId);
+        if (!job->started && row >= 0)
+            files << PendingWatchFile{m_list.Record(row).sourcePath, job->source};
     }
     return files;
 }
@@ -85,8 +71,17 @@ void WatchConversion::ConvertWatchedFile(const QString &path, quint64 watchId)
                                                            : destination.errorText);
         return;
     }
-    const ConversionQueue::BatchId batch = m_queue.Submit(m_makeRequest(path, destination.path, position));
-    m_batches.insert(batch, Job{watchId, path});
+    QueuedBatch *batch = m_queue.Submit(m_makeRequest(path, destination.path, position));
+    const auto job = std::make_shared<Job>(Job{watchId, path});
+    m_jobs << job;
+    connect(batch, &QueuedBatch::Started, this, [this, job] {
+        job->started = true;
+        m_list.SetConverting(job->watchId, job->source);
+    });
+    connect(batch, &QueuedBatch::Done, this, [this, job] {
+        m_list.SetWatching(job->watchId);
+        m_jobs.removeOne(job);
+    });
 }
 
 void WatchConversion::ReportFeedback(quint64 watchId)

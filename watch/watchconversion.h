@@ -3,9 +3,10 @@
 #include "core/conversionqueue.h"
 #include "watch/pendingwatchfiles.h"
 
-#include <QMap>
+#include <QList>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class DestinationFormatList;
 class WatchIntake;
@@ -50,5 +51,6 @@ private:
     DestinationFormatList &m_formats;
     ConversionLog &m_log;
     RequestFactory m_makeRequest;
-    QMap<ConversionQueue::BatchId, Job> m_batches; // ids grow: in the order handed over
+    // In the order handed over; a file leaves once its batch is done.
+    QList<std::shared_ptr<Job>> m_jobs;
 };

@@ -24,12 +24,6 @@ BatchControl::BatchControl(ApplicationCore &core, QWidget *window)
     , m_core(core)
     , m_window(window)
 {
-    ConversionQueue &queue = core.Queue();
-    connect(&queue, &ConversionQueue::FileStarted, this, &BatchControl::ShowProgress);
-    connect(&queue, &ConversionQueue::BatchDone, this,
-            [this](ConversionQueue::BatchId batch, int, const QStringList &errorLines) {
-                OnBatchDone(batch, errorLines);
-            });
 }
 
 void BatchControl::Convert()
@@ -39,20 +33,23 @@ void BatchControl::Convert()
     // The batch takes a copy of the checked entries: editing the list while
     // it runs changes nothing of it.
     m_rows.clear();
+    const RequestChoices choices = m_core.WindowChoices();
     ConversionBatch batch;
     for (const ManualListRow &row : m_core.List().Rows()) {
         if (!row.checked)
             continue;
         m_rows << row;
-        batch << m_core.MakeRequest(SourceOf(row), row.destinationText);
+        batch << m_core.MakeRequest(SourceOf(row), row.destinationText, choices);
     }
     SetRunning(true);
-    m_batch = m_core.Queue().SubmitBatch(batch);
+    m_batch = m_core.Queue().Submit(batch);
+    connect(m_batch, &QueuedBatch::FileStarted, this, &BatchControl::ShowProgress);
+    connect(m_batch, &QueuedBatch::Done, this, [this](int, const QStringList &errorLines) { OnBatchDone(errorLines); });
 }
 
-void BatchControl::ShowProgress(ConversionQueue::BatchId batch, const ConversionProgress &progress)
+void BatchControl::ShowProgress(const ConversionProgress &progress)
 {
-    if (batch != m_batch || progress.entry < 1 || progress.entry > m_rows.size())
+    if (progress.entry < 1 || progress.entry > m_rows.size())
         return;
     Q_EMIT ProgressChanged(progress.entry, progress.entryCount);
     const ManualListRow &row = m_rows.at(progress.entry - 1);
@@ -66,11 +63,9 @@ void BatchControl::ShowProgress(ConversionQueue::BatchId batch, const Conversion
                                             .arg(progress.source, progress.destination));
 }
 
-void BatchControl::OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines)
+void BatchControl::OnBatchDone(const QStringList &errorLines)
 {
-    if (batch != m_batch)
-        return;
-    m_batch = 0;
+    m_batch.clear();
     Q_EMIT ProgressChanged(0, 0);
     Q_EMIT StatusChanged(QString());
     SetRunning(false);
@@ -98,9 +93,15 @@ void BatchControl::RequestStop()
     QMessageBox *question = OpenMessageBox(tr("Confirm"), tr("Do you want to stop this conversion?"));
     question->setIcon(QMessageBox::Question);
     question->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    connect(question, &QMessageBox::finished, this, [this](int answer) {
-        if (answer == QMessageBox::Yes && m_running)
-            m_core.Queue().RequestStop();
+    // The batch stands still while the user decides: what was asked to stop
+    // is not converted meanwhile.
+    m_batch->Hold();
+    connect(question, &QMessageBox::finished, this, [batch = m_batch](int answer) {
+        if (!batch)
+            return;
+        if (answer == QMessageBox::Yes)
+            batch->RequestStop();
+        batch->Resume();
     });
     question->open();
 }

@@ -23,8 +23,9 @@ public:
 
     bool IsRunning() const { return m_running; }
     void Convert();
-    // Asks "Do you want to stop this conversion?"; Yes ends the batch after
-    // the files being converted.
+    // Asks "Do you want to stop this conversion?"; no new file starts while
+    // the question is open, No goes on, Yes ends the batch after the files
+    // being converted.
     void RequestStop();
     // The question or result box on screen, if any (for tests).
     QMessageBox *OpenMessage() const { return m_message; }
@@ -41,8 +42,8 @@ protected:
 
 private:
     void SetRunning(bool running);
-    void ShowProgress(ConversionQueue::BatchId batch, const ConversionProgress &progress);
-    void OnBatchDone(ConversionQueue::BatchId batch, const QStringList &errorLines);
+    void ShowProgress(const ConversionProgress &progress);
+    void OnBatchDone(const QStringList &errorLines);
     void ShowResult(const QStringList &errorLines);
     QMessageBox *OpenMessageBox(const QString &title, const QString &text);
 
@@ -50,7 +51,7 @@ private:
     QWidget *m_window;
     bool m_running = false;
     // The batch the window started, and the list entries it was made of.
-    ConversionQueue::BatchId m_batch = 0;
+    QPointer<QueuedBatch> m_batch;
     QList<ManualListRow> m_rows;
     QPointer<QMessageBox> m_message;
 };

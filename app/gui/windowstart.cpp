@@ -37,9 +37,7 @@ extern "C" Q_DECL_EXPORT void QarvoRunWindow(ApplicationCore &core, const QStrin
     tray.AddWindowCommand(window.Watcher().AddWatchAction());
     // Every route converts through the queue: the icon turns while it has work.
     ConversionQueue &queue = core.Queue();
-    QObject::connect(&queue, &ConversionQueue::BatchStarted, &tray, [&tray] { tray.SetConverting(true); });
-    QObject::connect(&queue, &ConversionQueue::BatchDone, &tray,
-                     [&tray, &queue] { tray.SetConverting(queue.IsBusy()); });
+    QObject::connect(&queue, &ConversionQueue::BusyChanged, &tray, &TrayIcon::SetConverting);
     if (arguments.isEmpty()) {
         tray.ShowIdleHint();
         QObject::connect(&core.Watches(), &WatchList::StatusChanged, &tray,

@@ -128,19 +128,13 @@ protected:
 
     // Runs the event loop until the batch is done; the bound only keeps a
     // broken queue from hanging the test run.
-    static BatchResult WaitFor(ConversionQueue &queue, ConversionQueue::BatchId batch)
+    static BatchResult WaitFor(QueuedBatch *batch)
     {
         BatchResult result;
         QEventLoop loop;
-        QObject::connect(&queue, &ConversionQueue::LineWritten, &loop,
-                         [&](ConversionQueue::BatchId id, const QString &line) {
-                             if (id == batch)
-                                 result.lines << line;
-                         });
-        QObject::connect(&queue, &ConversionQueue::BatchDone, &loop,
-                         [&](ConversionQueue::BatchId id, int errorCount, const QStringList &errorLines) {
-                             if (id != batch)
-                                 return;
+        QObject::connect(batch, &QueuedBatch::LineWritten, &loop, [&](const QString &line) { result.lines << line; });
+        QObject::connect(batch, &QueuedBatch::Done, &loop,
+                         [&](int errorCount, const QStringList &errorLines) {
                              result.errorCount = errorCount;
                              result.errorLines = errorLines;
                              loop.quit();
@@ -154,7 +148,7 @@ protected:
                         std::chrono::seconds sourceWaitBound = std::chrono::seconds(120))
     {
         const auto queue = MakeQueue(workers, sourceWaitBound);
-        return WaitFor(*queue, queue->Submit(request));
+        return WaitFor(queue->Submit(request));
     }
 
     ScratchFolder folder;
@@ -275,7 +269,7 @@ TEST_F(QueueTest, SingleFileRequestAndAFolderInOneBatch)
     const ConversionRequest file(ConversionSource{folder.Path() + "one/a.doc"}, folder.Path() + "out",
                                  {12, ".docx"}, ConversionOptionsState{});
     const BatchResult result =
-        WaitFor(*queue, queue->SubmitBatch({file, FolderRequest("two/", "*.doc", folder.Path() + "out", {12, ".docx"})}));
+        WaitFor(queue->Submit(ConversionBatch{file, FolderRequest("two/", "*.doc", folder.Path() + "out", {12, ".docx"})}));
     EXPECT_EQ(result.errorCount, 0);
     EXPECT_EQ(office.calls,
               (QStringList{folder.Path() + "one/a.doc", folder.Path() + "two/b.doc", folder.Path() + "two/c.doc"}));
@@ -291,21 +285,22 @@ TEST_F(QueueTest, TwoRequestsAtOnceBothComplete)
     for (const char *name : {"b1.doc", "b2.doc"})
         folder.Write(QString("b/") + name, "b");
     const auto queue = MakeQueue(2);
-    QList<ConversionQueue::BatchId> order;
-    QMap<ConversionQueue::BatchId, QStringList> linesOf;
-    QObject::connect(queue.get(), &ConversionQueue::BatchStarted, [&](ConversionQueue::BatchId id) { order << id; });
-    QObject::connect(queue.get(), &ConversionQueue::LineWritten,
-            [&](ConversionQueue::BatchId id, const QString &line) { linesOf[id] << line; });
-    const auto first = queue->Submit(FolderRequest("a/", "*.doc", folder.Path() + "outa"));
-    const auto second = queue->Submit(FolderRequest("b/", "*.doc", folder.Path() + "outb"));
-    EXPECT_EQ(WaitFor(*queue, second).errorCount, 0);
-    EXPECT_EQ(order, (QList<ConversionQueue::BatchId>{first, second}));
-    ASSERT_EQ(linesOf[first].size(), 3);
-    ASSERT_EQ(linesOf[second].size(), 2);
+    QStringList order;
+    QMap<QString, QStringList> linesOf;
+    QueuedBatch *first = queue->Submit(FolderRequest("a/", "*.doc", folder.Path() + "outa"));
+    QueuedBatch *second = queue->Submit(FolderRequest("b/", "*.doc", folder.Path() + "outb"));
+    for (const auto &[batch, name] : {std::pair{first, QString("first")}, std::pair{second, QString("second")}}) {
+        QObject::connect(batch, &QueuedBatch::Started, [&order, name] { order << name; });
+        QObject::connect(batch, &QueuedBatch::LineWritten, [&linesOf, name](const QString &line) { linesOf[name] << line; });
+    }
+    EXPECT_EQ(WaitFor(second).errorCount, 0);
+    EXPECT_EQ(order, (QStringList{"first", "second"}));
+    ASSERT_EQ(linesOf["first"].size(), 3);
+    ASSERT_EQ(linesOf["second"].size(), 2);
     for (int index = 0; index < 3; ++index)
-        EXPECT_TRUE(linesOf[first].at(index).contains(QString("a/a%1.doc to ").arg(index + 1)));
+        EXPECT_TRUE(linesOf["first"].at(index).contains(QString("a/a%1.doc to ").arg(index + 1)));
     for (int index = 0; index < 2; ++index)
-        EXPECT_TRUE(linesOf[second].at(index).contains(QString("b/b%1.doc to ").arg(index + 1)));
+        EXPECT_TRUE(linesOf["second"].at(index).contains(QString("b/b%1.doc to ").arg(index + 1)));
     EXPECT_TRUE(folder.Exists("outa/a3.pdf"));
     EXPECT_TRUE(folder.Exists("outb/b2.pdf"));
 }
@@ -319,13 +314,14 @@ TEST_F(QueueTest, LinesFollowSourceOrderWhenFilesFinishOutOfOrder)
     office.heldSource = "1.doc";
     const auto queue = MakeQueue(2);
     int filesDone = 0;
-    QObject::connect(queue.get(), &ConversionQueue::FileStarted, [&](ConversionQueue::BatchId, const ConversionProgress &p) {
+    QueuedBatch *batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out"));
+    QObject::connect(batch, &QueuedBatch::FileStarted, [&](const ConversionProgress &p) {
         // Every other file has been taken: the held one may end now.
         if (p.number == 4)
             office.gate.release();
     });
-    QObject::connect(queue.get(), &ConversionQueue::FileDone, [&] { ++filesDone; });
-    const BatchResult result = WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out")));
+    QObject::connect(batch, &QueuedBatch::FileDone, [&] { ++filesDone; });
+    const BatchResult result = WaitFor(batch);
     EXPECT_EQ(result.errorCount, 0);
     EXPECT_EQ(filesDone, 4);
     ASSERT_EQ(result.lines.size(), 4);
@@ -342,14 +338,15 @@ TEST_F(QueueTest, StopWithTwoWorkersEndsTheFilesInFlight)
     office.heldSource = ".doc";
     const auto queue = MakeQueue(2);
     QStringList started;
-    QObject::connect(queue.get(), &ConversionQueue::FileStarted, [&](ConversionQueue::BatchId, const ConversionProgress &p) {
+    QueuedBatch *batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out"));
+    QObject::connect(batch, &QueuedBatch::FileStarted, [&](const ConversionProgress &p) {
         started << p.source;
         if (started.size() == 2) {
-            queue->RequestStop();
+            batch->RequestStop();
             office.gate.release(2);
         }
     });
-    const BatchResult result = WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out")));
+    const BatchResult result = WaitFor(batch);
     EXPECT_EQ(started.size(), 2);
     EXPECT_EQ(office.calls.size(), 2);
     EXPECT_EQ(result.errorLines, QStringList{"Error, the conversion was stopped: 4 files were not converted"});
@@ -370,15 +367,15 @@ TEST_F(QueueTest, StopLeavesTheWaitingBatch)
     folder.Write("b/1.doc", "x");
     office.heldSource = "a/1.doc";
     const auto queue = MakeQueue(1);
-    QObject::connect(queue.get(), &ConversionQueue::FileStarted, [&](ConversionQueue::BatchId, const ConversionProgress &p) {
+    QueuedBatch *first = queue->Submit(FolderRequest("a/", "*.doc", folder.Path() + "outa"));
+    QObject::connect(first, &QueuedBatch::FileStarted, [&](const ConversionProgress &p) {
         if (p.source.endsWith("a/1.doc")) {
-            queue->RequestStop();
+            first->RequestStop();
             office.gate.release();
         }
     });
-    queue->Submit(FolderRequest("a/", "*.doc", folder.Path() + "outa"));
-    const auto second = queue->Submit(FolderRequest("b/", "*.doc", folder.Path() + "outb"));
-    EXPECT_EQ(WaitFor(*queue, second).lines.size(), 1);
+    QueuedBatch *second = queue->Submit(FolderRequest("b/", "*.doc", folder.Path() + "outb"));
+    EXPECT_EQ(WaitFor(second).lines.size(), 1);
     EXPECT_TRUE(folder.Exists("outa/1.pdf"));
     EXPECT_FALSE(folder.Exists("outa/2.pdf"));
     EXPECT_TRUE(folder.Exists("outb/1.pdf"));
@@ -391,23 +388,26 @@ TEST_F(QueueTest, AStoppedBatchCountsTheFilesItLeft)
     for (const char *name : {"in/a.doc", "in/b.doc", "in/c.doc", "in/d.doc"})
         folder.Write(name, "x");
     const auto queue = MakeQueue(1);
-    office.duringConversion = [&queue](const QString &source) {
+    QueuedBatch *batch = nullptr;
+    office.duringConversion = [&batch](const QString &source) {
         if (source.endsWith("b.doc"))
-            queue->RequestStop();
+            batch->RequestStop();
     };
     const ConversionRequest single(ConversionSource{folder.Path() + "in/a.doc"}, folder.Path() + "single",
                                    {-1, ".pdf"}, ConversionOptionsState{});
-    BatchResult result = WaitFor(*queue, queue->SubmitBatch({FolderRequest("in/", "*.doc", "Same File Path"), single,
-                                                             FolderRequest("in/", "*.doc", folder.Path() + "again")}));
+    batch = queue->Submit(ConversionBatch{FolderRequest("in/", "*.doc", "Same File Path"), single,
+                                          FolderRequest("in/", "*.doc", folder.Path() + "again")});
+    BatchResult result = WaitFor(batch);
     EXPECT_EQ(office.calls.size(), 2);
     EXPECT_EQ(result.errorLines,
               QStringList{"Error, the conversion was stopped: 3 files and the files of 1 folders were not converted"});
 
-    office.duringConversion = [&queue](const QString &source) {
+    office.duringConversion = [&batch](const QString &source) {
         if (source.endsWith("d.doc"))
-            queue->RequestStop();
+            batch->RequestStop();
     };
-    result = WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "last")));
+    batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "last"));
+    result = WaitFor(batch);
     EXPECT_TRUE(result.errorLines.isEmpty()) << "a stop after the last file leaves nothing undone";
 }
 
@@ -418,10 +418,9 @@ TEST_F(QueueTest, AStopEndsTheProgramOfTheFileInFlight)
     folder.Write("in/a-endless.doc", "x");
     folder.Write("in/b.doc", "x");
     const auto queue = MakeQueue(1);
-    QObject::connect(queue.get(), &ConversionQueue::FileStarted,
-                     [&](ConversionQueue::BatchId, const ConversionProgress &) { queue->RequestStop(); });
-    const BatchResult result =
-        WaitFor(*queue, queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out", {-1, ".pdf"}, true)));
+    QueuedBatch *batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out", {-1, ".pdf"}, true));
+    QObject::connect(batch, &QueuedBatch::FileStarted, batch, &QueuedBatch::RequestStop);
+    const BatchResult result = WaitFor(batch);
     ASSERT_EQ(result.errorLines.size(), 2) << result.errorLines.join('\n').toStdString();
     EXPECT_TRUE(result.errorLines.at(0).contains("in/a-endless.doc")) << result.errorLines.at(0).toStdString();
     EXPECT_TRUE(result.errorLines.at(0).endsWith("the program was stopped")) << result.errorLines.at(0).toStdString();

@@ -58,20 +58,19 @@ TEST(DestinationFormatList, ConvertersThatCanSaveFollowTheFixedEntries)
     EXPECT_FALSE(Numbers(list).contains("101"));
 }
 
-TEST(DestinationFormatList, SelectionTakesTheFirstEntryWithTheNumber)
+TEST(DestinationFormatList, LookupTakesTheFirstEntryWithTheNumberAndLeavesTheSelection)
 {
     DestinationFormatList list;
-    list.Build("16.0", {}, QString());
+    list.Build("16.0", {}, "6");
     QString error;
-    EXPECT_TRUE(list.SelectDestinationFormat("8", &error));
-    EXPECT_EQ(list.Formats().at(list.SelectedPosition()).displayText, "8=Html Files(*.htm)");
-    EXPECT_TRUE(list.SelectDestinationFormat("7", &error));
-    EXPECT_EQ(list.Formats().at(list.SelectedPosition()).displayText, "7=Unicode Text(*.txt)");
-    EXPECT_TRUE(list.SelectDestinationFormat("", &error));
-    EXPECT_EQ(list.SelectedNumber(), "-13");
-    EXPECT_FALSE(list.SelectDestinationFormat("07", &error));
+    EXPECT_EQ(list.Formats().at(list.PositionOfNumber("8", &error)).displayText, "8=Html Files(*.htm)");
+    EXPECT_EQ(list.Formats().at(list.PositionOfNumber("7", &error)).displayText, "7=Unicode Text(*.txt)");
+    EXPECT_EQ(list.PositionOfNumber("", &error), 0);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(list.PositionOfNumber("07", &error), -1);
     EXPECT_EQ(error, "Error, File Format 07 do not exist!");
-    EXPECT_EQ(list.SelectedNumber(), "-13");
+    // The window's choice stands whatever other routes looked up.
+    EXPECT_EQ(list.SelectedNumber(), "6");
 }
 
 TEST(DestinationFormatList, StoredNumberSelectsAtBuildAndFormatSettingFollowsTheChoice)

@@ -168,10 +168,10 @@ protected:
         return script;
     }
 
-    static void WhenStarted(ConversionQueue &queue, const QString &nameEnd, const std::function<void()> &action)
+    static void WhenStarted(QueuedBatch *batch, const QString &nameEnd, const std::function<void()> &action)
     {
-        QObject::connect(&queue, &ConversionQueue::FileStarted,
-                         [nameEnd, action](ConversionQueue::BatchId, const ConversionProgress &progress) {
+        QObject::connect(batch, &QueuedBatch::FileStarted,
+                         [nameEnd, action](const ConversionProgress &progress) {
                              if (progress.source.endsWith(nameEnd))
                                  action();
                          });
@@ -189,17 +189,14 @@ protected:
         QStringList errorLines;
     };
 
-    static Done WaitFor(ConversionQueue &queue, ConversionQueue::BatchId batch)
+    static Done WaitFor(QueuedBatch *batch)
     {
         Done done;
         QEventLoop loop;
-        QObject::connect(&queue, &ConversionQueue::BatchDone, &loop,
-                         [&](ConversionQueue::BatchId id, int errorCount, const QStringList &errorLines) {
-                             if (id == batch) {
-                                 done = {errorCount, errorLines};
-                                 loop.quit();
-                             }
-                         });
+        QObject::connect(batch, &QueuedBatch::Done, &loop, [&](int errorCount, const QStringList &errorLines) {
+            done = {errorCount, errorLines};
+            loop.quit();
+        });
         // Only keeps a broken queue from hanging the run.
         QTimer::singleShot(600000, &loop, &QEventLoop::quit);
         loop.exec();
@@ -228,12 +225,12 @@ TEST_F(QueueOfficesTest, AHungOfficeFailsOneFileWhileTheOtherWorkerGoesOn)
     {
         const auto queue = MakeQueue(2);
         QStringList converted;
-        QObject::connect(queue.get(), &ConversionQueue::FileDone,
-                         [&](ConversionQueue::BatchId, const ConversionProgress &progress, const QString &error) {
-                             if (error.isEmpty())
-                                 converted << QFileInfo(progress.source).baseName();
-                         });
-        const Done done = WaitFor(*queue, queue->Submit(ToDoc("in/")));
+        QueuedBatch *batch = queue->Submit(ToDoc("in/"));
+        QObject::connect(batch, &QueuedBatch::FileDone, [&](const ConversionProgress &progress, const QString &error) {
+            if (error.isEmpty())
+                converted << QFileInfo(progress.source).baseName();
+        });
+        const Done done = WaitFor(batch);
         EXPECT_EQ(done.errorCount, 1);
         ASSERT_EQ(done.errorLines.size(), 1);
         EXPECT_TRUE(done.errorLines.first().startsWith("Error, Can't convert " + folder.Path() + "in/hang.rtf!"));
@@ -257,11 +254,11 @@ TEST_F(QueueOfficesTest, GhostscriptPassesRunWhileTheOfficeTakesTheNextFile)
     for (const QString &name : names)
         folder.Write("in/" + name + ".rtf", Rtf("Qarvo " + name.toUtf8()));
     const auto queue = MakeQueue(1, GhostscriptWithFaults());
-    WhenStarted(*queue, "2-gsfails.rtf", [this] { folder.Write("gs/release", {}); });
+    QueuedBatch *batch = queue->Submit(ToPdf("in/"));
+    WhenStarted(batch, "2-gsfails.rtf", [this] { folder.Write("gs/release", {}); });
     QStringList lines;
-    QObject::connect(queue.get(), &ConversionQueue::LineWritten,
-                     [&](ConversionQueue::BatchId, const QString &line) { lines << line; });
-    const Done done = WaitFor(*queue, queue->Submit(ToPdf("in/")));
+    QObject::connect(batch, &QueuedBatch::LineWritten, [&](const QString &line) { lines << line; });
+    const Done done = WaitFor(batch);
 
     EXPECT_EQ(done.errorCount, 1);
     ASSERT_EQ(done.errorLines.size(), 1);
@@ -285,8 +282,9 @@ TEST_F(QueueOfficesTest, AStopDuringAGhostscriptPassLeavesNothingHalfWritten)
         folder.Write("in/" + name + ".rtf", Rtf("Qarvo " + name.toUtf8()));
     const auto queue = MakeQueue(1, GhostscriptWithFaults());
     // The third file starts once the second one's pass is under way.
-    WhenStarted(*queue, "3-plain.rtf", [&queue] { queue->RequestStop(); });
-    const Done done = WaitFor(*queue, queue->Submit(ToPdf("in/")));
+    QueuedBatch *batch = queue->Submit(ToPdf("in/"));
+    WhenStarted(batch, "3-plain.rtf", [batch] { batch->RequestStop(); });
+    const Done done = WaitFor(batch);
 
     EXPECT_EQ(Outputs(), (QStringList{"1-plain.pdf", "3-plain.pdf"}));
     EXPECT_TRUE(PdfText(folder.Path() + "out/1-plain.pdf").contains("Qarvo 1-plain"));

@@ -1,0 +1,33 @@
+#include "core/queuedbatch.h"
+
+#include "core/conversionworker.h"
+
+QueuedBatch::QueuedBatch(std::shared_ptr<RunningBatch> run, QObject *parent)
+    : QObject(parent)
+    , m_run(std::move(run))
+{
+}
+
+QueuedBatch::~QueuedBatch() = default;
+
+void QueuedBatch::Hold()
+{
+    m_run->gate.Hold();
+}
+
+void QueuedBatch::Resume()
+{
+    m_run->gate.Resume();
+}
+
+void QueuedBatch::RequestStop()
+{
+    m_run->gate.Stop();
+}
+
+void QueuedBatch::Finish(const QStringList &errorLines)
+{
+    m_done = true;
+    Q_EMIT Done(int(errorLines.size()), errorLines);
+    deleteLater();
+}
