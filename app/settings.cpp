@@ -1,7 +1,5 @@
 #include "app/settings.h"
 
-#include <QThread>
-#include <algorithm>
 
 namespace {
 const char kLanguage[] = "Language";
@@ -18,7 +16,6 @@ const char kProgramTimeout[] = "Program Timeout Seconds";
 const char kOfficeTimeout[] = "Office Timeout Seconds";
 const char kWatchSettle[] = "Watch Settle Milliseconds";
 const char kOfficeProcesses[] = "Office Processes";
-constexpr int kMostDefaultOfficeProcesses = 4;
 const char kOfficeRecycleDocuments[] = "Office Recycle Documents";
 const char kOfficeRecycleMegabytes[] = "Office Recycle Megabytes";
 const char kAutomationGrace[] = "Automation Grace Seconds";
@@ -28,8 +25,9 @@ const char kFarmPassword[] = "Farm Password";
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
 
-Settings::Settings(const QString &filePath)
+Settings::Settings(const QString &filePath, int defaultOfficeProcesses)
     : m_file(filePath)
+    , m_officeProcesses(defaultOfficeProcesses)
 {
 }
 
@@ -86,11 +84,6 @@ bool Settings::LoadSettings()
     return true;
 }
 
-int Settings::DefaultOfficeProcesses()
-{
-    return std::clamp(QThread::idealThreadCount(), 1, kMostDefaultOfficeProcesses);
-}
-
 void Settings::WriteValues()
 {
     m_file.WriteBool(kSection, kAutoRun, m_autoRunAtStartup);
@@ -104,7 +97,6 @@ void Settings::WriteValues()
     m_file.WriteInteger(kSection, kProgramTimeout, m_programTimeoutSeconds);
     m_file.WriteInteger(kSection, kOfficeTimeout, m_officeTimeoutSeconds);
     m_file.WriteInteger(kSection, kWatchSettle, m_watchSettleMilliseconds);
-    m_file.WriteInteger(kSection, kOfficeProcesses, m_officeProcesses);
     m_file.WriteInteger(kSection, kOfficeRecycleDocuments, m_officeRecycleDocuments);
     m_file.WriteInteger(kSection, kOfficeRecycleMegabytes, m_officeRecycleMegabytes);
     m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);

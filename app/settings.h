@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/officecount.h"
 #include "core/officesession.h"
 #include "support/inifile.h"
 
@@ -13,7 +14,8 @@ class Settings
 public:
     static const QString kSection;
 
-    explicit Settings(const QString &filePath);
+    // defaultOfficeProcesses: the offices when set.ini names no number.
+    explicit Settings(const QString &filePath, int defaultOfficeProcesses = DefaultOfficeProcesses(ThisMachine()));
 
     // Reads every value, or on a first start (no section) takes the defaults;
     // then writes every value back.
@@ -36,11 +38,10 @@ public:
     // How long a watched file's size and time must stay the same before it
     // is converted (writers on other machines hold no file open here).
     int WatchSettleMilliseconds() const { return m_watchSettleMilliseconds; }
-    // Offices converting side by side; 1 converts file after file in one office.
+    // Offices converting side by side; 1 converts file after file in one
+    // office. Without a number in set.ini, what this machine holds; that
+    // number is never written there, so a copied file pins no other machine.
     int OfficeProcesses() const { return m_officeProcesses; }
-    // The number of cores, at most 4: each office takes a core and a few
-    // hundred megabytes.
-    static int DefaultOfficeProcesses();
     // An office is replaced between files after this many documents, or once
     // its resident memory passes this many megabytes; 0 turns that off.
     int OfficeRecycleDocuments() const { return m_officeRecycleDocuments; }
@@ -85,7 +86,7 @@ private:
     int m_programTimeoutSeconds = 600;
     int m_officeTimeoutSeconds = 120;
     int m_watchSettleMilliseconds = 1000;
-    int m_officeProcesses = DefaultOfficeProcesses();
+    int m_officeProcesses;
     int m_officeRecycleDocuments = OfficeRecycling().documents;
     int m_officeRecycleMegabytes = OfficeRecycling().megabytes;
     int m_automationGraceSeconds = 10;

@@ -22,8 +22,9 @@ QString BatchConverter::StartSession()
     }
 }
 
-void BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &report)
+BatchPart BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &report)
 {
+    BatchPart part;
     const std::function<bool()> stopRequested = [&gate] { return gate.IsStopped(); };
     // At most one file in flight behind the one the office works on, so
     // print files and Ghostscript runs stay bounded.
@@ -36,12 +37,23 @@ void BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &report)
         previous.reset();
     };
     while (gate.WaitToStart(finishPrevious)) {
-        const std::optional<FileJob> job = jobs.Next();
+        std::optional<FileJob> job = jobs.Next();
         if (!job)
             break;
         if (!job->errorLine.isEmpty()) {
             report.JobDone(*job, job->errorLine);
             continue;
+        }
+        // Asked before this office starts, so that the next one starts beside it.
+        if (jobs.HasSteps())
+            report.MoreStepsWaiting();
+        if (!part.sessionStarted) {
+            part.sessionError = StartSession();
+            part.sessionStarted = part.sessionError.isEmpty();
+            if (!part.sessionStarted || stopRequested()) {
+                jobs.PutBack(std::move(*job));
+                break;
+            }
         }
         report.JobStarted(*job);
         StartedFile started = StartOneFile(*job, stopRequested, report);
@@ -49,6 +61,7 @@ void BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &report)
         previous = std::move(started);
     }
     finishPrevious();
+    return part;
 }
 
 BatchConverter::StartedFile BatchConverter::StartOneFile(const FileJob &job,

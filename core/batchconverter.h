@@ -23,6 +23,16 @@ public:
     // errorLine is empty when the file was converted (and its source deleted
     // when asked); otherwise it is the line for the error log.
     virtual void JobDone(const FileJob &job, const QString &errorLine) = 0;
+    // A file was taken and more steps are waiting: another office may help.
+    virtual void MoreStepsWaiting() {}
+};
+
+// How a converter's part of a batch went: whether its office started (it is
+// started only once a file needs it), and why not when it could not.
+struct BatchPart
+{
+    bool sessionStarted = false;
+    QString sessionError;
 };
 
 // Converts the steps of a batch one after another through one backend (one
@@ -37,11 +47,12 @@ public:
     // source it is writing.
     BatchConverter(ConversionBackend &backend, std::chrono::seconds sourceWaitBound);
 
-    // Starts the office session, or checks that the running one is alive; an error text.
-    QString StartSession();
     // Takes steps until none is left or the gate is stopped; while it is
-    // held, no step starts. The steps in flight always end.
-    void Run(BatchJobs &jobs, BatchGate &gate, BatchReport &report);
+    // held, no step starts. The steps in flight always end. The office
+    // session is started, or checked for life, when the first file comes; a
+    // file whose office cannot start goes back to the batch for another
+    // converter.
+    BatchPart Run(BatchJobs &jobs, BatchGate &gate, BatchReport &report);
 
 private:
     // A file the office is done with, whose conversion may still be running.
@@ -52,6 +63,7 @@ private:
         std::shared_future<ConversionEnd> end;
     };
 
+    QString StartSession();
     StartedFile StartOneFile(const FileJob &job, const std::function<bool()> &stopRequested, BatchReport &report);
     // Waits for the file's conversion to end, deletes its source when asked, reports it.
     void FinishOneFile(const StartedFile &file, const std::function<bool()> &stopRequested, BatchReport &report);

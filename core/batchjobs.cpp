@@ -55,6 +55,18 @@ std::optional<FileJob> BatchJobs::Next()
     return m_pending.takeFirst();
 }
 
+void BatchJobs::PutBack(FileJob job)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_pending.prepend(std::move(job));
+}
+
+bool BatchJobs::HasSteps()
+{
+    const QMutexLocker lock(&m_mutex);
+    return !m_pending.isEmpty() || m_nextEntry < m_batch.size();
+}
+
 StepsLeft BatchJobs::Left()
 {
     const QMutexLocker lock(&m_mutex);

@@ -55,6 +55,12 @@ public:
 
     // The next step; none when the batch is exhausted.
     std::optional<FileJob> Next();
+    // Gives a step back, to be the next handed out: its worker could not
+    // convert it (its office did not start) or was stopped before it began.
+    void PutBack(FileJob job);
+    // Whether a step may be left to hand out (a request not yet expanded may
+    // turn out to hold none).
+    bool HasSteps();
     // The files and folders not handed out yet.
     StepsLeft Left();
 

@@ -3,6 +3,7 @@
 #include "support/translation.h"
 
 #include <QThread>
+#include <optional>
 #include <utility>
 
 ConversionQueue::ConversionQueue(ConversionLog &log, ConversionBackendFactory factory, int workerCount,
@@ -10,7 +11,7 @@ ConversionQueue::ConversionQueue(ConversionLog &log, ConversionBackendFactory fa
     : QObject(parent)
     , m_log(log)
 {
-    for (int index = 0; index < qMax(1, workerCount); ++index) {
+    for (std::size_t index = 0; index < std::size_t(qMax(1, workerCount)); ++index) {
         auto thread = std::make_unique<QThread>();
         thread->setObjectName(QStringLiteral("conversion worker %1").arg(index + 1));
         auto worker = std::make_unique<ConversionWorker>(factory);
@@ -18,13 +19,21 @@ ConversionQueue::ConversionQueue(ConversionLog &log, ConversionBackendFactory fa
         connect(worker.get(), &ConversionWorker::FileStarted, this, &ConversionQueue::OnFileStarted);
         connect(worker.get(), &ConversionWorker::FileWaiting, this, &ConversionQueue::OnFileWaiting);
         connect(worker.get(), &ConversionWorker::FileDone, this, &ConversionQueue::OnFileDone);
-        connect(worker.get(), &ConversionWorker::SessionFailed, this, &ConversionQueue::OnSessionFailed);
-        connect(worker.get(), &ConversionWorker::BatchFailed, this, &ConversionQueue::OnBatchFailed);
-        connect(worker.get(), &ConversionWorker::Finished, this, &ConversionQueue::OnWorkerFinished);
+        connect(worker.get(), &ConversionWorker::StepsWaiting, this, [this](RunId batch) {
+            if (IsRunning(batch))
+                Recruit();
+        });
+        connect(worker.get(), &ConversionWorker::SessionFailed, this,
+                [this, index](RunId batch, const QString &errorLine) { OnSessionFailed(index, batch, errorLine); });
+        connect(worker.get(), &ConversionWorker::BatchFailed, this,
+                [this, index](RunId batch, const QString &errorLine) { OnBatchFailed(index, batch, errorLine); });
+        connect(worker.get(), &ConversionWorker::Finished, this,
+                [this, index](RunId batch, bool sessionStarted) { OnWorkerFinished(index, batch, sessionStarted); });
         thread->start();
         m_threads.push_back(std::move(thread));
         m_workers.push_back(std::move(worker));
     }
+    m_states.resize(m_workers.size());
 }
 
 ConversionQueue::~ConversionQueue()
@@ -53,7 +62,9 @@ void ConversionQueue::StartNextBatch()
     if (m_running || m_waiting.isEmpty())
         return;
     m_running = m_waiting.takeFirst();
-    m_busyWorkers = int(m_workers.size());
+    m_busyWorkers = 0;
+    for (WorkerState &state : m_states)
+        state.failed = false;
     m_sessionStarted = false;
     m_sessionError.clear();
     m_nextSequence = 1;
@@ -62,10 +73,30 @@ void ConversionQueue::StartNextBatch()
     m_log.ClearErrorLines();
     Q_EMIT BusyChanged(true);
     Q_EMIT m_running->Started();
-    for (const std::unique_ptr<ConversionWorker> &worker : m_workers) {
-        QMetaObject::invokeMethod(worker.get(),
-                                  [worker = worker.get(), batch = m_running->m_run] { worker->Run(batch); });
+    Recruit();
+    if (m_busyWorkers == 0)
+        EndBatch();
+}
+
+void ConversionQueue::Recruit()
+{
+    if (m_running->m_run->gate.IsStopped() || !m_running->m_run->jobs.HasSteps())
+        return;
+    std::optional<std::size_t> chosen;
+    for (std::size_t index = 0; index < m_states.size(); ++index) {
+        const WorkerState &state = m_states[index];
+        if (state.busy || state.failed)
+            continue;
+        // An office already running takes the file at once; a new one pays its start.
+        if (!chosen || (state.hasOffice && !m_states[*chosen].hasOffice))
+            chosen = index;
     }
+    if (!chosen)
+        return;
+    m_states[*chosen].busy = true;
+    ++m_busyWorkers;
+    ConversionWorker *worker = m_workers[*chosen].get();
+    QMetaObject::invokeMethod(worker, [worker, batch = m_running->m_run] { worker->Run(batch); });
 }
 
 void ConversionQueue::OnFileStarted(RunId batch, const ConversionProgress &progress)
@@ -98,25 +129,41 @@ void ConversionQueue::OnFileDone(RunId batch, int sequence, const ConversionProg
 
 // An office that cannot start matters only when no worker has one: then
 // its reason is the batch's one line.
-void ConversionQueue::OnSessionFailed(RunId batch, const QString &errorLine)
-{
-    if (IsRunning(batch) && m_sessionError.isEmpty())
-        m_sessionError = errorLine;
-}
-
-void ConversionQueue::OnBatchFailed(RunId batch, const QString &errorLine)
-{
-    if (IsRunning(batch))
-        WriteErrorLine(errorLine);
-}
-
-void ConversionQueue::OnWorkerFinished(RunId batch, bool sessionStarted)
+void ConversionQueue::OnSessionFailed(std::size_t worker, RunId batch, const QString &errorLine)
 {
     if (!IsRunning(batch))
         return;
-    m_sessionStarted = m_sessionStarted || sessionStarted;
-    if (--m_busyWorkers > 0)
+    m_states[worker].failed = true;
+    if (m_sessionError.isEmpty())
+        m_sessionError = errorLine;
+}
+
+void ConversionQueue::OnBatchFailed(std::size_t worker, RunId batch, const QString &errorLine)
+{
+    if (!IsRunning(batch))
         return;
+    m_states[worker].failed = true;
+    WriteErrorLine(errorLine);
+}
+
+void ConversionQueue::OnWorkerFinished(std::size_t worker, RunId batch, bool sessionStarted)
+{
+    if (!IsRunning(batch))
+        return;
+    WorkerState &state = m_states[worker];
+    state.busy = false;
+    state.hasOffice = state.hasOffice || sessionStarted;
+    m_sessionStarted = m_sessionStarted || sessionStarted;
+    --m_busyWorkers;
+    // A file given back by a worker whose office did not start, or taken by
+    // nobody while this worker was leaving, goes to another worker.
+    Recruit();
+    if (m_busyWorkers == 0)
+        EndBatch();
+}
+
+void ConversionQueue::EndBatch()
+{
     if (!m_sessionStarted && !m_sessionError.isEmpty())
         WriteErrorLine(m_sessionError);
     // Nothing held back can be left, since workers take steps in order; but

@@ -21,7 +21,9 @@ class QThread;
 // here, and each follows its own batch through the object Submit returns.
 // Batches run one after another, never disturbed by what arrives meanwhile;
 // their files are converted on worker threads, each worker with its own
-// office. Results come back on the thread that owns the queue (the main
+// office. A batch starts on one worker, and another joins each time a worker
+// takes a file while more wait, those with a running office first: a batch
+// of three files starts no more than three offices. Results come back on the thread that owns the queue (the main
 // thread). The queue writes the log: a batch's log lines are written in
 // source order whatever order its files finish in, and the log files are
 // saved when it ends.
@@ -29,8 +31,9 @@ class ConversionQueue : public QObject
 {
     Q_OBJECT
 public:
-    // workerCount offices convert side by side (at least one); factory makes
-    // the converter of each worker, on that worker's thread, before its first batch.
+    // Up to workerCount offices convert side by side (at least one); factory
+    // makes the converter of each worker, on that worker's thread, before its
+    // first batch.
     ConversionQueue(ConversionLog &log, ConversionBackendFactory factory, int workerCount = 1,
                     QObject *parent = nullptr);
     // Stops the running batch after its files in flight, drops the batches
@@ -68,9 +71,12 @@ private:
     void OnFileStarted(RunId batch, const ConversionProgress &progress);
     void OnFileWaiting(RunId batch, const QString &message);
     void OnFileDone(RunId batch, int sequence, const ConversionProgress &progress, const QString &errorLine);
-    void OnSessionFailed(RunId batch, const QString &errorLine);
-    void OnBatchFailed(RunId batch, const QString &errorLine);
-    void OnWorkerFinished(RunId batch, bool sessionStarted);
+    // Hands the running batch to one more idle worker, if steps wait for one.
+    void Recruit();
+    void EndBatch();
+    void OnSessionFailed(std::size_t worker, RunId batch, const QString &errorLine);
+    void OnBatchFailed(std::size_t worker, RunId batch, const QString &errorLine);
+    void OnWorkerFinished(std::size_t worker, RunId batch, bool sessionStarted);
     void WriteOutcome(const Outcome &outcome);
     void WriteErrorLine(const QString &errorLine);
     void WriteLine(ConversionLog::LineKind kind);
@@ -84,6 +90,17 @@ private:
     RunId m_lastId = 0;
     QList<QueuedBatch *> m_waiting;
     QueuedBatch *m_running = nullptr;
+
+    // Per worker: in the running batch; its office ran in an earlier part;
+    // it failed in the running batch (no office, or an error), so it is not
+    // asked again.
+    struct WorkerState
+    {
+        bool busy = false;
+        bool hasOffice = false;
+        bool failed = false;
+    };
+    std::vector<WorkerState> m_states;
 
     // The running batch: workers still in it, whether one of them got its
     // office going, results held back until those before them are written.

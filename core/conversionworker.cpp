@@ -20,19 +20,16 @@ void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
     if (!m_backend)
         m_backend = m_factory([this] { return m_running && m_running->gate.IsStopped(); });
     BatchConverter converter(*m_backend, batch->sourceWaitBound);
-    const QString sessionError = converter.StartSession();
-    if (!sessionError.isEmpty()) {
-        Q_EMIT SessionFailed(batch->id, sessionError);
-        Q_EMIT Finished(batch->id, false);
-        return;
-    }
+    BatchPart part;
     try {
-        converter.Run(batch->jobs, batch->gate, *this);
+        part = converter.Run(batch->jobs, batch->gate, *this);
     } catch (const std::exception &exception) {
         Q_EMIT BatchFailed(batch->id, Tr("Error, reason is %1").arg(QString::fromUtf8(exception.what())));
     }
+    if (!part.sessionError.isEmpty())
+        Q_EMIT SessionFailed(batch->id, part.sessionError);
     m_backend->EndBatch();
-    Q_EMIT Finished(batch->id, true);
+    Q_EMIT Finished(batch->id, part.sessionStarted);
 }
 
 void ConversionWorker::JobStarted(const FileJob &job)
@@ -43,6 +40,11 @@ void ConversionWorker::JobStarted(const FileJob &job)
 void ConversionWorker::JobWaiting(const FileJob &, const QString &message)
 {
     Q_EMIT FileWaiting(m_running->id, message);
+}
+
+void ConversionWorker::MoreStepsWaiting()
+{
+    Q_EMIT StepsWaiting(m_running->id);
 }
 
 void ConversionWorker::JobDone(const FileJob &job, const QString &errorLine)

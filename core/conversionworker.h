@@ -33,8 +33,9 @@ using ConversionBackendFactory =
     std::function<std::unique_ptr<ConversionBackend>(std::function<bool()> stopRequested)>;
 
 // One converting thread of the queue with its own converter (its own office
-// process, started on the first batch and kept alive between batches). It
-// lives on its own thread; its signals reach the queue as queued calls.
+// process, started for the first file it takes and kept alive between
+// batches). It lives on its own thread; its signals reach the queue as
+// queued calls.
 class ConversionWorker : public QObject, private BatchReport
 {
     Q_OBJECT
@@ -50,8 +51,10 @@ Q_SIGNALS:
     // A file waits; message is the log line without its time.
     void FileWaiting(quint64 batch, const QString &message);
     void FileDone(quint64 batch, int sequence, const ConversionProgress &progress, const QString &errorLine);
-    // This worker's office could not start: it took no step.
+    // This worker's office could not start: the file it took went back to the batch.
     void SessionFailed(quint64 batch, const QString &errorLine);
+    // More steps wait than this worker takes at once.
+    void StepsWaiting(quint64 batch);
     // A step failed in a way no file accounts for; the worker left the batch.
     void BatchFailed(quint64 batch, const QString &errorLine);
     void Finished(quint64 batch, bool sessionStarted);
@@ -60,6 +63,7 @@ private:
     void JobStarted(const FileJob &job) override;
     void JobWaiting(const FileJob &job, const QString &message) override;
     void JobDone(const FileJob &job, const QString &errorLine) override;
+    void MoreStepsWaiting() override;
 
     ConversionBackendFactory m_factory;
     std::unique_ptr<ConversionBackend> m_backend;

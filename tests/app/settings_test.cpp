@@ -2,8 +2,6 @@
 #include "support/inifile.h"
 #include "tests/common/scratchfolder.h"
 
-#include <QThread>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(Settings, FirstStartWritesDefaultsAndASecondStartReadsThemBack)
@@ -83,25 +81,57 @@ TEST(Settings, UnwritableFileIsIgnored)
     EXPECT_FALSE(settings.CreateLogFile());
 }
 
-TEST(Settings, OfficeProcessesDefaultToTheCoresAtMostFourAndNeverBelowOne)
+// The default follows the cores the process may use, bounded by memory; a
+// number in set.ini wins, and one that converts nothing keeps the default.
+TEST(Settings, OfficeProcessesComeFromCoresAndMemoryUnlessSetIniNamesThem)
 {
-    EXPECT_EQ(Settings::DefaultOfficeProcesses(), std::clamp(QThread::idealThreadCount(), 1, 4));
+    constexpr qint64 kGiB = 1024LL * 1024 * 1024;
     ScratchFolder folder;
     struct Case
     {
-        const char *value;
+        int cores;
+        qint64 availableBytes;
+        const char *lines;
         int expected;
     };
-    for (const Case &c : {Case{"1", 1}, Case{"6", 6}, Case{"0", Settings::DefaultOfficeProcesses()},
-                          Case{"-2", Settings::DefaultOfficeProcesses()},
-                          Case{"many", Settings::DefaultOfficeProcesses()}}) {
-        SCOPED_TRACE(c.value);
-        const QString path = folder.Write("set.ini", QByteArray("[Tarnwick\\Qarvo Document Converter COM]\r\n"
-                                                                "Office Processes=") + c.value + "\r\n");
-        Settings settings(path);
+    for (const Case &c : {Case{15, 24 * kGiB, "", 15}, Case{2, 24 * kGiB, "", 2}, Case{1, 24 * kGiB, "", 1},
+                          Case{64, 64 * kGiB, "", 32}, Case{15, 3 * kGiB, "", 5},
+                          Case{15, kGiB + 399 * 1024 * 1024, "", 1}, Case{15, 512LL * 1024 * 1024, "", 1},
+                          Case{8, -1, "", 8}, Case{15, 24 * kGiB, "Office Processes=4\r\n", 4},
+                          Case{2, kGiB, "Office Processes=6\r\n", 6},
+                          Case{15, 24 * kGiB, "Office Processes=0\r\n", 15},
+                          Case{15, 24 * kGiB, "Office Processes=-2\r\n", 15},
+                          Case{6, 24 * kGiB, "Office Processes=many\r\n", 6}}) {
+        SCOPED_TRACE(testing::Message() << c.cores << " cores, " << c.availableBytes << " bytes, " << c.lines);
+        const QString path =
+            folder.Write("set.ini", QByteArray("[Tarnwick\\Qarvo Document Converter COM]\r\n") + c.lines);
+        Settings settings(path, DefaultOfficeProcesses({c.cores, c.availableBytes}));
         EXPECT_TRUE(settings.LoadSettings());
         EXPECT_EQ(settings.OfficeProcesses(), c.expected);
+        // What the user wrote stays as it is; the computed number is never written.
+        settings.Flush();
+        const QByteArray written = folder.Read("set.ini");
+        EXPECT_EQ(written.contains("Office Processes="), *c.lines != '\0') << written.toStdString();
+        if (*c.lines != '\0')
+            EXPECT_TRUE(written.contains(QByteArray(c.lines).trimmed())) << written.toStdString();
     }
+}
+
+// A first start writes every value but the number of offices, so the file
+// copied to a bigger machine lets that machine count its own.
+TEST(Settings, AFirstStartLeavesTheNumberOfOfficesToTheMachine)
+{
+    ScratchFolder folder;
+    const QString path = folder.Path() + "set.ini";
+    {
+        Settings first(path, 4);
+        EXPECT_FALSE(first.LoadSettings());
+        EXPECT_EQ(first.OfficeProcesses(), 4);
+    }
+    EXPECT_FALSE(folder.Read("set.ini").contains("Office Processes"));
+    Settings bigger(path, 15);
+    EXPECT_TRUE(bigger.LoadSettings());
+    EXPECT_EQ(bigger.OfficeProcesses(), 15);
 }
 
 TEST(Settings, OfficeRecyclingTakesZeroAsOffAndKeepsTheDefaultBelowIt)

@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -22,14 +24,20 @@ namespace {
 struct FakeOffice
 {
     QString sessionError;
+    int failingStarts = 0; // the first starts that fail with "office gone"
     bool writeOutput = true;
     QString claimedName; // the file it says it wrote, in place of the destination
     QString heldSource; // a source containing this waits for the gate
     QSemaphore gate;
+    // A source containing "pass" ends in a pass of its own thread, as a
+    // Ghostscript pass does, which waits for this gate while the office
+    // takes the next file; "passbad" fails there.
+    QSemaphore passGate;
     std::function<void(const QString &source)> duringConversion;
 
     QMutex mutex;
     QStringList calls;
+    QSet<const void *> startedOffices;
     ConversionOptions lastOptions;
     int lastFormat = 0;
 };
@@ -44,7 +52,17 @@ public:
         , m_stopRequested(std::move(stopRequested))
     {
     }
-    QString StartOfficeSession() override { return m_office.sessionError; }
+    QString StartOfficeSession() override
+    {
+        const QMutexLocker lock(&m_office.mutex);
+        if (m_office.failingStarts > 0) {
+            --m_office.failingStarts;
+            return "office gone";
+        }
+        if (m_office.sessionError.isEmpty())
+            m_office.startedOffices.insert(this);
+        return m_office.sessionError;
+    }
     QString ConvertDocument(const QString &source, const QString &destination, int formatNumber,
                             const ConversionOptions &options) override
     {
@@ -80,6 +98,27 @@ public:
     }
 
     QStringList WrittenFiles() const override { return m_written; }
+
+    std::shared_future<ConversionEnd> StartConversion(const QString &source, const QString &destination,
+                                                      int formatNumber, const ConversionOptions &options) override
+    {
+        if (!source.contains("pass"))
+            return ConversionBackend::StartConversion(source, destination, formatNumber, options);
+        {
+            const QMutexLocker lock(&m_office.mutex);
+            m_office.calls << source;
+        }
+        return std::async(std::launch::async, [this, source, destination]() -> ConversionEnd {
+                   m_office.passGate.tryAcquire(1, 30000);
+                   if (source.contains("passbad"))
+                       return {"Ghostscript broke", {}};
+                   QFile file(destination);
+                   if (!file.open(QIODevice::WriteOnly) || file.write("passed") < 0)
+                       return {"cannot write " + destination, {}};
+                   return {QString(), {destination}};
+               })
+            .share();
+    }
 
 private:
     FakeOffice &m_office;
@@ -248,6 +287,45 @@ TEST_F(QueueTest, AnOfficeThatCannotStartEndsTheBatchWithOneLine)
         EXPECT_EQ(result.errorLines, QStringList{"office gone"});
         EXPECT_TRUE(office.calls.isEmpty());
     }
+}
+
+// Eight workers, three files held until all three are in flight: three
+// offices start, and a batch of one file after it starts none.
+TEST_F(QueueTest, ABatchStartsNoMoreOfficesThanItHasFiles)
+{
+    for (const char *name : {"in/1.doc", "in/2.doc", "in/3.doc", "one/4.doc"})
+        folder.Write(name, "x");
+    office.heldSource = "in/";
+    const auto queue = MakeQueue(8);
+    int started = 0;
+    QObject::connect(queue.get(), &ConversionQueue::FileStarted, [&] {
+        if (++started == 3)
+            office.gate.release(3);
+    });
+    BatchResult result = WaitFor(queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out")));
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(result.lines.size(), 3);
+    EXPECT_EQ(office.startedOffices.size(), 3);
+    result = WaitFor(queue->Submit(FolderRequest("one/", "*.doc", folder.Path() + "out")));
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(office.startedOffices.size(), 3);
+    for (const char *name : {"out/1.pdf", "out/2.pdf", "out/3.pdf", "out/4.pdf"})
+        EXPECT_EQ(folder.Read(name), "converted") << name;
+}
+
+// The file taken by a worker whose office did not start goes to another
+// worker: every file converts and the failed start leaves no line.
+TEST_F(QueueTest, AFileWhoseOfficeCannotStartIsConvertedByAnother)
+{
+    for (const char *name : {"in/1.doc", "in/2.doc", "in/3.doc"})
+        folder.Write(name, "x");
+    office.failingStarts = 1;
+    const BatchResult result = Convert(FolderRequest("in/", "*.doc", folder.Path() + "out"), 2);
+    EXPECT_EQ(result.errorCount, 0) << result.errorLines.join('\n').toStdString();
+    ASSERT_EQ(result.lines.size(), 3);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_TRUE(result.lines.at(index).contains(QString("in/%1.doc to ").arg(index + 1)));
+    EXPECT_EQ(office.calls.size(), 3);
 }
 
 TEST_F(QueueTest, ExcludeWordsAndSpecifiedFileDestination)
@@ -427,6 +505,56 @@ TEST_F(QueueTest, AStopEndsTheProgramOfTheFileInFlight)
     EXPECT_EQ(result.errorLines.at(1), "Error, the conversion was stopped: 1 files were not converted");
     EXPECT_FALSE(folder.Exists("out/a-endless.pdf"));
     EXPECT_TRUE(folder.Exists("in/a-endless.doc"));
+}
+
+// The first file's Ghostscript pass fails while the office converts the
+// files after it: its line still comes first, and of the sources asked to go
+// only its own stays.
+TEST_F(QueueTest, AFailedPassBehindTheOfficeIsReportedInOrderAndKeepsItsSource)
+{
+    for (const char *name : {"in/1-passbad.doc", "in/2.doc", "in/3.doc"})
+        folder.Write(name, "x");
+    office.duringConversion = [this](const QString &source) {
+        if (source.endsWith("2.doc"))
+            office.passGate.release();
+    };
+    const BatchResult result = Convert(FolderRequest("in/", "*.doc", folder.Path() + "out", {-1, ".pdf"}, true));
+    ASSERT_EQ(result.lines.size(), 3);
+    EXPECT_TRUE(result.lines.at(0).contains("Error, Can't convert " + folder.Path() + "in/1-passbad.doc!"))
+        << result.lines.at(0).toStdString();
+    EXPECT_TRUE(result.lines.at(0).endsWith("Ghostscript broke"));
+    EXPECT_TRUE(result.lines.at(1).contains("in/2.doc to "));
+    EXPECT_TRUE(result.lines.at(2).contains("in/3.doc to "));
+    EXPECT_TRUE(folder.Exists("in/1-passbad.doc"));
+    EXPECT_FALSE(folder.Exists("out/1-passbad.pdf"));
+    EXPECT_FALSE(folder.Exists("in/2.doc"));
+    EXPECT_FALSE(folder.Exists("in/3.doc"));
+}
+
+// A stop while the office converts the second file and the first file's
+// pass still runs: the pass ends its file, which is logged and its source
+// deleted after it; the file after them is left.
+TEST_F(QueueTest, AStopWithAPassInFlightFinishesIt)
+{
+    for (const char *name : {"in/1-pass.doc", "in/2.doc", "in/3.doc"})
+        folder.Write(name, "x");
+    const auto queue = MakeQueue(1);
+    QueuedBatch *batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out", {-1, ".pdf"}, true));
+    office.duringConversion = [&](const QString &source) {
+        if (source.endsWith("2.doc")) {
+            batch->RequestStop();
+            office.passGate.release();
+        }
+    };
+    const BatchResult result = WaitFor(batch);
+    EXPECT_EQ(result.errorLines, QStringList{"Error, the conversion was stopped: 1 files were not converted"});
+    ASSERT_EQ(result.lines.size(), 3);
+    EXPECT_TRUE(result.lines.at(0).contains("in/1-pass.doc to "));
+    EXPECT_TRUE(result.lines.at(1).contains("in/2.doc to "));
+    EXPECT_EQ(folder.Read("out/1-pass.pdf"), "passed");
+    EXPECT_FALSE(folder.Exists("in/1-pass.doc"));
+    EXPECT_TRUE(folder.Exists("in/3.doc"));
+    EXPECT_FALSE(folder.Exists("out/3.pdf"));
 }
 
 TEST_F(QueueTest, ALaterSourceNeverOverwritesAnOutputOfTheSameBatch)
