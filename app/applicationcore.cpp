@@ -48,10 +48,8 @@ ApplicationCore::ApplicationCore(QObject *parent)
     dispatcherSettings.printerJobCount = PrinterJobCount;
     m_queue = std::make_unique<ConversionQueue>(
         m_log,
-        [this, services, dispatcherSettings](std::function<bool()> stopRequested) {
-            DispatcherSettings workerSettings = dispatcherSettings;
-            workerSettings.stopRequested = std::move(stopRequested);
-            return std::make_unique<OfficeBackend>(*m_office, services, *m_renderer, workerSettings,
+        [this, services, dispatcherSettings] {
+            return std::make_unique<OfficeBackend>(*m_office, services, *m_renderer, dispatcherSettings,
                                                    SendKeyThreadWatchdogs());
         },
         m_settings.OfficeProcesses());

@@ -18,7 +18,7 @@ void ConversionWorker::Run(const std::shared_ptr<RunningBatch> &batch)
     m_running = batch;
     const auto leave = qScopeGuard([this] { m_running.reset(); });
     if (!m_backend)
-        m_backend = m_factory([this] { return m_running && m_running->gate.IsStopped(); });
+        m_backend = m_factory();
     BatchConverter converter(*m_backend, batch->sourceWaitBound);
     BatchPart part;
     try {

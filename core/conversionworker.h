@@ -26,11 +26,9 @@ struct RunningBatch
     BatchGate gate;
 };
 
-// Makes the converter of one worker; called on that worker's thread.
-// stopRequested answers, on that thread, whether the batch in flight is to
-// stop: the converter ends a program it runs at once when it does.
-using ConversionBackendFactory =
-    std::function<std::unique_ptr<ConversionBackend>(std::function<bool()> stopRequested)>;
+// Makes the converter of one worker; called on that worker's thread. A stop
+// never reaches into it: a file it has started is always finished.
+using ConversionBackendFactory = std::function<std::unique_ptr<ConversionBackend>()>;
 
 // One converting thread of the queue with its own converter (its own office
 // process, started for the first file it takes and kept alive between

@@ -19,12 +19,12 @@ QString ConverterHelperHtmlPath(const QString &folder, const QString &source)
 }
 
 QString ConverterHelper(const QString &helperProgram, const QString &source, const QString &htmlPath,
-                        int timeoutSeconds, const std::function<bool()> &stopRequested)
+                        int timeoutSeconds)
 {
     QFile::remove(htmlPath);
     const CapturedRun run = RunAndCapture(
         helperProgram, {source, htmlPath, QStringLiteral("LOTUS32.CNV"), QStringLiteral("html32.cnv")},
-        timeoutSeconds, stopRequested);
+        timeoutSeconds);
     if (run.text.contains(QLatin1String("error")))
         return run.text.trimmed();
     if (!run.failure.isEmpty())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 // dBase and Lotus sheets reach the word processor as HTML made by the helper
 // program "wordcnv" beside the program, which reads them with the office's
@@ -16,8 +15,7 @@ bool NeedsConverterHelper(const QString &source);
 QString ConverterHelperHtmlPath(const QString &folder, const QString &source);
 
 // Runs the helper with the source, the HTML file and the names of its import
-// and export converters, within timeoutSeconds; it ends at once when
-// stopRequested answers true. Returns an error text, empty when the HTML file
-// was written.
+// and export converters, within timeoutSeconds. Returns an error text, empty
+// when the HTML file was written.
 QString ConverterHelper(const QString &helperProgram, const QString &source, const QString &htmlPath,
-                        int timeoutSeconds, const std::function<bool()> &stopRequested = {});
+                        int timeoutSeconds);

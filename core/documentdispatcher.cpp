@@ -236,21 +236,16 @@ QString DocumentDispatcher::ConvertRoute(const QString &source, StagedOutput &st
     const QString destination = staged.Destination();
     if (IsPrintFileSource(source) && IsGhostscriptFormat(formatNumber)) {
         const QString error = m_renderer.RunGhostscript(GhostscriptProgram(), source, destination, options.ghostscript,
-                                                        GhostscriptInput::SourceFile, m_settings.stopRequested);
+                                                        GhostscriptInput::SourceFile, {});
         return error.isEmpty() ? WrittenPages(destination) : error;
     }
     const QString error = ConvertInOffice(source, destination, formatNumber, options);
     // An office that died or hung under a file may be at fault rather than
     // the file: one more try, in a new office.
-    if (error.isEmpty() || !m_session.OfficeLost() || StopRequested())
+    if (error.isEmpty() || !m_session.OfficeLost())
         return error;
     staged.Clear();
     return ConvertInOffice(source, destination, formatNumber, options);
-}
-
-bool DocumentDispatcher::StopRequested() const
-{
-    return m_settings.stopRequested && m_settings.stopRequested();
 }
 
 QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString &destination, int formatNumber,
@@ -274,7 +269,7 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
             return Tr("The temporary folder can't be created");
         helperHtml = ConverterHelperHtmlPath(folder, source);
         const QString error = ConverterHelper(m_settings.helperDir + QLatin1String(kConverterHelperName), source,
-                                              helperHtml, m_settings.helperTimeoutSeconds, m_settings.stopRequested);
+                                              helperHtml, m_settings.helperTimeoutSeconds);
         if (!error.isEmpty())
             return error;
         documentSource = helperHtml;
@@ -314,18 +309,15 @@ QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordD
             return Tr("The office session is not running");
         const QString error = AssemblePictureDocument(*application, m_renderer, printed.value, GhostscriptProgram(),
                                                       printFile, options.ghostscript, destination,
-                                                      PictureSaveFormat(formatNumber), m_settings.stopRequested);
+                                                      PictureSaveFormat(formatNumber));
         return FinishedPrintFile(printFile, error.isEmpty() ? Written(destination) : error);
     }
     // The office is done with the file: Convert runs this pass on while the office takes the next one.
     m_printFileInFlight = printFile;
     m_ghostscriptPass = [this, printFile, destination, settings = options.ghostscript,
                           program = GhostscriptProgram()] {
-        // A stop ends the runs going when it comes; a file the office was
-        // still on then is in flight too, and is finished.
-        const std::function<bool()> stopRequested = StopRequested() ? nullptr : m_settings.stopRequested;
         const QString error = m_renderer.RunGhostscript(program, printFile, destination, settings,
-                                                        GhostscriptInput::PrintFile, stopRequested);
+                                                        GhostscriptInput::PrintFile, {});
         return FinishedPrintFile(printFile, error.isEmpty() ? WrittenPages(destination) : error);
     };
     return {};

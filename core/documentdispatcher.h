@@ -30,9 +30,6 @@ struct DispatcherSettings
     // Jobs in a printer's queue, -1 when it cannot be read; without it the
     // queue is not waited for.
     std::function<int(const QString &printer)> printerJobCount;
-    // Answers true when the conversion in flight is to end at once: a
-    // running Ghostscript or converter helper is then killed.
-    std::function<bool()> stopRequested;
 };
 
 // ConvertDocument: converts one source file into one destination format.
@@ -77,7 +74,6 @@ private:
     QString WaitForPrinterQueue();
     QString FinishedPrintFile(const QString &printFile, const QString &error);
     QString GhostscriptProgram();
-    bool StopRequested() const;
 
     OfficeSession &m_session;
     PostScriptRenderer &m_renderer;

@@ -83,12 +83,11 @@ QString PageImagePath(const QString &printFile, int page)
 
 QString AssemblePictureDocument(WordApplication &application, PostScriptRenderer &renderer, int pageCount,
                                 const QString &program, const QString &printFile, const GhostscriptOutput &output,
-                                const QString &destination, int saveFormat,
-                                const std::function<bool()> &stopRequested)
+                                const QString &destination, int saveFormat)
 {
     const QString imageBase = ImageBaseName(printFile) + QLatin1String(".png");
     if (const QString error = renderer.RunGhostscript(program, printFile, imageBase, output,
-                                                      GhostscriptInput::PrintFile, stopRequested);
+                                                      GhostscriptInput::PrintFile, {});
         !error.isEmpty()) {
         RemovePageImages(printFile);
         return error;

@@ -3,7 +3,6 @@
 #include "core/conversionoptions.h"
 
 #include <QString>
-#include <functional>
 
 class PostScriptRenderer;
 class WordApplication;
@@ -17,9 +16,7 @@ QString PageImagePath(const QString &printFile, int page);
 // formats' output settings), a new document with zero
 // margins gets one picture per page, each the size of its page, in page
 // order, and is saved in saveFormat. The page images are removed on every
-// path. Returns an error text, empty on success. Ghostscript ends at once
-// when stopRequested answers true.
+// path. Returns an error text, empty on success.
 QString AssemblePictureDocument(WordApplication &application, PostScriptRenderer &renderer, int pageCount,
                                 const QString &program, const QString &printFile, const GhostscriptOutput &output,
-                                const QString &destination, int saveFormat,
-                                const std::function<bool()> &stopRequested = {});
+                                const QString &destination, int saveFormat);

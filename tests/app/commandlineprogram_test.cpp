@@ -166,6 +166,52 @@ TEST_F(CommandLineProgram, ASecondRunWaitsForTheOneHoldingTheLock)
     EXPECT_EQ(second.exitCode(), 1);
 }
 
+// Ctrl+C while one office's file is in its Ghostscript pass (each job of
+// this kept Ghostscript starts late and notes that it began): that file is
+// converted, nothing after the files in flight starts, and the run ends with
+// its one "stopped" line.
+TEST_F(CommandLineProgram, CtrlCDuringAGhostscriptPassFinishesThatFile)
+{
+    s_sandbox->Folder().Write("bin/set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\nOffice Processes=1\r\n");
+    const QString passes = s_sandbox->Work() + "slow-passes";
+    const QString ghostscript = s_sandbox->Folder().Write(
+        "bin/gs/bin/gs", ("#!/bin/sh\n"
+                          "case \"$*\" in *QarvoJobEnd*) ;; *) exec /usr/bin/gs \"$@\" ;; esac\n"
+                          "while IFS= read -r line; do\n"
+                          "  case \"$line\" in *QarvoJob*) echo pass >> '" + passes + "'; sleep 3 ;; esac\n"
+                          "  printf '%s\\n' \"$line\"\n"
+                          "done | /usr/bin/gs \"$@\"\n").toUtf8());
+    QFile::setPermissions(ghostscript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (int i = 0; i < 4; ++i)
+        s_sandbox->Folder().Write(QString("work/slow/%1letter.rtf").arg(i), kRhubarbRtf);
+    QProcess run;
+    s_sandbox->Start(run, {"/f:-1", s_sandbox->Work() + "slow/*.rtf"});
+    ASSERT_TRUE(run.waitForStarted());
+    for (int pass = 0; pass < 1200 && !QFileInfo::exists(passes) && run.state() == QProcess::Running; ++pass)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(passes)) << "no Ghostscript pass began";
+    ::kill(pid_t(run.processId()), SIGINT);
+    ASSERT_TRUE(run.waitForFinished(120000));
+    QFile::remove(ghostscript);
+    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+    const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 1) << errors.toStdString();
+    // The file whose pass the stop met, and at most the one the office had
+    // taken meanwhile; their PDFs hold the letter.
+    const QStringList converted = QDir(s_sandbox->Work() + "slow").entryList({"*.pdf"});
+    ASSERT_GE(converted.size(), 1);
+    EXPECT_LE(converted.size(), 2);
+    EXPECT_EQ(converted.first(), "0letter.pdf");
+    for (const QString &pdf : converted)
+        EXPECT_TRUE(PdfText(s_sandbox->Work() + "slow/" + pdf).contains("rhubarb")) << pdf.toStdString();
+    EXPECT_EQ(output.count("successfully convert"), converted.size());
+    EXPECT_EQ(errors.count("Error"), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(
+        QString("Error, the conversion was stopped: %1 files were not converted").arg(4 - converted.size())))
+        << errors.toStdString();
+}
+
 TEST_F(CommandLineProgram, CtrlCOrSigtermStopsTheRunCountsTheRestAndKeepsTheLog)
 {
     // Two offices whatever the machine: each may have one Ghostscript pass in flight at the stop.
@@ -194,13 +240,12 @@ TEST_F(CommandLineProgram, CtrlCOrSigtermStopsTheRunCountsTheRestAndKeepsTheLog)
         EXPECT_GE(converted, 1);
         EXPECT_LT(converted, 12);
         EXPECT_EQ(output.count("successfully convert"), converted);
-        // Each file whose Ghostscript the stop ended has its line; a stopped
-        // run is no success: one more line counts the files left.
-        const int stopped = int(errors.count("\"/usr/bin/gs\" was stopped"));
-        EXPECT_LE(stopped, kOffices);
-        EXPECT_EQ(run.exitCode(), 1 + stopped);
+        // The files in flight were finished, none failed by the stop; a
+        // stopped run is no success: its one line counts the files left.
+        EXPECT_FALSE(errors.contains("was stopped\"")) << errors.toStdString();
+        EXPECT_EQ(run.exitCode(), 1);
         EXPECT_TRUE(errors.contains(QString("Error, the conversion was stopped: %1 files were not converted")
-                                        .arg(12 - converted - stopped)))
+                                        .arg(12 - converted)))
             << errors.toStdString();
         const QStringList dayLogs = QDir(s_sandbox->ProgramDir()).entryList({"??.log"});
         ASSERT_EQ(dayLogs.size(), 1);

@@ -315,24 +315,24 @@ TEST_F(NothingLost, ChildrenHavePrivateTemporaryFoldersThatTheNextStartClearsUp)
     EXPECT_EQ(Entries(temp), QStringList());
 }
 
-// Ctrl+C or SIGTERM while Ghostscript runs: it ends at once (long before its
-// time bound of ten minutes), the file gets its line and keeps its source.
-TEST_F(NothingLost, AStopRequestEndsTheRunningGhostscript)
+// SIGTERM while Ghostscript runs: the file in flight is let finish, so the
+// Ghostscript goes on; a second one ends the program at once, and the
+// Ghostscript with it, leaving the sources and no output.
+TEST_F(NothingLost, AStopLetsTheRunningGhostscriptGoOnAndASecondEndsAtOnce)
 {
-    const QString source = Write("stopped/loop.ps", "%!PS\n{} loop\n");
+    Write("stopped/loop.ps", "%!PS\n{} loop\n");
     Write("stopped/next.ps", "%!PS\nshowpage\n");
     QProcess run;
     const qint64 ghostscript = StartEndlessGhostscript(m_sandbox, run, Work() + "stopped/*.ps", m_sandbox.Environment());
     ASSERT_NE(ghostscript, 0) << "Ghostscript never started";
     ::kill(pid_t(run.processId()), SIGTERM);
-    ASSERT_TRUE(run.waitForFinished(120000)) << "the stop waited for Ghostscript's time bound";
-    EXPECT_TRUE(Ended(ghostscript)) << "Ghostscript outlived the stop";
-    EXPECT_EQ(run.exitCode(), 2);
-    const QString errors = QString::fromUtf8(run.readAllStandardError());
-    EXPECT_TRUE(errors.contains("Error, Can't convert " + source)) << errors.toStdString();
-    EXPECT_TRUE(errors.contains("was stopped")) << errors.toStdString();
-    EXPECT_TRUE(errors.contains("1 files were not converted")) << errors.toStdString();
-    EXPECT_EQ(Entries(Work() + "stopped"), (QStringList{"loop.ps", "next.ps"}));
+    EXPECT_FALSE(run.waitForFinished(3000)) << "the stop did not wait for the file in flight";
+    EXPECT_TRUE(Running(ghostscript)) << "the stop ended the file in flight";
+    ::kill(pid_t(run.processId()), SIGTERM);
+    ASSERT_TRUE(run.waitForFinished(60000)) << "the second stop did not end the program";
+    EXPECT_TRUE(Ended(ghostscript)) << "Ghostscript outlived the program";
+    // What the killed run staged is the next start's to remove.
+    EXPECT_EQ(QDir(Work() + "stopped").entryList(QDir::Files), (QStringList{"loop.ps", "next.ps"}));
 }
 
 TEST_F(NothingLost, TwoQueuedRunsKeepAllTheirDayLogLines)

@@ -47,9 +47,8 @@ struct FakeOffice
 class FakeBackend : public ConversionBackend
 {
 public:
-    FakeBackend(FakeOffice &office, std::function<bool()> stopRequested)
+    explicit FakeBackend(FakeOffice &office)
         : m_office(office)
-        , m_stopRequested(std::move(stopRequested))
     {
     }
     QString StartOfficeSession() override
@@ -76,13 +75,6 @@ public:
             m_office.gate.tryAcquire(1, 30000);
         if (m_office.duringConversion)
             m_office.duringConversion(source);
-        // A program that never ends by itself, as a hung Ghostscript.
-        if (source.contains("endless")) {
-            const QDeadlineTimer bound(std::chrono::seconds(30));
-            while (!m_stopRequested() && !bound.hasExpired())
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return m_stopRequested() ? "the program was stopped" : "the program ran to its bound";
-        }
         if (source.contains("bad"))
             return "broken document";
         // What it claims to have written; without writeOutput the claim is false.
@@ -122,7 +114,6 @@ public:
 
 private:
     FakeOffice &m_office;
-    std::function<bool()> m_stopRequested;
     QStringList m_written;
 };
 
@@ -146,9 +137,7 @@ protected:
     {
         auto queue = std::make_unique<ConversionQueue>(
             log,
-            [this](std::function<bool()> stopRequested) {
-                return std::make_unique<FakeBackend>(office, std::move(stopRequested));
-            },
+            [this] { return std::make_unique<FakeBackend>(office); },
             workers);
         queue->SetSourceWaitBound(sourceWaitBound);
         return queue;
@@ -489,22 +478,60 @@ TEST_F(QueueTest, AStoppedBatchCountsTheFilesItLeft)
     EXPECT_TRUE(result.errorLines.isEmpty()) << "a stop after the last file leaves nothing undone";
 }
 
-// A stop reaches the program a file runs: it ends at once, its file gets an
-// error line and no output, and the files after it count as left.
-TEST_F(QueueTest, AStopEndsTheProgramOfTheFileInFlight)
+// A stop never reaches into the file in flight: it is converted and its
+// source deleted as asked, and only the files after it count as left.
+TEST_F(QueueTest, AStopFinishesTheFileInFlight)
 {
-    folder.Write("in/a-endless.doc", "x");
+    folder.Write("in/a.doc", "x");
     folder.Write("in/b.doc", "x");
+    office.heldSource = "a.doc";
     const auto queue = MakeQueue(1);
     QueuedBatch *batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out", {-1, ".pdf"}, true));
-    QObject::connect(batch, &QueuedBatch::FileStarted, batch, &QueuedBatch::RequestStop);
+    QObject::connect(batch, &QueuedBatch::FileStarted, [&] {
+        batch->RequestStop();
+        office.gate.release();
+    });
     const BatchResult result = WaitFor(batch);
-    ASSERT_EQ(result.errorLines.size(), 2) << result.errorLines.join('\n').toStdString();
-    EXPECT_TRUE(result.errorLines.at(0).contains("in/a-endless.doc")) << result.errorLines.at(0).toStdString();
-    EXPECT_TRUE(result.errorLines.at(0).endsWith("the program was stopped")) << result.errorLines.at(0).toStdString();
-    EXPECT_EQ(result.errorLines.at(1), "Error, the conversion was stopped: 1 files were not converted");
-    EXPECT_FALSE(folder.Exists("out/a-endless.pdf"));
-    EXPECT_TRUE(folder.Exists("in/a-endless.doc"));
+    EXPECT_EQ(result.errorLines, QStringList{"Error, the conversion was stopped: 1 files were not converted"});
+    EXPECT_EQ(folder.Read("out/a.pdf"), "converted");
+    EXPECT_FALSE(folder.Exists("in/a.doc"));
+    EXPECT_FALSE(folder.Exists("out/b.pdf"));
+    EXPECT_TRUE(folder.Exists("in/b.doc"));
+}
+
+// While a batch is held no new file starts, the file in flight finishes and
+// its line is written; Resume goes on with the rest.
+TEST_F(QueueTest, AHeldBatchStartsNoFileUntilItResumes)
+{
+    for (const char *name : {"in/1.doc", "in/2.doc", "in/3.doc"})
+        folder.Write(name, "x");
+    office.heldSource = "1.doc";
+    const auto queue = MakeQueue(1);
+    QueuedBatch *batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out"));
+    QStringList started;
+    QObject::connect(batch, &QueuedBatch::FileStarted, [&](const ConversionProgress &p) {
+        started << QFileInfo(p.source).fileName();
+        if (started.size() == 1) {
+            batch->Hold();
+            office.gate.release();
+        }
+    });
+    // Once the held file's line is there, the batch stands: nothing else
+    // starts while the event loop runs on, until it resumes.
+    QObject::connect(batch, &QueuedBatch::FileDone, [&](const ConversionProgress &p) {
+        if (!p.source.endsWith("1.doc"))
+            return;
+        QEventLoop standing;
+        QTimer::singleShot(500, &standing, &QEventLoop::quit);
+        standing.exec();
+        EXPECT_EQ(started, QStringList{"1.doc"});
+        EXPECT_EQ(office.calls.size(), 1);
+        batch->Resume();
+    });
+    const BatchResult result = WaitFor(batch);
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(started, (QStringList{"1.doc", "2.doc", "3.doc"}));
+    EXPECT_TRUE(folder.Exists("out/3.pdf"));
 }
 
 // The first file's Ghostscript pass fails while the office converts the

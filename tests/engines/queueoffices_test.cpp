@@ -139,10 +139,8 @@ protected:
         settings.waitBound = std::chrono::seconds(kBoundSeconds);
         return std::make_unique<ConversionQueue>(
             log,
-            [this, settings, ghostscript](std::function<bool()> stopRequested) {
-                DispatcherSettings workerSettings = settings;
-                workerSettings.stopRequested = std::move(stopRequested);
-                return std::make_unique<HangingBackend>(factory, renderer, workerSettings, ghostscript);
+            [this, settings, ghostscript] {
+                return std::make_unique<HangingBackend>(factory, renderer, settings, ghostscript);
             },
             workers);
     }
@@ -272,25 +270,27 @@ TEST_F(QueueOfficesTest, GhostscriptPassesRunWhileTheOfficeTakesTheNextFile)
     EXPECT_TRUE(PdfText(folder.Path() + "out/3-plain.pdf").contains("Qarvo 3-plain"));
 }
 
-// A stop while a Ghostscript pass is in flight: that pass is ended and its
-// file leaves no trace in the destination folder, the file the office was on
-// is finished, no further file starts, and what was converted stays.
-TEST_F(QueueOfficesTest, AStopDuringAGhostscriptPassLeavesNothingHalfWritten)
+// A stop while a Ghostscript pass is in flight: that pass goes on to its
+// end and its file is converted, as is the file the office was on; no
+// further file starts, and the batch ends with its one "stopped" line.
+TEST_F(QueueOfficesTest, AStopDuringAGhostscriptPassFinishesThePass)
 {
     const QStringList names{"1-plain", "2-gswaits", "3-plain", "4-plain"};
     for (const QString &name : names)
         folder.Write("in/" + name + ".rtf", Rtf("Qarvo " + name.toUtf8()));
     const auto queue = MakeQueue(1, GhostscriptWithFaults());
-    // The third file starts once the second one's pass is under way.
+    // The third file starts once the second one's pass is under way; that
+    // pass ends only after the stop.
     QueuedBatch *batch = queue->Submit(ToPdf("in/"));
-    WhenStarted(batch, "3-plain.rtf", [batch] { batch->RequestStop(); });
+    WhenStarted(batch, "3-plain.rtf", [this, batch] {
+        batch->RequestStop();
+        folder.Write("gs/release", {});
+    });
     const Done done = WaitFor(batch);
 
-    EXPECT_EQ(Outputs(), (QStringList{"1-plain.pdf", "3-plain.pdf"}));
-    EXPECT_TRUE(PdfText(folder.Path() + "out/1-plain.pdf").contains("Qarvo 1-plain"));
-    EXPECT_TRUE(PdfText(folder.Path() + "out/3-plain.pdf").contains("Qarvo 3-plain"));
-    ASSERT_EQ(done.errorLines.size(), 2);
-    EXPECT_TRUE(done.errorLines[0].startsWith("Error, Can't convert " + folder.Path() + "in/2-gswaits.rtf!"));
-    EXPECT_EQ(done.errorLines[1], "Error, the conversion was stopped: 1 files were not converted");
-    EXPECT_EQ(done.errorCount, 2);
+    EXPECT_EQ(Outputs(), (QStringList{"1-plain.pdf", "2-gswaits.pdf", "3-plain.pdf"}));
+    for (const QString &name : {"1-plain", "2-gswaits", "3-plain"})
+        EXPECT_TRUE(PdfText(folder.Path() + "out/" + name + ".pdf").contains("Qarvo " + name)) << name.toStdString();
+    EXPECT_EQ(done.errorLines, QStringList{"Error, the conversion was stopped: 1 files were not converted"});
+    EXPECT_EQ(done.errorCount, 1);
 }

@@ -80,7 +80,7 @@ protected:
     ConversionLog m_log{m_folder.Path(), false};
     DestinationFormatList m_formats;
     Calls m_calls;
-    ConversionQueue m_queue{m_log, [this](std::function<bool()>) { return std::make_unique<WritingBackend>(m_calls); },
+    ConversionQueue m_queue{m_log, [this] { return std::make_unique<WritingBackend>(m_calls); },
                             1};
     WatchList m_list{m_folder.Path() + "watcher.ini"};
     WatchIntake m_intake{m_list, m_log};
