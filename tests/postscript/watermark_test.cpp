@@ -44,24 +44,17 @@ TEST(Watermark, ColorToRgbFractionsUsesAFullStopInEveryLocale)
     QLocale::setDefault(previous);
 }
 
-TEST(Watermark, TemplateHasItsSeventyFourLines)
+TEST(Watermark, TemplateHoldsEveryPlaceholderInCrLfLines)
 {
     const QString text = WatermarkTemplate();
     ASSERT_TRUE(text.endsWith("\r\n"));
     const QStringList lines = text.chopped(2).split("\r\n");
-    ASSERT_EQ(lines.size(), 74);
-    EXPECT_EQ(lines[0], "%!PS");
-    EXPECT_EQ(lines[1], "/stampstring ([STAMPSTRING]) def");
-    EXPECT_EQ(lines[2], "/fontname /[FONTNAME] def");
-    EXPECT_EQ(lines[3], "/fontsize [FONTSIZE] def");
-    EXPECT_EQ(lines[4], "/fontcolor {[FONTCOLOR]} def");
-    EXPECT_EQ(lines[5], "/ISOLatin1Encoding [");
-    EXPECT_EQ(lines[35], "] def");
-    EXPECT_EQ(lines[44], " /stamp {");
-    EXPECT_EQ(lines[59], " [STAMPOUTLINEFONTTHICKNESS] setlinewidth");
-    EXPECT_EQ(lines[64], " [USEOUTLINEFONT]");
-    EXPECT_EQ(lines[67], "10 dict begin");
-    EXPECT_EQ(lines[73], "end");
+    EXPECT_EQ(lines.first(), "%!PS");
+    for (const char *line : {"/stampstring ([STAMPSTRING]) def", "/stampcharacters [[STAMPCHARACTERS]] def",
+                             "/fontname /[FONTNAME] def", "/fontsize [FONTSIZE] def", "/fontcolor {[FONTCOLOR]} def",
+                             " [STAMPOUTLINEFONTTHICKNESS] setlinewidth", " [USEOUTLINEFONT]"})
+        EXPECT_EQ(lines.count(line), 1) << line;
+    EXPECT_EQ(lines.last(), "end");
     EXPECT_FALSE(text.contains('\n' + QString('\n')));
 }
 
@@ -77,12 +70,12 @@ TEST(Watermark, FillsEveryPlaceholder)
 {
     const QByteArray program = FillWatermarkTemplate(Watermark("DRAFT", "Arial", "36", 0xFF8000));
     const QStringList lines = Lines(program);
-    EXPECT_EQ(lines[1], "/stampstring (DRAFT) def");
-    EXPECT_EQ(lines[2], "/fontname /Arial def");
-    EXPECT_EQ(lines[3], "/fontsize 36 def");
-    EXPECT_EQ(lines[4], "/fontcolor {0.00 0.50 1.00} def");
-    EXPECT_EQ(lines[59], " 0 setlinewidth");
-    EXPECT_EQ(lines[64], " true charpath stroke");
+    for (const char *line : {"/stampstring (DRAFT) def",
+                             "/stampcharacters [[68 68 /uni0044] [82 82 /uni0052] [65 65 /uni0041] [70 70 /uni0046] "
+                             "[84 84 /uni0054]] def",
+                             "/fontname /Arial def", "/fontsize 36 def", "/fontcolor {0.00 0.50 1.00} def",
+                             " 0 setlinewidth", " true charpath stroke"})
+        EXPECT_EQ(lines.count(line), 1) << line;
     EXPECT_FALSE(program.contains("[STAMP"));
     EXPECT_FALSE(program.contains("[FONT"));
     EXPECT_FALSE(program.contains("[USEOUTLINEFONT]"));
@@ -92,8 +85,21 @@ TEST(Watermark, TextAndFontNameCannotBreakThePostScript)
 {
     const QStringList lines = Lines(FillWatermarkTemplate(
         Watermark(QString::fromUtf8("Entwurf (v2\\ \xC3\xA9)) \xE2\x82\xAC"), "Times New Roman", "48", 255)));
-    EXPECT_EQ(lines[1], R"(/stampstring (Entwurf \(v2\\ \351\)\) ?) def)");
-    EXPECT_EQ(lines[2], "/fontname /TimesNewRoman def");
+    EXPECT_TRUE(lines.contains(R"(/stampstring (Entwurf \(v2\\ \351\)\) \200) def)"));
+    EXPECT_TRUE(lines.contains("/fontname /TimesNewRoman def"));
+}
+
+// A character beyond Latin-1 takes a code the text leaves free, and the
+// stamp is told its Unicode value, to find its glyph in a font that has it.
+TEST(Watermark, LettersBeyondLatin1GetFreeCodes)
+{
+    const QStringList lines =
+        Lines(FillWatermarkTemplate(Watermark(QString::fromUtf8("\xC2\x80\xD0\x94\xD0\xB0\xD0\x94 \xF0\x9F\x98\x80"),
+                                              "Arial", "48", 255)));
+    // U+0080 holds code 128 itself, so the others take 129 on.
+    EXPECT_TRUE(lines.contains(R"(/stampstring (\200\201\202\201 \203) def)"));
+    EXPECT_TRUE(lines.contains("/stampcharacters [[128 128 /uni0080] [129 1044 /uni0414] [130 1072 /uni0430] "
+                               "[32 32 /uni0020] [131 128512 /u1F600]] def"));
 }
 
 TEST(Watermark, StampFileIsPrivateAndGoesAway)
