@@ -1,10 +1,13 @@
 #include "app/commandline.h"
 
 #include "files/pathparts.h"
+#include "support/filelib.h"
 #include "support/translation.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
+#include <strings.h>
 
 namespace {
 // "Fix Width", the last entry of the text delimiter list.
@@ -61,6 +64,20 @@ bool IsUnknownSwitch(const QString &argument, const QString &currentDir)
     return false;
 }
 
+// The password is the file's first line, without its line end; the file is
+// only read.
+void TakePasswordFile(CommandLineRequest &request, const QString &path)
+{
+    const TextFileContent content = ReadTextFile(path);
+    if (!content.ok) {
+        request.errorLine = Tr("Error, Can't read password file %1! Error Reason is %2").arg(path, content.error);
+        return;
+    }
+    const qsizetype lineEnd = content.bytes.indexOf('\n');
+    const QByteArray firstLine = lineEnd < 0 ? content.bytes : content.bytes.first(lineEnd);
+    request.openPassword = QString::fromUtf8(firstLine.endsWith('\r') ? firstLine.chopped(1) : firstLine);
+}
+
 bool TakeInteger(const QString &value, std::optional<int> &target, const char *errorText, QString &errorLine)
 {
     target = WholeNumber(value);
@@ -112,6 +129,10 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
             request.pluginSave = true;
         } else if (lower.startsWith("/p:")) {
             request.openPassword = valueOf("/p:");
+        } else if (lower.startsWith("/pf:")) {
+            TakePasswordFile(request, valueOf("/pf:"));
+            if (!request.errorLine.isEmpty())
+                return request;
         } else if (lower.startsWith("/sr:")) {
             if (!TakeInteger(valueOf("/sr:"), request.appointedSheet,
                              TR_NOOP("Error, Appointed Sheet must be integer!"), request.errorLine))
@@ -146,6 +167,15 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
         request.errorLine = Tr("Error, /ofs: can't be used with /queue:; the workers use their own output format "
                                "settings!");
     return request;
+}
+
+void HidePasswordArguments(int argc, char **argv)
+{
+    constexpr size_t kSwitchLength = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (strncasecmp(argv[i], "/p:", kSwitchLength) == 0)
+            std::memset(argv[i] + kSwitchLength, 'x', std::strlen(argv[i] + kSwitchLength));
+    }
 }
 
 void ApplyCommandLineOptions(const CommandLineRequest &request, ConversionOptionsState &options)

@@ -49,6 +49,11 @@ struct CommandLineRequest
 // absolute.
 CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString &currentDir);
 
+// Overwrites the value of each /p: argument in the process's own argument
+// memory, which ps and /proc/PID/cmdline show to every user, once it has been
+// read: the switch stays, its value becomes "x"s.
+void HidePasswordArguments(int argc, char **argv);
+
 // Sets the option state as the switches ask, as the window's controls would be set.
 void ApplyCommandLineOptions(const CommandLineRequest &request, ConversionOptionsState &options);
 

@@ -5,6 +5,7 @@
 #include "app/consoleoutput.h"
 #include "app/farmworkerrun.h"
 #include "app/instancelock.h"
+#include "app/interruptedend.h"
 #include "app/interruptwatcher.h"
 #include "app/startkind.h"
 #include "app/watchservice.h"
@@ -78,6 +79,7 @@ void AutomationStart(ApplicationCore &core)
         return;
     }
     GraceTime grace(automation.Object(), std::chrono::seconds(core.AppSettings().AutomationGraceSeconds()));
+    const InterruptedEnd interrupted(core, [&automation] { return automation.Object().PendingCalls() == 0; });
     QObject::connect(&grace, &GraceTime::Expired, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
 }
@@ -91,6 +93,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
     const QStringList arguments = ArgumentsOf(argc, argv);
+    HidePasswordArguments(argc, argv);
     const StartKind kind = WithoutDisplay(DecideStartKind(arguments), DisplayAvailable());
 
     // The start kind is known before any window exists: runs that need no
@@ -126,9 +129,11 @@ int main(int argc, char **argv)
         core.Shutdown();
         return 0;
     }
-    if (kind == StartKind::Automation)
+    if (kind == StartKind::Automation) {
         AutomationStart(core);
-    else
+    } else {
+        const InterruptedEnd interrupted(core);
         window.Run(core, arguments, kind);
+    }
     return core.Shutdown();
 }

@@ -174,3 +174,49 @@ TEST(CommandLine, AJobMayAskForOptionsOnly)
     }
     EXPECT_TRUE(HoldsOnlyOptions(ParseCommandLine({"/f:-1", "/p:x", "/t:1"}, QDir::rootPath())));
 }
+
+TEST(CommandLine, APasswordFileGivesItsFirstLineAndIsLeftAsItIs)
+{
+    ScratchFolder folder;
+    struct Case
+    {
+        const char *content;
+        const char *password;
+    };
+    const Case cases[] = {
+        {"Se cret;x\n", "Se cret;x"},
+        {"\xEF\xBB\xBFgeheim\r\nsecond line\n", "geheim"},
+        {"no line end", "no line end"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content);
+        const QString file = folder.Write("password.txt", c.content);
+        const QFileInfo before(file);
+        const CommandLineRequest request = ParseCommandLine({"/PF:" + file, "/tmp/"}, "/");
+        EXPECT_TRUE(request.errorLine.isEmpty()) << request.errorLine.toStdString();
+        EXPECT_EQ(request.openPassword.value_or("<none>"), c.password);
+        EXPECT_EQ(folder.Read("password.txt"), c.content);
+        EXPECT_EQ(QFileInfo(file).lastModified(), before.lastModified());
+    }
+    // The last of /p: and /pf: counts, as for any switch given twice.
+    EXPECT_EQ(ParseCommandLine({"/pf:" + folder.Path() + "password.txt", "/p:given"}, "/").openPassword, "given");
+    const QString missing = folder.Path() + "missing.txt";
+    const CommandLineRequest request = ParseCommandLine({"/pf:" + missing, "/tmp/"}, "/");
+    EXPECT_TRUE(request.errorLine.startsWith("Error, Can't read password file " + missing + "! Error Reason is "))
+        << request.errorLine.toStdString();
+}
+
+TEST(CommandLine, PasswordValuesAreBlankedInTheArgumentMemory)
+{
+    char program[] = "qarvo-converter";
+    char lower[] = "/p:secret";
+    char upper[] = "/P:Two Words";
+    char file[] = "/pf:/home/me/password.txt";
+    char *argv[] = {program, lower, upper, file, nullptr};
+    HidePasswordArguments(4, argv);
+    EXPECT_STREQ(argv[0], "qarvo-converter");
+    EXPECT_STREQ(argv[1], "/p:xxxxxx");
+    EXPECT_STREQ(argv[2], "/P:xxxxxxxxx");
+    EXPECT_STREQ(argv[3], "/pf:/home/me/password.txt");
+}
