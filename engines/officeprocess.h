@@ -8,8 +8,8 @@
 
 // One soffice.bin in a process group of its own, so that a kill reaches every
 // process it started. The owner of the object owns the process: the
-// destructor kills what still runs, and the office is killed when the thread
-// that started it ends (the main thread: when the program ends, however).
+// destructor kills what still runs, and the office is killed when the program
+// ends, however.
 class OfficeProcess
 {
 public:

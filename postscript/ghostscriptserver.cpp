@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,12 +99,15 @@ void GhostscriptServer::Start()
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
         return;
+    const pid_t parent = ::getpid();
     const pid_t pid = StartChildForExec([&] {
-        // A process group of its own, so that a kill reaches all of it. No
-        // parent-death signal: it follows the thread that starts the server,
-        // not this process. When this process ends, so does the server's
-        // standard input, and Ghostscript ends at its end.
+        // A process group of its own, so that a kill reaches all of it, and
+        // death with this process even when it is killed: the end of its
+        // standard input would not reach a stopped Ghostscript.
         ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
         ResetSignalsForExec();
         ::dup2(sockets[1], STDIN_FILENO);
         ::dup2(sockets[1], STDOUT_FILENO);

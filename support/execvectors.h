@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/childstarter.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -41,18 +43,22 @@ void ResetSignalsForExec();
 // may make system calls only, and calls ResetSignalsForExec before it lets
 // any signal in: all are blocked meanwhile, so no handler of this process
 // runs in the child. The calling thread waits until the child has exec'd.
+// The child is started by the thread that lives as long as the process, so a
+// parent-death signal it sets fires when this process ends, not before.
 template <typename Child>
 pid_t StartChildForExec(const Child &child)
 {
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t pid = vfork();
-    if (pid == 0) {
-        child();
-        _exit(127);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return pid;
+    return OnChildStarterThread([&child] {
+        sigset_t all;
+        sigset_t previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous);
+        const pid_t pid = vfork();
+        if (pid == 0) {
+            child();
+            _exit(127);
+        }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        return pid;
+    });
 }

@@ -256,6 +256,21 @@ TEST_F(NothingLost, AKilledProgramLeavesNoGhostscriptRunning)
     EXPECT_FALSE(QFileInfo::exists(Work() + "endless/loop.pdf"));
 }
 
+// The Ghostscript that serves the office's print files ends at the end of its
+// input, which a stopped one never reads: the kernel ends it with the program.
+TEST_F(NothingLost, AKilledProgramLeavesNoStoppedGhostscriptServer)
+{
+    for (int i = 0; i < 40; ++i)
+        Write(QString("served/letter%1.rtf").arg(i), kRhubarbRtf);
+    QProcess run;
+    const qint64 server = StartEndlessGhostscript(m_sandbox, run, Work() + "served/*.rtf", m_sandbox.Environment());
+    ASSERT_NE(server, 0) << "no Ghostscript served the print files";
+    ASSERT_EQ(::kill(pid_t(server), SIGSTOP), 0);
+    ::kill(pid_t(run.processId()), SIGKILL);
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_TRUE(Ended(server)) << "a stopped Ghostscript outlived the program";
+}
+
 namespace {
 // Every file below a folder, relative to it.
 QStringList FilesBelow(const QString &folder)
