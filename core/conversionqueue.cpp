@@ -36,6 +36,14 @@ ConversionQueue::ConversionQueue(ConversionLog &log, ConversionBackendFactory fa
     m_states.resize(m_workers.size());
 }
 
+void ConversionQueue::RequestStopAll()
+{
+    for (QueuedBatch *batch : std::as_const(m_waiting))
+        batch->RequestStop();
+    if (m_running)
+        m_running->RequestStop();
+}
+
 ConversionQueue::~ConversionQueue()
 {
     m_waiting.clear();

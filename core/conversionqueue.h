@@ -50,6 +50,9 @@ public:
     void SetSourceWaitBound(std::chrono::seconds bound) { m_sourceWaitBound = bound; }
     // True while a batch runs or waits.
     bool IsBusy() const { return m_running || !m_waiting.isEmpty(); }
+    // Asks every batch to stop as its own stop would (a program told to end):
+    // the running one after its files in flight, the waiting ones as they start.
+    void RequestStopAll();
     int WorkerCount() const { return int(m_workers.size()); }
 
 Q_SIGNALS:

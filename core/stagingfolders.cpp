@@ -30,7 +30,7 @@ std::unique_ptr<QTemporaryDir> StagingFolders::Take(const QString &folder)
     }
     auto staging = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.qarvo-XXXXXX"));
     if (staging->isValid())
-        RememberOutsideFolder(staging->path());
+        RememberOutsidePath(staging->path());
     return staging;
 }
 
@@ -70,5 +70,5 @@ void StagingFolders::Remove(std::unique_ptr<QTemporaryDir> staging)
 {
     const QString path = staging->path();
     staging.reset();
-    ForgetOutsideFolder(path);
+    ForgetOutsidePath(path);
 }

@@ -4,6 +4,7 @@
 #include "engines/officescripts.h"
 #include "support/filelib.h"
 #include "support/processsockets.h"
+#include "support/programtempfolder.h"
 #include "support/translation.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -135,6 +136,9 @@ QString OfficeConnection::Launch()
         if (!m_profile->Error().isEmpty())
             return m_profile->Error();
     }
+    // The office makes its accept socket outside this program's temporary
+    // folder: remembered, it goes at the next start when this run is killed.
+    RememberOutsidePath(AcceptSocketFile());
     const QStringList arguments = PrivateOfficeArguments(*m_profile)
                                   << "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext";
     return m_process.Start(office.OfficeBinary(), arguments, m_profile->Path() + "/office.log",
@@ -182,6 +186,9 @@ QString OfficeConnection::Connect()
         m_running = true;
         m_endReason = Tr("the office process has ended");
         m_socketFiles = OfficeSocketFiles(m_process.Pid());
+        // Removed at the next start when this run is killed.
+        for (const QString &file : std::as_const(m_socketFiles))
+            RememberOutsidePath(file);
         return Call([this] {
             m_desktop = frame::Desktop::create(m_context);
             return QString();
@@ -245,7 +252,10 @@ void OfficeConnection::Shutdown()
     // A killed office leaves its pipes' sockets behind, and even one that ends
     // on request leaves the one it keeps for other starts on its profile.
     RemoveFileIfPresent(AcceptSocketFile());
-    for (const QString &file : std::as_const(m_socketFiles))
+    ForgetOutsidePath(AcceptSocketFile());
+    for (const QString &file : std::as_const(m_socketFiles)) {
         RemoveFileIfPresent(file);
+        ForgetOutsidePath(file);
+    }
     m_profile.reset();
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,17 +22,28 @@ bool IsOwnedByThisUser(const QFileInfo &info)
     return info.ownerId() == ::getuid();
 }
 
-// Only a staged output folder of this user is removed through a link, never
-// whatever else a link might point to.
+bool IsSocketOfThisUser(const QString &path)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+           status.st_uid == ::getuid();
+}
+
+// Only a staged output folder or a socket of this user is removed through a
+// link, never whatever else a link might point to.
 void RemoveOutsideFolders(const QDir &left)
 {
     const QFileInfoList links =
         left.entryInfoList({kOutsidePrefix + '*'}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &link : links) {
+        if (!link.isSymLink())
+            continue;
         const QFileInfo target(link.symLinkTarget());
-        if (link.isSymLink() && target.isDir() && !target.isSymLink() && target.fileName().startsWith(kStagedPrefix)
-            && IsOwnedByThisUser(target)) {
+        if (target.isDir() && !target.isSymLink() && target.fileName().startsWith(kStagedPrefix) &&
+            IsOwnedByThisUser(target)) {
             QDir(target.absoluteFilePath()).removeRecursively();
+        } else if (IsSocketOfThisUser(target.absoluteFilePath())) {
+            QFile::remove(target.absoluteFilePath());
         }
     }
 }
@@ -117,12 +129,12 @@ QString TempFolder()
     return own.IsValid() ? own.Path() : QDir::tempPath() + '/';
 }
 
-void RememberOutsideFolder(const QString &folder)
+void RememberOutsidePath(const QString &folder)
 {
     QFile::link(QFileInfo(folder).absoluteFilePath(), OutsideLinkOf(folder));
 }
 
-void ForgetOutsideFolder(const QString &folder)
+void ForgetOutsidePath(const QString &folder)
 {
     QFile::remove(OutsideLinkOf(folder));
 }

@@ -40,10 +40,11 @@ private:
 QString TempFolder();
 
 // Remembers a folder outside the temporary folder (a staged output folder
-// beside a destination) while it is in use, so that the next start removes it
-// when this run is killed. Forget it once it is gone.
-void RememberOutsideFolder(const QString &folder);
-void ForgetOutsideFolder(const QString &folder);
+// beside a destination, or the socket file of a child's pipe) while it is in
+// use, so that the next start removes it when this run is killed. Forget it
+// once it is gone.
+void RememberOutsidePath(const QString &path);
+void ForgetOutsidePath(const QString &path);
 
 // Removes what killed runs of this program left in the system's temporary
 // folder, and their staged output folders.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -222,4 +223,40 @@ TEST(CommandLineRun, OwnsTheServiceNameAndAnswersCallsWithoutCountingTheirErrors
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     for (const QString &name : {"a.pdf", "b.pdf", "c.pdf"})
         EXPECT_TRUE(QFileInfo::exists(sandbox.Work() + "in/" + name)) << name.toStdString();
+}
+
+// SIGTERM ends an automation start as it ends a command-line run: the call in
+// hand is answered and the program exits by itself, not by the signal.
+TEST(AutomationStart, EndsOnSigtermAfterAnsweringTheCallInHand)
+{
+    ProgramSandbox sandbox;
+    PrivateBus bus(QString(), sandbox.Environment());
+    for (const QString name : {"a.rtf", "b.rtf", "c.rtf"})
+        sandbox.Folder().Write("work/in/" + name, kRtf);
+    const QString temp = sandbox.Folder().Path() + "tmp/";
+    QDir().mkpath(temp);
+    QProcess run;
+    QProcessEnvironment environment = sandbox.Environment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    environment.insert("TMPDIR", temp);
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(sandbox.Work());
+    run.start(sandbox.ProgramDir() + "qarvo-converter", {"-Embedding"});
+    ASSERT_TRUE(run.waitForStarted());
+    QDBusConnection client = bus.Connect("client");
+    ASSERT_TRUE(RunEventsUntil([&] { return client.interface()->isServiceRegistered(kService).value(); }, 120s));
+    QDBusPendingCallWatcher call(client.asyncCall(ConvertFolderCall(sandbox.Work() + "in/", QString(), "-1"),
+                                                  kCallTimeoutMs));
+    // The office is up and converting once the first output is there.
+    ASSERT_TRUE(RunEventsUntil([&] { return QFileInfo::exists(sandbox.Work() + "in/a.pdf"); }, 300s));
+    ::kill(pid_t(run.processId()), SIGTERM);
+    ASSERT_TRUE(RunEventsUntil([&] { return call.isFinished(); }, 300s));
+    EXPECT_EQ(call.reply().type(), QDBusMessage::ReplyMessage) << call.reply().errorMessage().toStdString();
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    // A print file whose finish the stop cut short is kept for the next start,
+    // which removes it with the folder.
+    const QString page = sandbox.Folder().Write("work/page.ps", "%!PS\nshowpage\n");
+    EXPECT_EQ(sandbox.Run({"/f:-1", page}, environment).exitCode, 0);
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

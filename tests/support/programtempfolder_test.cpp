@@ -7,7 +7,11 @@
 #include <QLockFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 // A process that has ended: its id names no running program.
@@ -55,6 +59,21 @@ QString KilledRunFolder(const QString &temp, const QString &name)
     return folder;
 }
 
+// The file of a socket whose server ended without removing it, as a killed
+// office leaves its pipe's.
+QString EndedServerSocket(const QString &path)
+{
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::copy(name.begin(), name.end(), address.sun_path);
+    EXPECT_EQ(::bind(server, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ::close(server);
+    return path;
+}
+
 QStringList Entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -81,6 +100,11 @@ TEST(LeftTemporaryFolders, OnlyThoseOfEndedRunsGoWithTheirStagedFolders)
     const QString notStaged = scratch.Write("out/keep/report.pdf", "the user's");
     ASSERT_TRUE(QFile::link(QFileInfo(staged).absolutePath(), killed + "outside-1"));
     ASSERT_TRUE(QFile::link(QFileInfo(notStaged).absolutePath(), killed + "outside-2"));
+    QDir().mkpath(scratch.Path() + "sockets");
+    const QString socket = EndedServerSocket(scratch.Path() + "sockets/OSL_PIPE_0_x");
+    const QString plainFile = scratch.Write("sockets/notes.txt", "the user's");
+    ASSERT_TRUE(QFile::link(socket, killed + "outside-3"));
+    ASSERT_TRUE(QFile::link(plainFile, killed + "outside-4"));
     scratch.Write("tmp/qarvo-converter-nolock/file", "x");
     scratch.Write("tmp/other-program/file", "x");
 
@@ -88,6 +112,8 @@ TEST(LeftTemporaryFolders, OnlyThoseOfEndedRunsGoWithTheirStagedFolders)
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(staged).absolutePath()));
     EXPECT_TRUE(QFileInfo::exists(notStaged));
+    EXPECT_FALSE(QFileInfo::exists(socket));
+    EXPECT_TRUE(QFileInfo::exists(plainFile));
     EXPECT_TRUE(QFileInfo::exists(running.Path() + "work-1/print.pdf"));
     EXPECT_TRUE(scratch.Exists("tmp/qarvo-converter-nolock/file"));
     EXPECT_TRUE(scratch.Exists("tmp/other-program/file"));
@@ -131,12 +157,12 @@ TEST(LeftTemporaryFolders, AnOutsideFolderIsRememberedWhileInUse)
     const ScratchFolder scratch;
     const QString folder = scratch.Path() + "out/.qarvo-XyZ123";
     QDir().mkpath(folder);
-    RememberOutsideFolder(folder);
+    RememberOutsidePath(folder);
     const QStringList links =
         QDir(TempFolder()).entryList({"outside-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(QFileInfo(TempFolder() + links.first()).symLinkTarget(), folder);
-    ForgetOutsideFolder(folder);
+    ForgetOutsidePath(folder);
     EXPECT_TRUE(
         QDir(TempFolder()).entryList({"outside-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty());
 }
