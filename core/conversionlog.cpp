@@ -90,9 +90,6 @@ void ConversionLog::AppendLine(const QString &line, LineKind kind)
 void ConversionLog::ClearErrorLines()
 {
     m_errorLines.clear();
-    // "error.log" holds the errors of the last batch, none when it had none.
-    if (m_createLogFile && QFileInfo::exists(ErrorLogPath()) && !QFile::remove(ErrorLogPath()))
-        ReportFailedWrite(ErrorLogPath(), Tr("it can't be removed"));
 }
 
 void ConversionLog::AddLogLine(const QString &text)

@@ -30,7 +30,8 @@ public:
     const QStringList &ErrorLines() const { return m_errorLines; }
     // The error lines, each ending in CR LF; empty when there are none.
     QString ErrorLinesText() const;
-    // A batch starts with no error lines, and without the last one's "error.log".
+    // A batch of the window starts with no error lines; "error.log" keeps
+    // the last errors until new ones replace it.
     void ClearErrorLines();
 
     // The current time as the log writes it: hh:mm:ss, 24 hours.

@@ -2,6 +2,7 @@
 
 #include "support/translation.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <optional>
 #include <utility>
@@ -53,6 +54,9 @@ ConversionQueue::~ConversionQueue()
         thread->quit();
         thread->wait();
     }
+    // What the workers reported while they finished their files in flight
+    // is written now: no finished file goes without its log line.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     // The threads have ended: each worker, and its office, ends here.
     m_workers.clear();
 }
@@ -78,7 +82,6 @@ void ConversionQueue::StartNextBatch()
     m_nextSequence = 1;
     m_heldBack.clear();
     m_errorLines.clear();
-    m_log.ClearErrorLines();
     Q_EMIT BusyChanged(true);
     Q_EMIT m_running->Started();
     Recruit();

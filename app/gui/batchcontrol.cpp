@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <utility>
 
 namespace {
 ConversionSource SourceOf(const ManualListRow &row)
@@ -42,6 +43,9 @@ void BatchControl::Convert()
         batch << m_core.MakeRequest(SourceOf(row), row.destinationText, choices);
     }
     SetRunning(true);
+    // The window's batch starts a new error report; the other routes add
+    // to it and clear nothing.
+    m_core.Log().ClearErrorLines();
     m_batch = m_core.Queue().Submit(batch);
     connect(m_batch, &QueuedBatch::FileStarted, this, &BatchControl::ShowProgress);
     connect(m_batch, &QueuedBatch::Done, this, [this](int, const QStringList &errorLines) { OnBatchDone(errorLines); });
@@ -69,6 +73,13 @@ void BatchControl::OnBatchDone(const QStringList &errorLines)
     Q_EMIT ProgressChanged(0, 0);
     Q_EMIT StatusChanged(QString());
     SetRunning(false);
+    // Closed as the tray's Exit closes it: a hidden window's close does not
+    // end the event loop by itself.
+    if (std::exchange(m_closeWhenDone, false)) {
+        if (m_window->close())
+            QCoreApplication::quit();
+        return;
+    }
     ShowResult(errorLines);
 }
 
@@ -87,6 +98,19 @@ void BatchControl::SetRunning(bool running)
 
 void BatchControl::RequestStop()
 {
+    AskToStop(false);
+}
+
+bool BatchControl::MayClose()
+{
+    if (!m_running)
+        return true;
+    AskToStop(true);
+    return false;
+}
+
+void BatchControl::AskToStop(bool thenClose)
+{
     // A closed box may linger until its deletion: only one on screen counts.
     if (!m_running || (m_message && m_message->isVisible()))
         return;
@@ -96,11 +120,13 @@ void BatchControl::RequestStop()
     // The batch stands still while the user decides: what was asked to stop
     // is not converted meanwhile.
     m_batch->Hold();
-    connect(question, &QMessageBox::finished, this, [batch = m_batch](int answer) {
+    connect(question, &QMessageBox::finished, this, [this, batch = m_batch, thenClose](int answer) {
         if (!batch)
             return;
-        if (answer == QMessageBox::Yes)
+        if (answer == QMessageBox::Yes) {
+            m_closeWhenDone = thenClose;
             batch->RequestStop();
+        }
         batch->Resume();
     });
     question->open();

@@ -27,6 +27,10 @@ public:
     // the question is open, No goes on, Yes ends the batch after the files
     // being converted.
     void RequestStop();
+    // The window is to close: true when no batch runs. Otherwise asks the
+    // same question, and Yes closes the window once the batch has ended, so
+    // that the line of every file it finished is in the log.
+    bool MayClose();
     // The question or result box on screen, if any (for tests).
     QMessageBox *OpenMessage() const { return m_message; }
 
@@ -46,6 +50,7 @@ private:
     void OnBatchDone(const QStringList &errorLines);
     void ShowResult(const QStringList &errorLines);
     QMessageBox *OpenMessageBox(const QString &title, const QString &text);
+    void AskToStop(bool thenClose);
 
     ApplicationCore &m_core;
     QWidget *m_window;
@@ -54,4 +59,5 @@ private:
     QPointer<QueuedBatch> m_batch;
     QList<ManualListRow> m_rows;
     QPointer<QMessageBox> m_message;
+    bool m_closeWhenDone = false;
 };

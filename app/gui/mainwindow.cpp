@@ -18,6 +18,7 @@
 #include "support/translation.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -71,6 +72,14 @@ MainWindow::MainWindow(ApplicationCore &core, QWidget *parent)
     ConnectOptions();
     RetranslateUi();
     ShowBatchState(false);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_batch->MayClose())
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
 }
 
 MainWindow::~MainWindow()

@@ -54,6 +54,8 @@ Q_SIGNALS:
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // During a batch the window closes only after the stop question.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildMenus();

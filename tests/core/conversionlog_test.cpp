@@ -135,7 +135,7 @@ TEST_F(ConversionLogTest, WithCreateLogFileOffNothingIsWrittenButTheLinesAreKept
     EXPECT_EQ(m_folder.Read("07.log"), "logged\r\n");
 }
 
-TEST_F(ConversionLogTest, ABatchWithoutErrorsLeavesNoErrorLogOfAnEarlierOne)
+TEST_F(ConversionLogTest, ABatchWithoutErrorsLeavesTheErrorLogUntouched)
 {
     m_folder.Write("error.log", "Error, from the last run\r\n");
     ConversionLog log = MakeLog();
@@ -144,7 +144,7 @@ TEST_F(ConversionLogTest, ABatchWithoutErrorsLeavesNoErrorLogOfAnEarlierOne)
     log.ClearErrorLines(); // a batch starts
     log.AddLogLine(QStringLiteral("all well"));
     log.SaveLogFiles();
-    EXPECT_FALSE(m_folder.Exists("error.log"));
+    EXPECT_EQ(m_folder.Read("error.log"), "Error, from the last run\r\n");
     EXPECT_EQ(m_folder.Read("07.log"), "all well\r\n");
 }
 

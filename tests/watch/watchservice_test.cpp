@@ -62,3 +62,34 @@ TEST(WatchService, ConvertsADroppedFileAndEndsCleanlyOnSigterm)
     ASSERT_EQ(dayLogs.size(), 1);
     EXPECT_TRUE(sandbox.Folder().Read("bin/" + dayLogs.first()).contains("successfully convert"));
 }
+
+// The watch route adds its error lines and clears nobody's: a good file
+// after a failed one leaves the failure in "error.log".
+TEST(WatchService, AWatchedErrorStaysInTheErrorLogAfterAGoodFile)
+{
+    const ProgramSandbox sandbox;
+    const QString in = sandbox.Work() + "in";
+    const QString out = sandbox.Work() + "out";
+    QDir().mkpath(in);
+    sandbox.Folder().Write("bin/watcher.ini", ("record count2=1\r\n1\r\n" + in + "\r\n" + out
+                                               + "\r\n*.ps\r\nNo\r\n-1=PDF Files(*.pdf)\r\n")
+                                                  .toUtf8());
+    QProcess service;
+    sandbox.Start(service, {"--no-window"});
+    ASSERT_TRUE(service.waitForStarted());
+    QByteArray output = ReadUntil(service, "Watching " + in.toUtf8(), 120000);
+    ASSERT_TRUE(output.contains("Watching")) << output.toStdString();
+
+    sandbox.Folder().Write("work/in/broken.ps", "%!PS\nnosuchoperator\n");
+    output += ReadUntil(service, "Can't convert", 240000);
+    ASSERT_TRUE(output.contains("Can't convert " + in.toUtf8() + "/broken.ps")) << output.toStdString();
+    sandbox.Folder().Write("work/in/good.ps", "%!PS\nshowpage\n");
+    output += ReadUntil(service, "successfully convert", 240000);
+    ASSERT_TRUE(QFile::exists(out + "/good.pdf")) << output.toStdString();
+
+    ::kill(pid_t(service.processId()), SIGTERM);
+    ASSERT_TRUE(service.waitForFinished(120000));
+    const QString errorLog = QString::fromUtf8(sandbox.Folder().Read("bin/error.log"));
+    EXPECT_TRUE(errorLog.startsWith("Error, Can't convert " + in + "/broken.ps!")) << errorLog.toStdString();
+    EXPECT_EQ(errorLog.count("\r\n"), 1) << errorLog.toStdString();
+}

@@ -2,14 +2,18 @@
 """Drives the real program in a real window through the accessibility tree.
 
 Adds a folder of three documents, chooses PDF, converts, and checks the three
-PDF files and the three log lines; then starts a longer batch and stops it.
-Adds a folder watch in the watch dialog and sees it stored and running.
+PDF files and the three log lines; converts to RTF over D-Bus and sees the
+window still convert to PDF; then starts a longer batch, sees it stand still
+while the stop question is open, goes on, and stops it. Adds a folder watch in
+the watch dialog and sees it stored and running. Closes the window during a
+batch and finds the line of every file it wrote in the day log.
 Saves a screenshot of the main window and of each dialog into the given
 folder. Needs a display and a session bus (run-tests.sh provides both); it
 starts the accessibility bus itself and stops it at the end.
 
 Usage: window_end_to_end.py PROGRAM_DIR SCREENSHOT_DIR
 """
+import glob
 import os
 import shutil
 import signal
@@ -281,6 +285,59 @@ def convert_three_documents(program, main, documents, screenshot_dir):
     print("three PDF files and three log lines")
 
 
+def convert_folder_over_dbus(source, destination, format_number):
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync("qarvodocumentconverter.ConvertApplication", "/ConvertApplication",
+                              "qarvodocumentconverter.IConvertApplication", "ConvertFolder",
+                              GLib.Variant("(sssis)", (source + "/", destination, format_number, 0, "")),
+                              GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, BATCH_BOUND * 1000, None)
+    return reply.unpack()[0]
+
+
+def dbus_call_keeps_the_window_format(program, main, documents, scratch):
+    # An automation call asks for RTF; the window's own Convert afterwards
+    # still makes PDF files, as its format box says.
+    rtf_out = os.path.join(scratch, "rtf-out")
+    os.makedirs(rtf_out)
+    errors = convert_folder_over_dbus(documents, rtf_out, "6")
+    if errors != "" or sorted(os.listdir(rtf_out)) != ["doc01.rtf", "doc02.rtf", "doc03.rtf"]:
+        fail("the D-Bus call answered %r and wrote %s" % (errors, os.listdir(rtf_out)))
+    for name in pdfs_in(documents):
+        os.remove(os.path.join(documents, name))
+    press(find(main, "push button", "Convert"))
+    box, text = program.message(BATCH_BOUND)
+    if text != "OK, Convert Complete!":
+        fail("the batch after the D-Bus call ended with: " + text)
+    answer(box, "OK")
+    if pdfs_in(documents) != ["doc01.pdf", "doc02.pdf", "doc03.pdf"]:
+        fail("after the D-Bus call the window wrote %s" % sorted(os.listdir(documents)))
+    if format_box(main).name != "-1=PDF Files(*.pdf)":
+        fail("the format box shows " + format_box(main).name)
+    print("the D-Bus call left the window's format alone")
+
+
+def steady(what, read, still=2.0, bound=BATCH_BOUND):
+    """read()'s value once it has not changed for still seconds."""
+    deadline = time.monotonic() + bound
+    value, since = read(), time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        now = read()
+        if now != value:
+            value, since = now, time.monotonic()
+        elif time.monotonic() - since >= still:
+            return value
+    fail("timed out waiting for " + what + " to settle")
+
+
+def stop_question(program, main):
+    press(find(main, "push button", "Stop"))
+    box, text = program.message()
+    if text != "Do you want to stop this conversion?":
+        fail("the stop question reads: " + text)
+    return box
+
+
 def stop_longer_batch(program, main, documents, count, screenshot_dir):
     # The entry of the three files is still the selected row: it leaves the
     # list, so that only the long entry runs.
@@ -291,11 +348,20 @@ def stop_longer_batch(program, main, documents, count, screenshot_dir):
     press(find(main, "push button", "Convert"))
     wait_for("the first file of the long batch", lambda: len(log_lines(main)) > before, BATCH_BOUND)
     screenshot(screenshot_dir, "main-window-converting")
-    press(find(main, "push button", "Stop"))
-    box, text = program.message()
-    if text != "Do you want to stop this conversion?":
-        fail("the stop question reads: " + text)
+    box = stop_question(program, main)
     screenshot(screenshot_dir, "message-stop-question")
+    # While the question is open the files in flight finish, then nothing
+    # more is written; No goes on with the batch.
+    def outputs():
+        return len(pdfs_in(documents)), len(log_lines(main))
+    held = steady("the files in flight", outputs)
+    time.sleep(3)
+    if outputs() != held:
+        fail("the batch went on while the stop question was open: %s, then %s" % (held, outputs()))
+    answer(box, "No")
+    wait_for("the batch to go on", lambda: len(pdfs_in(documents)) > held[0], BATCH_BOUND)
+    print("held at %d files while the question was open, then went on" % held[0])
+    box = stop_question(program, main)
     answer(box, "Yes")
     box, text = program.message(BATCH_BOUND)
     # A stopped batch is no success: it reports the files it left.
@@ -312,6 +378,36 @@ def stop_longer_batch(program, main, documents, count, screenshot_dir):
         if not content.startswith(b"%PDF-") or b"%%EOF" not in content[-1024:]:
             fail(name + " is incomplete")
     print("stopped after %d of %d files" % (len(made), count))
+
+
+def close_during_batch(program, main, documents, sandbox_bin):
+    # Closing the window asks the stop question; Yes ends the program once
+    # the files in flight are done, and each file written has its line in the
+    # day log.
+    for name in pdfs_in(documents):
+        os.remove(os.path.join(documents, name))
+    day_logs = glob.glob(os.path.join(sandbox_bin, "[0-9][0-9].log"))
+    if len(day_logs) != 1:
+        fail("day logs: %s" % day_logs)
+    with open(day_logs[0], "rb") as handle:
+        logged_before = len(handle.read().splitlines())
+    press(find(main, "push button", "Convert"))
+    wait_for("the first file", lambda: pdfs_in(documents), BATCH_BOUND)
+    press(find(main, "push button", "Exit"))
+    box, text = program.message()
+    if text != "Do you want to stop this conversion?":
+        fail("closing the window asked: " + text)
+    answer(box, "Yes")
+    # The stopped batch's one error line is the exit code.
+    if program.process.wait(BATCH_BOUND) != 1:
+        fail("the program ended with exit code %d" % program.process.returncode)
+    with open(day_logs[0], "rb") as handle:
+        lines = handle.read().splitlines()[logged_before:]
+    logged = [line for line in lines if b"successfully convert" in line and b"/many/doc" in line]
+    made = pdfs_in(documents)
+    if len(logged) != len(made):
+        fail("%d files written after the close, %d logged" % (len(made), len(logged)))
+    print("closed during the batch: %d files written, each logged" % len(made))
 
 
 def show_destination_dialog(program, main, documents, screenshot_dir):
@@ -420,17 +516,12 @@ def steps(program, sandbox_bin, screenshot_dir, three, many, long_count):
     screenshot(screenshot_dir, "main-window")
     choose_pdf(main, os.path.join(sandbox_bin, "set.ini"))
     convert_three_documents(program, main, three, screenshot_dir)
+    dbus_call_keeps_the_window_format(program, main, three, os.path.dirname(sandbox_bin))
     stop_longer_batch(program, main, many, long_count, screenshot_dir)
     show_destination_dialog(program, main, three, screenshot_dir)
     switch_language(program, main, screenshot_dir)
     add_watch(program, main, three, sandbox_bin, screenshot_dir)
-    press(find(main, "push button", "Exit"))
-    # The stopped batch left one error line for the files it did not convert,
-    # and one for each file whose Ghostscript the stop ended.
-    with open(os.path.join(sandbox_bin, "error.log"), "rb") as handle:
-        stopped = handle.read().count(b'" was stopped')
-    if program.process.wait(60) != 1 + stopped:
-        fail("the program ended with exit code %d after %d stopped files" % (program.process.returncode, stopped))
+    close_during_batch(program, main, many, sandbox_bin)
 
 
 def accessibility_bus_registered():
