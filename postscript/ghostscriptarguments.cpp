@@ -88,3 +88,8 @@ QString GhostscriptPageFilePattern(OutputDevice device, const OutputFormatSettin
     const RasterPageSettings *page = RasterPage(device, settings);
     return page ? page->pattern : QString();
 }
+
+bool WritesPdf(const QStringList &deviceArguments)
+{
+    return deviceArguments.contains(QLatin1String("-sDEVICE=pdfwrite"));
+}

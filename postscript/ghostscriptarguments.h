@@ -14,3 +14,6 @@ QStringList GhostscriptDeviceArguments(OutputDevice device, const OutputFormatSe
 // The page-file pattern of a device that writes one file per page (it
 // replaces the output file's extension); empty for the other devices.
 QString GhostscriptPageFilePattern(OutputDevice device, const OutputFormatSettings &settings);
+
+// True for the arguments of a job that writes PDF (pdfwrite).
+bool WritesPdf(const QStringList &deviceArguments);

@@ -3,6 +3,9 @@
 #include "core/outputfiles.h"
 
 #include "postscript/ghostscriptserverpool.h"
+#include "postscript/ghostscriptversion.h"
+#include "postscript/jobfile.h"
+#include "postscript/pdfwriteprelude.h"
 #include "postscript/watermark.h"
 #include "support/applicationdir.h"
 #include "support/programtempfolder.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -34,9 +38,21 @@ bool IsRepairNotice(const QString &text)
         QLatin1String("This file had errors that were repaired or ignored."),
         QLatin1String("The file was produced by"),
         QLatin1String(">>>>"),
+        // Ghostscript 10.00 on its former PDF interpreter, which this program chooses for it.
+        QLatin1String("Warning: You are using the legacy PDF interpreter"),
     };
     return std::any_of(std::begin(notices), std::end(notices),
                        [&text](QLatin1String notice) { return text.startsWith(notice); });
+}
+
+// The former PDF interpreter words each repair of a damaged file as an
+// error before it goes on; its closing notice says they were repaired, and
+// its page lines that pages were drawn. Then only PostScript errors count.
+bool IsRepairedFile(const QString &capturedOutput)
+{
+    static const QRegularExpression pageDrawn(QStringLiteral("^Page \\d+\r?$"), QRegularExpression::MultilineOption);
+    return capturedOutput.contains(QLatin1String("**** This file had errors that were repaired or ignored.")) &&
+           capturedOutput.contains(pageDrawn);
 }
 
 // The notice's request to tell the file's author runs over several lines,
@@ -109,8 +125,9 @@ QString LocateGhostscript()
 QString GhostscriptErrorText(const QString &capturedOutput)
 {
     bool inAuthorRequest = false;
+    const bool repaired = IsRepairedFile(capturedOutput);
     for (const QString &line : SplitLines(capturedOutput)) {
-        const qsizetype stars = line.indexOf(QLatin1String("****"));
+        const qsizetype stars = repaired ? -1 : line.indexOf(QLatin1String("****"));
         const QString starred = stars > 0 ? line.mid(stars + 4) : QString();
         const QString text = starred.trimmed();
         if (stars > 0 && (inAuthorRequest || StartsAuthorRequest(text))) {
@@ -162,8 +179,16 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
         if (!error.isEmpty())
             return error;
     }
+    std::unique_ptr<QTemporaryFile> preludeFile;
+    const QByteArray prelude = PdfwritePrelude(settings.deviceArguments, ReadPdfDocumentFacts(input));
+    if (!prelude.isEmpty()) {
+        const QString error = SaveJobFile(QStringLiteral("prelude-XXXXXX.ps"), prelude, preludeFile);
+        if (!error.isEmpty())
+            return error;
+    }
 
-    const QStringList &deviceArguments = settings.deviceArguments;
+    const QStringList deviceArguments =
+        GhostscriptVersionArguments(GhostscriptVersion(program), settings.deviceArguments) + settings.deviceArguments;
     const QString epsPattern = EpsPagePattern(output, settings);
     const QString pagePattern = epsPattern.isEmpty() ? settings.pageFilePattern : epsPattern;
     // Ghostscript expands "%" in the output name only; input names are taken as they are.
@@ -173,6 +198,8 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     QStringList inputs{QFileInfo(input).absoluteFilePath()};
     if (stampFile)
         inputs.prepend(stampFile->fileName());
+    if (preludeFile)
+        inputs.prepend(preludeFile->fileName());
     std::optional<CapturedRun> served;
     // Only the office's own print files in our temporary folder, and only runs with one output file.
     if (servers && inputKind == GhostscriptInput::PrintFile && inputs.constLast().startsWith(TempFolder()) &&

@@ -1,8 +1,7 @@
 #include "postscript/watermark.h"
 
-#include "support/programtempfolder.h"
+#include "postscript/jobfile.h"
 #include "support/textlib.h"
-#include "support/translation.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,13 +122,5 @@ QString StampWatermark(const WatermarkStamp &stamp, std::unique_ptr<QTemporaryFi
     const QByteArray program = FillWatermarkTemplate(stamp);
     if (program.isEmpty())
         return QString();
-    // QTemporaryFile creates the file readable by its owner only and removes it on destruction.
-    auto file = std::make_unique<QTemporaryFile>(TempFolder() + QStringLiteral("stamp-XXXXXX.ps"));
-    if (!file->open())
-        return Tr("can not save %1").arg(file->fileTemplate());
-    if (file->write(program) != program.size() || !file->flush())
-        return Tr("can not save %1").arg(file->fileName());
-    file->close();
-    stampFile = std::move(file);
-    return QString();
+    return SaveJobFile(QStringLiteral("stamp-XXXXXX.ps"), program, stampFile);
 }

@@ -68,6 +68,23 @@ TEST(GhostscriptRunner, ErrorTextComesFromTheFirstErrorLine)
          "   **** The file was produced by: \r\n   **** >>>> Writer <<<<\r\n"
          "   **** Error: page 2 is broken\r\n",
          " Error: page 2 is broken"},
+        // gs 10.00's former PDF interpreter words each repair as an error: with
+        // pages drawn after them the file was repaired, with none it was not.
+        {"   **** Error: Cannot find a 'startxref' anywhere in the file.\r\n"
+         "               Output may be incorrect.\r\n"
+         "   **** The file has been damaged.  This may have been caused\r\n"
+         "Processing pages 1 through 1.\r\nPage 1\r\n\r\n"
+         "   **** This file had errors that were repaired or ignored.\r\n\r\n"
+         "   **** Warning: You are using the legacy PDF interpreter (-dNEWPDF=false) which is now deprecated and "
+         "unsupported\r\n",
+         ""},
+        {"   **** Error: Cannot find a 'startxref' anywhere in the file.\r\n"
+         "   No pages will be processed (FirstPage > LastPage).\r\n\r\n"
+         "   **** This file had errors that were repaired or ignored.\r\n",
+         " Error: Cannot find a 'startxref' anywhere in the file."},
+        {"Processing pages 1 through 1.\r\nPage 1\r\n"
+         "   **** This file had errors that were repaired or ignored.\r\nError: /ioerror in --showpage--\r\n",
+         " /ioerror in --showpage--"},
     };
     for (const auto &[output, expected] : cases) {
         SCOPED_TRACE(output);

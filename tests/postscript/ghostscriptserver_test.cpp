@@ -221,9 +221,11 @@ TEST_F(GhostscriptServerRuns, AProgramThatIsNoServerGetsTheOrdinaryRunAndNoSecon
     QFile log(starts);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines.at(0).contains("-dNOPROMPT")) << "the server";
-    EXPECT_TRUE(lines.at(1).contains("first.pdf"));
-    EXPECT_TRUE(lines.at(2).contains("second.pdf"));
+    // The version is asked once, before the first job.
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.at(0), "--version");
+    EXPECT_TRUE(lines.at(1).contains("-dNOPROMPT")) << "the server";
+    EXPECT_TRUE(lines.at(2).contains("first.pdf"));
+    EXPECT_TRUE(lines.at(3).contains("second.pdf"));
 }
 } // namespace
