@@ -30,6 +30,10 @@ QWidget *GeneralPage(SettingsBinder &binder, OutputFormatSettings &settings)
         settings.ApplyCompatibilityRule();
         binder.Load();
     });
+    // Ghostscript flattens transparency for these levels: the pages become pictures.
+    compatibility->setToolTip(Tr("Compatibility 1.2 and 1.3 know no transparency: every page becomes a picture "
+                                 "at the resolution below, its text can no longer be searched or copied, its links "
+                                 "are gone and the file grows many times. 1.4 and above keep the text."));
     form->addRow(binder.Label(TR_NOOP("Compatibility:")), compatibility);
     form->addRow(binder.Label(TR_NOOP("Auto rotation:")), binder.Choice(pdf.autoRotation, "ComboBoxPDFAutoRotation"));
     form->addRow(binder.Label(TR_NOOP("Resolution:")),
