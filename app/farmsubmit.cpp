@@ -42,12 +42,14 @@ void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, cons
         else
             jobs << FarmJob{QString(), QString(), step->progress.source, step->progress.destination, switches};
     }
-    submitter->Submit(jobs);
-    log.AddTimedLine(Tr("%1 files were queued in %2").arg(submitter->JobCount()).arg(address.value.Text()));
-    if (request.noWait) {
-        QTimer::singleShot(0, submitter, &FarmSubmitter::Done);
-        return;
-    }
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, submitter, &FarmSubmitter::RequestStop);
-    submitter->CollectResults();
+    QObject::connect(submitter, &FarmSubmitter::Submitted, submitter,
+                     [&log, submitter, noWait = request.noWait, queue = address.value.Text()] {
+                         log.AddTimedLine(Tr("%1 files were queued in %2").arg(submitter->JobCount()).arg(queue));
+                         if (noWait)
+                             Q_EMIT submitter->Done();
+                         else
+                             submitter->CollectResults();
+                     });
+    submitter->Submit(jobs);
 }

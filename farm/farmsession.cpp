@@ -26,7 +26,6 @@ QString FarmSession::Connect()
         m_connection.Disconnect();
         return error;
     }
-    m_backoff.Reset();
     return QString();
 }
 

@@ -22,10 +22,14 @@ public:
     // group are there; an error text.
     QString Connect();
     FarmStreams &Streams() { return m_streams; }
-    // The connection broke: it is closed, the log says so once per outage;
-    // returns the wait before the next attempt.
+    // The connection broke or a command failed: it is closed, the log says
+    // so once per outage; returns the wait before the next attempt, which
+    // grows until a command succeeds again.
     std::chrono::milliseconds Lost(const QString &reason);
-    // True from a break until the next successful connection.
+    // A command went through: the outage is over. A connection alone ends
+    // none, since a server may accept connections and refuse every command.
+    void CommandSucceeded() { m_backoff.Reset(); }
+    // True from a break until the next command that succeeds.
     bool Broken() const { return m_backoff.Failing(); }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "support/translation.h"
 
-#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
@@ -16,6 +15,8 @@ FarmSubmitter::FarmSubmitter(FarmAddress address, QString password, ConversionLo
     , m_session(std::move(address), std::move(password), log)
     , m_log(log)
 {
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] { (this->*m_retryStep)(); });
 }
 
 QString FarmSubmitter::Connect()
@@ -32,35 +33,66 @@ QString FarmSubmitter::Connect()
     return Tr("Error, Can't reach the queue %1! Error Reason is %2").arg(m_session.Address().Text(), error);
 }
 
-void FarmSubmitter::Lost(const QString &reason)
+void FarmSubmitter::Retry(const QString &reason, void (FarmSubmitter::*step)())
 {
-    QThread::msleep(ulong(m_session.Lost(reason).count()));
+    m_retryStep = step;
+    m_retry.start(m_session.Lost(reason));
+}
+
+void FarmSubmitter::RequestStop()
+{
+    m_stopRequested = true;
+    if (m_retry.isActive())
+        m_retry.start(0);
 }
 
 void FarmSubmitter::Submit(QList<FarmJob> jobs)
 {
     const QString run = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    for (FarmJob &job : jobs) {
-        job.key = run + '/' + QString::number(++m_submitted);
-        bool unconfirmed = false;
-        for (;;) {
-            QString error = m_session.Connect();
-            if (error.isEmpty() && unconfirmed) {
-                const Result<bool> there = m_session.Streams().HasRecentJob(job.key);
-                if (there.Ok() && there.value)
-                    break;
-                error = there.error;
-            }
-            if (error.isEmpty()) {
-                error = m_session.Streams().AddJob(job).error;
-                if (error.isEmpty())
-                    break;
-                unconfirmed = true;
-            }
-            Lost(error);
-        }
-        m_waiting.insert(job.key, job.source);
+    for (int index = 0; index < jobs.size(); ++index)
+        jobs[index].key = run + '/' + QString::number(index + 1);
+    m_toSubmit = std::move(jobs);
+    QTimer::singleShot(0, this, &FarmSubmitter::SubmitStep);
+}
+
+void FarmSubmitter::SubmitStep()
+{
+    if (m_stopRequested) {
+        m_log.AddErrorLine(Tr("Error, the submission to the queue %1 was stopped: %2 files were not queued")
+                               .arg(m_session.Address().Text())
+                               .arg(m_toSubmit.size()));
+        Q_EMIT Done();
+        return;
     }
+    if (m_toSubmit.isEmpty()) {
+        Q_EMIT Submitted();
+        return;
+    }
+    const FarmJob &job = m_toSubmit.constFirst();
+    QString error = m_session.Connect();
+    if (error.isEmpty() && m_unconfirmed) {
+        const Result<bool> there = m_session.Streams().HasRecentJob(job.key);
+        if (there.Ok() && there.value)
+            return JobAdded();
+        error = there.error;
+    }
+    if (error.isEmpty()) {
+        error = m_session.Streams().AddJob(job).error;
+        if (error.isEmpty())
+            return JobAdded();
+        m_unconfirmed = true;
+    }
+    Retry(error, &FarmSubmitter::SubmitStep);
+}
+
+void FarmSubmitter::JobAdded()
+{
+    m_session.CommandSucceeded();
+    const FarmJob job = m_toSubmit.takeFirst();
+    m_waiting.insert(job.key, job.source);
+    ++m_submitted;
+    m_unconfirmed = false;
+    QTimer::singleShot(0, this, &FarmSubmitter::SubmitStep);
 }
 
 void FarmSubmitter::CollectResults()
@@ -88,8 +120,11 @@ void FarmSubmitter::CollectStep()
             Record(result);
         error = results.error;
     }
-    if (!error.isEmpty())
-        Lost(error);
+    if (!error.isEmpty()) {
+        Retry(error, &FarmSubmitter::CollectStep);
+        return;
+    }
+    m_session.CommandSucceeded();
     QTimer::singleShot(0, this, &FarmSubmitter::CollectStep);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 
 // The submitting end of a farm for a command-line run: adds one job per file
 // to the stream and writes the log line of each result as it comes back, so
@@ -17,30 +18,42 @@ public:
 
     // Reaches the server; the error line when it can't be reached.
     QString Connect();
-    // Adds the jobs (their keys are given here). A connection that breaks
-    // meanwhile is made again; a job whose adding was not confirmed is
-    // added again only when the stream does not have it.
+    // Adds the jobs (their keys are given here) one by one from the event
+    // loop; Submitted once all are in. A connection that breaks, or a server
+    // that refuses them, is tried again after a pause that grows while it
+    // keeps failing; a job whose adding was not confirmed is added again
+    // only when the stream does not have it.
     void Submit(QList<FarmJob> jobs);
     int JobCount() const { return m_submitted; }
     // Collects the results of the jobs, one log line each; Done when every
     // job has its result, or after a stop request.
     void CollectResults();
-    void RequestStop() { m_stopRequested = true; }
+    // Ends the submission or the collection with its error line and Done,
+    // at once also during a pause before the next attempt.
+    void RequestStop();
 
 Q_SIGNALS:
+    void Submitted();
     void Done();
 
 private:
+    void SubmitStep();
+    void JobAdded();
     void CollectStep();
     void Record(const FarmResult &result);
-    // Waits before the next attempt.
-    void Lost(const QString &reason);
+    // Takes step again after the pause the session asks for.
+    void Retry(const QString &reason, void (FarmSubmitter::*step)());
 
     FarmSession m_session;
     ConversionLog &m_log;
     QString m_resultsAfter;
     // The source of each job without a result yet, by key.
     QHash<QString, QString> m_waiting;
+    // The jobs not added yet; whether the first one's adding went unconfirmed.
+    QList<FarmJob> m_toSubmit;
+    bool m_unconfirmed = false;
     int m_submitted = 0;
     bool m_stopRequested = false;
+    QTimer m_retry;
+    void (FarmSubmitter::*m_retryStep)() = nullptr;
 };

@@ -44,6 +44,19 @@ void FarmWorker::ConnectionLost(const QString &reason)
     ScheduleStep(m_session.Lost(reason));
 }
 
+void FarmWorker::AnnounceWaiting()
+{
+    m_log.AddTimedLine(Tr("Waiting for jobs from the queue %1").arg(m_settings.address.Text()));
+}
+
+// The end of an outage is told once, when the server answers again.
+void FarmWorker::CommandSucceeded()
+{
+    if (m_session.Broken())
+        AnnounceWaiting();
+    m_session.CommandSucceeded();
+}
+
 // One pass: write the result in hand, or take the next job. Runs again
 // until the worker is told to stop.
 void FarmWorker::Step()
@@ -54,13 +67,13 @@ void FarmWorker::Step()
         Q_EMIT Stopped();
         return;
     }
-    const bool wasBroken = m_session.Broken() || !m_session.IsConnected();
+    const bool firstConnection = !m_session.IsConnected() && !m_session.Broken();
     if (const QString error = m_session.Connect(); !error.isEmpty()) {
         ConnectionLost(error);
         return;
     }
-    if (wasBroken)
-        m_log.AddTimedLine(Tr("Waiting for jobs from the queue %1").arg(m_settings.address.Text()));
+    if (firstConnection)
+        AnnounceWaiting();
     if (m_outcome) {
         const Result<bool> written = m_session.Streams().FinishJob(m_settings.consumer, m_outcome->result,
                                                                    m_outcome->switches, m_outcome->deadLetter);
@@ -68,6 +81,7 @@ void FarmWorker::Step()
             ConnectionLost(written.error);
             return;
         }
+        CommandSucceeded();
         // Not written when another worker took the job over: its result counts.
         m_outcome.reset();
         ScheduleStep();
@@ -87,6 +101,7 @@ void FarmWorker::TakeJob()
         ConnectionLost(taken.error);
         return;
     }
+    CommandSucceeded();
     if (!taken.value) {
         ScheduleStep();
         return;

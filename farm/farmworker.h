@@ -68,6 +68,8 @@ private:
     void Finish(const FarmJob &job, const QString &destination, const QString &error, bool deadLetter);
     void KeepJob();
     void ConnectionLost(const QString &reason);
+    void AnnounceWaiting();
+    void CommandSucceeded();
     void ScheduleStep(std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
     const FarmWorkerSettings m_settings;

@@ -3,9 +3,13 @@
 #include "tests/common/programsandbox.h"
 #include "tests/farm/redisserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSysInfo>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -274,6 +278,38 @@ TEST_F(FarmProgram, AnUnreachableServerIsOneClearError)
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("Error, Can't reach the queue 127.0.0.1:%1/jobs!").arg(port)))
         << run.standardError.toStdString();
     EXPECT_FALSE(QFile::exists(s_sandbox->Work() + "unreachable/a.pdf"));
+}
+
+// A server that takes connections and refuses every job: the submitter
+// tries again with growing pauses, says so once, and Ctrl+C ends it with its
+// line, also in the middle of a pause.
+TEST_F(FarmProgram, ASubmissionThatTheServerRefusesEndsAtCtrlC)
+{
+    ASSERT_EQ(m_server.Command({"ACL", "SETUSER", "default", "-xadd"}).Text(), "OK");
+    const QString source = s_sandbox->Folder().Write("work/refused/a.ps", PageDocument("a"));
+    QProcess submitter;
+    s_sandbox->Start(submitter, {"/f:-1", "/queue:" + m_server.Address("refused"), source});
+    ASSERT_TRUE(submitter.waitForStarted());
+    QByteArray output;
+    // Several refusals: the pauses between them have grown past the first ones.
+    ASSERT_TRUE(RunEventsUntil([&] {
+        output += submitter.readAllStandardOutput();
+        return output.contains("Lost the queue");
+    }, 60s)) << output.toStdString();
+    QThread::msleep(4000);
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    ::kill(pid_t(submitter.processId()), SIGINT);
+    ASSERT_TRUE(submitter.waitForFinished(10000));
+    std::printf("the submission ended %lld ms after Ctrl+C\n", static_cast<long long>(sinceStop.elapsed()));
+    output += submitter.readAllStandardOutput();
+    const QString errors = QString::fromLocal8Bit(submitter.readAllStandardError());
+    EXPECT_EQ(submitter.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(submitter.exitCode(), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("Error, the submission to the queue 127.0.0.1:" + QString::number(m_server.Port())
+                                + "/refused was stopped: 1 files were not queued"))
+        << errors.toStdString();
+    EXPECT_EQ(output.count("Lost the queue"), 1) << output.toStdString();
 }
 
 TEST(RedisConnection, APasswordOpensTheServerAndIsNeverRepeated)
