@@ -112,7 +112,6 @@ QByteArray FillWatermarkTemplate(const WatermarkStamp &stamp)
     filled.replace(QStringLiteral("[FONTSIZE]"), stamp.fontSize);
     filled.replace(QStringLiteral("[FONTCOLOR]"), ColorToRgbFractions(stamp.fontColor));
     filled.replace(QStringLiteral("[STAMPOUTLINEFONTTHICKNESS]"), QStringLiteral("0"));
-    filled.replace(QStringLiteral("[USEOUTLINEFONT]"), QStringLiteral("true charpath stroke"));
     return filled.toLatin1();
 }
 

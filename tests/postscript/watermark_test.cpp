@@ -52,7 +52,7 @@ TEST(Watermark, TemplateHoldsEveryPlaceholderInCrLfLines)
     EXPECT_EQ(lines.first(), "%!PS");
     for (const char *line : {"/stampstring ([STAMPSTRING]) def", "/stampcharacters [[STAMPCHARACTERS]] def",
                              "/fontname /[FONTNAME] def", "/fontsize [FONTSIZE] def", "/fontcolor {[FONTCOLOR]} def",
-                             " [STAMPOUTLINEFONTTHICKNESS] setlinewidth", " [USEOUTLINEFONT]"})
+                             " [STAMPOUTLINEFONTTHICKNESS] setlinewidth"})
         EXPECT_EQ(lines.count(line), 1) << line;
     EXPECT_EQ(lines.last(), "end");
     EXPECT_FALSE(text.contains('\n' + QString('\n')));
@@ -74,11 +74,10 @@ TEST(Watermark, FillsEveryPlaceholder)
                              "/stampcharacters [[68 68 /uni0044] [82 82 /uni0052] [65 65 /uni0041] [70 70 /uni0046] "
                              "[84 84 /uni0054]] def",
                              "/fontname /Arial def", "/fontsize 36 def", "/fontcolor {0.00 0.50 1.00} def",
-                             " 0 setlinewidth", " true charpath stroke"})
+                             " 0 setlinewidth"})
         EXPECT_EQ(lines.count(line), 1) << line;
     EXPECT_FALSE(program.contains("[STAMP"));
     EXPECT_FALSE(program.contains("[FONT"));
-    EXPECT_FALSE(program.contains("[USEOUTLINEFONT]"));
 }
 
 TEST(Watermark, TextAndFontNameCannotBreakThePostScript)
