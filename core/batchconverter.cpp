@@ -37,23 +37,25 @@ BatchPart BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &rep
         previous.reset();
     };
     while (gate.WaitToStart(finishPrevious)) {
-        std::optional<FileJob> job = jobs.Next();
-        if (!job)
+        if (!jobs.Reserve())
             break;
-        if (!job->errorLine.isEmpty()) {
-            report.JobDone(*job, job->errorLine);
-            continue;
-        }
         // Asked before this office starts, so that the next one starts beside it.
-        if (jobs.HasSteps())
+        if (jobs.HasUnreservedSteps())
             report.MoreStepsWaiting();
         if (!part.sessionStarted) {
             part.sessionError = StartSession();
             part.sessionStarted = part.sessionError.isEmpty();
             if (!part.sessionStarted || stopRequested()) {
-                jobs.PutBack(std::move(*job));
+                jobs.CancelReservation();
                 break;
             }
+        }
+        const std::optional<FileJob> job = jobs.Next();
+        if (!job)
+            break;
+        if (!job->errorLine.isEmpty()) {
+            report.JobDone(*job, job->errorLine);
+            continue;
         }
         report.JobStarted(*job);
         StartedFile started = StartOneFile(*job, stopRequested, report);

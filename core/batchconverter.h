@@ -23,7 +23,7 @@ public:
     // errorLine is empty when the file was converted (and its source deleted
     // when asked); otherwise it is the line for the error log.
     virtual void JobDone(const FileJob &job, const QString &errorLine) = 0;
-    // A file was taken and more steps are waiting: another office may help.
+    // A step was promised and more wait: another office may help.
     virtual void MoreStepsWaiting() {}
 };
 
@@ -49,9 +49,9 @@ public:
 
     // Takes steps until none is left or the gate is stopped; while it is
     // held, no step starts. The steps in flight always end. The office
-    // session is started, or checked for life, when the first file comes; a
-    // file whose office cannot start goes back to the batch for another
-    // converter.
+    // session is started, or checked for life, once the batch has promised
+    // this converter a step; a step promised to an office that cannot start
+    // is left to another converter.
     BatchPart Run(BatchJobs &jobs, BatchGate &gate, BatchReport &report);
 
 private:

@@ -45,26 +45,38 @@ QString BatchJobs::CantConvert(const QString &what, const QString &reason)
     return Tr("Error, Can't convert %1! Error Reason is %2").arg(what, reason);
 }
 
+bool BatchJobs::Reserve()
+{
+    const QMutexLocker lock(&m_mutex);
+    while (m_pending.size() <= m_reserved && m_nextEntry < m_batch.size())
+        ExpandRequest(m_nextEntry++);
+    if (m_pending.size() <= m_reserved)
+        return false;
+    ++m_reserved;
+    return true;
+}
+
+void BatchJobs::CancelReservation()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_reserved = qMax(0, m_reserved - 1);
+}
+
+bool BatchJobs::HasUnreservedSteps()
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_pending.size() > m_reserved || m_nextEntry < m_batch.size();
+}
+
 std::optional<FileJob> BatchJobs::Next()
 {
     const QMutexLocker lock(&m_mutex);
+    m_reserved = qMax(0, m_reserved - 1);
     while (m_pending.isEmpty() && m_nextEntry < m_batch.size())
         ExpandRequest(m_nextEntry++);
     if (m_pending.isEmpty())
         return std::nullopt;
     return m_pending.takeFirst();
-}
-
-void BatchJobs::PutBack(FileJob job)
-{
-    const QMutexLocker lock(&m_mutex);
-    m_pending.prepend(std::move(job));
-}
-
-bool BatchJobs::HasSteps()
-{
-    const QMutexLocker lock(&m_mutex);
-    return !m_pending.isEmpty() || m_nextEntry < m_batch.size();
 }
 
 StepsLeft BatchJobs::Left()

@@ -44,7 +44,7 @@ struct StepsLeft
 
 // The steps of a batch, handed out in source order. A request is expanded
 // (its folder searched, each destination named) only when the steps before
-// it have all been handed out, so that outputs written into a folder that a
+// it have all been handed out or promised, so that outputs written into a folder that a
 // later request searches are found as they are today, and a folder's files
 // are listed before the first of them is converted. Safe to use from
 // several threads.
@@ -53,14 +53,19 @@ class BatchJobs
 public:
     explicit BatchJobs(ConversionBatch batch);
 
-    // The next step; none when the batch is exhausted.
+    // Promises the caller a step before it takes one (its office may first
+    // have to start); false when every step left is promised. Steps are
+    // still taken in source order, whoever is ready first.
+    bool Reserve();
+    // The caller will not take its promised step after all (its office did
+    // not start, or the batch was stopped).
+    void CancelReservation();
+    // Whether a step may be left that nobody was promised (a request not yet
+    // expanded may turn out to hold none).
+    bool HasUnreservedSteps();
+    // The next step, taking the caller's promise if it has one; none when
+    // the batch is exhausted.
     std::optional<FileJob> Next();
-    // Gives a step back, to be the next handed out: its worker could not
-    // convert it (its office did not start) or was stopped before it began.
-    void PutBack(FileJob job);
-    // Whether a step may be left to hand out (a request not yet expanded may
-    // turn out to hold none).
-    bool HasSteps();
     // The files and folders not handed out yet.
     StepsLeft Left();
 
@@ -79,6 +84,8 @@ private:
     int m_nextEntry = 0;
     int m_sequence = 0;
     QList<FileJob> m_pending;
+    // Steps of m_pending promised and not taken yet.
+    int m_reserved = 0;
     // Each destination goes to the first source named to it, so that two
     // sources of one batch never write one file, whichever worker is faster.
     BatchDestinations m_destinations;

@@ -91,7 +91,7 @@ void ConversionQueue::StartNextBatch()
 
 void ConversionQueue::Recruit()
 {
-    if (m_running->m_run->gate.IsStopped() || !m_running->m_run->jobs.HasSteps())
+    if (m_running->m_run->gate.IsStopped() || !m_running->m_run->jobs.HasUnreservedSteps())
         return;
     std::optional<std::size_t> chosen;
     for (std::size_t index = 0; index < m_states.size(); ++index) {
@@ -166,8 +166,7 @@ void ConversionQueue::OnWorkerFinished(std::size_t worker, RunId batch, bool ses
     state.hasOffice = state.hasOffice || sessionStarted;
     m_sessionStarted = m_sessionStarted || sessionStarted;
     --m_busyWorkers;
-    // A file given back by a worker whose office did not start, or taken by
-    // nobody while this worker was leaving, goes to another worker.
+    // A step promised to a worker whose office did not start goes to another.
     Recruit();
     if (m_busyWorkers == 0)
         EndBatch();
