@@ -36,7 +36,8 @@ ApplicationCore::ApplicationCore(QObject *parent)
     m_intake.SetSettleTime(std::chrono::milliseconds(m_settings.WatchSettleMilliseconds()));
     m_watches.LoadWatchList();
     m_office = std::make_unique<UnoWordApplicationFactory>(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
-    m_renderer = std::make_unique<GhostscriptRenderer>(m_settings.ProgramTimeoutSeconds());
+    m_renderer = std::make_unique<GhostscriptRenderer>(
+        m_settings.ProgramTimeoutSeconds(), GhostscriptRenderer::Processes::KeptRunning, m_settings.OfficeProcesses());
     OfficeSessionServices services;
     services.installVirtualPrinter = InstallVirtualPrinter;
     services.locateGhostscript = [this] { return m_renderer->LocateGhostscript(); };

@@ -4,6 +4,8 @@
 #include "postscript/ghostscriptserverpool.h"
 #include "support/processrunner.h"
 
+#include <algorithm>
+
 // The Ghostscript runner behind the renderer interface of the conversion core.
 class GhostscriptRenderer : public PostScriptRenderer
 {
@@ -13,10 +15,13 @@ public:
     // command line names the file.
     enum class Processes { KeptRunning, OnePerRun };
 
+    // workers: the conversions that may run Ghostscript at once, each of
+    // which keeps a server for its settings.
     explicit GhostscriptRenderer(int timeoutSeconds = kDefaultProgramTimeoutSeconds,
-                                 Processes processes = Processes::KeptRunning)
+                                 Processes processes = Processes::KeptRunning, int workers = 1)
         : m_timeoutSeconds(timeoutSeconds)
         , m_processes(processes)
+        , m_servers(std::chrono::minutes(1), std::size_t(std::max(workers, 1)) + kSpareServers)
     {
     }
     QString LocateGhostscript() override;
@@ -25,6 +30,9 @@ public:
                            const std::function<bool()> &stopRequested) override;
 
 private:
+    // Servers kept beyond one a worker, for the settings of the batches before.
+    static constexpr std::size_t kSpareServers = 3;
+
     int m_timeoutSeconds;
     Processes m_processes;
     GhostscriptServerPool m_servers;

@@ -201,10 +201,14 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     if (preludeFile)
         inputs.prepend(preludeFile->fileName());
     std::optional<CapturedRun> served;
-    // Only the office's own print files in our temporary folder, and only runs with one output file.
+    // Only the office's own print files in our temporary folder: a document
+    // from outside could reach into later jobs through the interpreter they
+    // share. Page images too; EPS files keep runs of their own.
     if (servers && inputKind == GhostscriptInput::PrintFile && inputs.constLast().startsWith(TempFolder()) &&
-        pagePattern.isEmpty())
-        served = servers->Run(program, deviceArguments, inputs, outputPath, timeoutSeconds, stopRequested);
+        epsPattern.isEmpty())
+        served = servers->Run(program, deviceArguments, inputs, outputPath, timeoutSeconds, stopRequested,
+                              pagePattern.isEmpty() ? GhostscriptServer::Output::OneFile
+                                                    : GhostscriptServer::Output::PageFiles);
     const CapturedRun run =
         served ? *served : RunOnce(program, deviceArguments, outputPath, inputs, timeoutSeconds, stopRequested);
     if (run.outcome == CapturedRun::Outcome::NotStarted)

@@ -6,10 +6,14 @@
 #include "support/programtempfolder.h"
 #include "support/translation.h"
 
+#include "core/outputfiles.h"
+
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,6 +26,8 @@
 namespace {
 // One pass waits this long for output, then checks the bound and the stop request.
 constexpr int kPassMilliseconds = 10;
+// The page files of a job, in the server's folder.
+constexpr char kPagePattern[] = "/page-%d";
 
 // A PostScript string literal of a path: only its delimiters, the escape and
 // bytes outside printable ASCII are escaped, so any name arrives as it is.
@@ -136,17 +142,22 @@ void GhostscriptServer::Kill()
 }
 
 CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &output, int timeoutSeconds,
-                                   const std::function<bool()> &stopRequested)
+                                   const std::function<bool()> &stopRequested, Output kind)
 {
     CapturedRun run;
     if (!IsRunning())
         return run;
-    const QString written = m_folder.filePath(QStringLiteral("job-output"));
-    RemoveFileIfPresent(written);
+    const bool pages = kind == Output::PageFiles;
+    // The folder's name is taken literally, the page number goes after it.
+    const QString written = pages ? QString(m_folder.path()).replace('%', QLatin1String("%%")) + kPagePattern
+                                  : m_folder.filePath(QStringLiteral("job-output"));
+    RemoveFileIfPresent(m_folder.filePath(QStringLiteral("job-output")));
+    for (const QString &page : PageFilesWritten())
+        RemoveFileIfPresent(page);
     QByteArray job("[");
     for (const QString &input : inputs)
         job += PostScriptString(input) + ' ';
-    job += "] " + PostScriptString(written) + " QarvoJob\n";
+    job += "] " + PostScriptString(written) + (pages ? " QarvoPageJob\n" : " QarvoJob\n");
     if (!WriteAll(m_socket, job)) {
         Kill();
         run.outcome = CapturedRun::Outcome::Crashed;
@@ -168,18 +179,63 @@ CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &out
     run.exitCode = status;
     m_hasServed = true;
     // What a failed job wrote is no output.
-    if (status == 0 && QFile::exists(written)) {
-        RemoveFileIfPresent(output);
-        QFile file(written);
-        // Across file systems this is a copy, which can fail on a full disk:
-        // worded as Ghostscript words its errors, so it is reported as one.
-        if (!file.rename(output)) {
-            text += "Error: " + Tr("Can't move %1 to %2: %3").arg(written, output, file.errorString()).toUtf8() + '\n';
+    if (status == 0) {
+        // Worded as Ghostscript words its errors, so it is reported as one.
+        if (const QString error = pages ? MovePageFiles(output) : MoveOneFile(output); !error.isEmpty()) {
+            text += "Error: " + error.toUtf8() + '\n';
             run.exitCode = 1;
         }
     }
+    for (const QString &page : PageFilesWritten())
+        RemoveFileIfPresent(page);
     run.text = CapturedOutputText(text);
     return run;
+}
+
+QString GhostscriptServer::MoveOneFile(const QString &output)
+{
+    const QString written = m_folder.filePath(QStringLiteral("job-output"));
+    if (!QFile::exists(written))
+        return QString();
+    RemoveFileIfPresent(output);
+    QFile file(written);
+    // Across file systems this is a copy, which can fail on a full disk.
+    if (!file.rename(output))
+        return Tr("Can't move %1 to %2: %3").arg(written, output, file.errorString());
+    return QString();
+}
+
+// The device counts pages over all the jobs of the server: this job's pages
+// are the files there now, in the order of their numbers.
+QString GhostscriptServer::MovePageFiles(const QString &pattern)
+{
+    const QStringList written = PageFilesWritten();
+    for (qsizetype index = 0; index < written.size(); ++index) {
+        const QString target = FormatPageNumber(pattern, int(index + 1));
+        RemoveFileIfPresent(target);
+        QFile file(written.at(index));
+        if (!file.rename(target))
+            return Tr("Can't move %1 to %2: %3").arg(written.at(index), target, file.errorString());
+    }
+    return QString();
+}
+
+QStringList GhostscriptServer::PageFilesWritten() const
+{
+    const QString prefix = QString::fromLatin1(kPagePattern).mid(1).chopped(2);
+    QDir folder(m_folder.path());
+    QList<std::pair<int, QString>> numbered;
+    for (const QString &name : folder.entryList({prefix + '*'}, QDir::Files)) {
+        bool ok = false;
+        const int number = name.mid(prefix.size()).toInt(&ok);
+        if (ok)
+            numbered.append({number, folder.filePath(name)});
+    }
+    std::sort(numbered.begin(), numbered.end());
+    QStringList files;
+    for (const auto &page : std::as_const(numbered))
+        files << page.second;
+    return files;
 }
 
 int GhostscriptServer::ReadJobOutput(QByteArray &output, int timeoutSeconds,

@@ -30,15 +30,24 @@ public:
     {
         return program == m_program && deviceArguments == m_deviceArguments;
     }
+    // What a job writes: one file, or a file per page.
+    enum class Output { OneFile, PageFiles };
+
     // Runs the inputs in order into one output file, as one Ghostscript run
-    // of them would. A job that outlives timeoutSeconds, or is stopped,
-    // takes the server down with it.
+    // of them would; with PageFiles, output is the page pattern Ghostscript
+    // would be given ("%d" for the page number, "%%" for a "%"), and the
+    // pages are numbered from 1 as such a run numbers them. A job that
+    // outlives timeoutSeconds, or is stopped, takes the server down with it.
     CapturedRun Run(const QStringList &inputs, const QString &output, int timeoutSeconds,
-                    const std::function<bool()> &stopRequested);
+                    const std::function<bool()> &stopRequested, Output kind = Output::OneFile);
 
 private:
     void Start();
     void Kill();
+    // Moves what a job wrote in the server's folder into place; an error text.
+    QString MoveOneFile(const QString &output);
+    QString MovePageFiles(const QString &pattern);
+    QStringList PageFilesWritten() const;
     // Reads until the job's end line; its status, or -1 when the run ended otherwise.
     int ReadJobOutput(QByteArray &output, int timeoutSeconds, const std::function<bool()> &stopRequested,
                       CapturedRun &run);

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-// More than the workers ever run at once; servers for other settings beyond
-// it end, the longest idle first.
-constexpr std::size_t kMaxIdleServers = 4;
-} // namespace
-
-GhostscriptServerPool::GhostscriptServerPool(std::chrono::milliseconds idleBound)
+GhostscriptServerPool::GhostscriptServerPool(std::chrono::milliseconds idleBound, std::size_t mostIdle)
     : m_idleBound(idleBound)
+    , m_mostIdle(mostIdle)
     , m_reaper([this](std::stop_token stop) { EndIdleServers(stop); })
 {
 }
@@ -22,7 +17,8 @@ GhostscriptServerPool::~GhostscriptServerPool()
 
 std::optional<CapturedRun> GhostscriptServerPool::Run(const QString &program, const QStringList &deviceArguments,
                                                       const QStringList &inputs, const QString &output,
-                                                      int timeoutSeconds, const std::function<bool()> &stopRequested)
+                                                      int timeoutSeconds, const std::function<bool()> &stopRequested,
+                                                      GhostscriptServer::Output kind)
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -30,7 +26,7 @@ std::optional<CapturedRun> GhostscriptServerPool::Run(const QString &program, co
             return std::nullopt;
     }
     std::unique_ptr<GhostscriptServer> server = Take(program, deviceArguments);
-    CapturedRun run = server->Run(inputs, output, timeoutSeconds, stopRequested);
+    CapturedRun run = server->Run(inputs, output, timeoutSeconds, stopRequested, kind);
     if (run.outcome == CapturedRun::Outcome::NotStarted || run.outcome == CapturedRun::Outcome::Crashed) {
         if (!server->HasServed()) {
             const std::lock_guard lock(m_mutex);
@@ -65,7 +61,7 @@ void GhostscriptServerPool::Keep(std::unique_ptr<GhostscriptServer> server)
     std::unique_ptr<GhostscriptServer> ended;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_idle.size() >= kMaxIdleServers) {
+        if (m_idle.size() >= m_mostIdle) {
             ended = std::move(m_idle.front().server);
             m_idle.erase(m_idle.begin());
         }

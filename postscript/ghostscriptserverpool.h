@@ -18,7 +18,11 @@
 class GhostscriptServerPool
 {
 public:
-    explicit GhostscriptServerPool(std::chrono::milliseconds idleBound = std::chrono::minutes(1));
+    // mostIdle: the servers kept idle at most, more than the jobs that ever
+    // run at once; servers for other settings beyond it end, the longest
+    // idle first.
+    explicit GhostscriptServerPool(std::chrono::milliseconds idleBound = std::chrono::minutes(1),
+                                   std::size_t mostIdle = 4);
     ~GhostscriptServerPool();
     GhostscriptServerPool(const GhostscriptServerPool &) = delete;
     GhostscriptServerPool &operator=(const GhostscriptServerPool &) = delete;
@@ -31,7 +35,8 @@ public:
     // tried again.
     std::optional<CapturedRun> Run(const QString &program, const QStringList &deviceArguments,
                                    const QStringList &inputs, const QString &output, int timeoutSeconds,
-                                   const std::function<bool()> &stopRequested);
+                                   const std::function<bool()> &stopRequested,
+                                   GhostscriptServer::Output kind = GhostscriptServer::Output::OneFile);
 
 private:
     struct IdleServer
@@ -45,6 +50,7 @@ private:
     void EndIdleServers(std::stop_token stop);
 
     const std::chrono::milliseconds m_idleBound;
+    const std::size_t m_mostIdle;
     std::mutex m_mutex;
     std::condition_variable_any m_kept;
     std::vector<IdleServer> m_idle;

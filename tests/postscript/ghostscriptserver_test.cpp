@@ -164,6 +164,46 @@ TEST_F(GhostscriptServerRuns, ThePoolKeepsOneServerForEachSettings)
     EXPECT_TRUE(GhostscriptChildren().isEmpty());
 }
 
+// Page images through one server: each job's pages are numbered from 1 and
+// are the images an ordinary run makes, whatever the jobs before it; a job
+// that fails leaves no page.
+TEST_F(GhostscriptServerRuns, PageImagesOfEveryJobAreThoseOfAnOrdinaryRun)
+{
+    const GhostscriptOutput png{{"-sDEVICE=png16m", "-r36"}, "-%02d.png"};
+    ASSERT_EQ(RunGhostscript(m_gs, m_threePages, m_out.Path() + "ordinary.png", png, GhostscriptInput::PrintFile), "");
+    GhostscriptServerPool pool;
+    const struct
+    {
+        QString input;
+        const char *name;
+        int pages;
+    } jobs[] = {{m_threePages, "first", 3}, {m_onePage, "one", 1}, {m_threePages, "100% sure", 3}};
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(job.name);
+        EXPECT_EQ(RunGhostscript(m_gs, job.input, m_out.Path() + job.name + ".png", png, GhostscriptInput::PrintFile,
+                                 60, {}, &pool),
+                  QString());
+        for (int page = 1; page <= 4; ++page) {
+            const QString file = QString("%1-%2.png").arg(job.name).arg(page, 2, 10, QChar('0'));
+            EXPECT_EQ(m_out.Exists(file), page <= job.pages) << file.toStdString();
+        }
+        EXPECT_EQ(GhostscriptChildren().size(), 1) << "one server for all the jobs";
+    }
+    for (int page = 1; page <= 3; ++page) {
+        const QString number = QString("-%1.png").arg(page, 2, 10, QChar('0'));
+        EXPECT_EQ(m_out.Read("100% sure" + number), m_out.Read("ordinary" + number)) << page;
+    }
+
+    // It draws a page, then meets a name nobody defined.
+    QFile broken(m_work.filePath("broken.ps"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("%!PS\nshowpage nosuchname\n") > 0);
+    broken.close();
+    EXPECT_TRUE(RunGhostscript(m_gs, broken.fileName(), m_out.Path() + "failed.png", png, GhostscriptInput::PrintFile,
+                               60, {}, &pool)
+                    .contains("undefined"));
+    EXPECT_FALSE(m_out.Exists("failed-01.png"));
+}
+
 TEST_F(GhostscriptServerRuns, AServerLeftIdleEnds)
 {
     GhostscriptServerPool pool(std::chrono::milliseconds(300));
