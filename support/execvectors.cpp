@@ -1,11 +1,10 @@
 #include "support/execvectors.h"
 
+#include "support/childenvironment.h"
+
 #include <QFile>
 
 #include <csignal>
-#include <cstring>
-
-extern char **environ;
 
 namespace {
 std::vector<char *> Pointers(std::vector<QByteArray> &items)
@@ -23,9 +22,9 @@ ExecVectors::ExecVectors(const QString &program, const QStringList &arguments, c
     m_words.push_back(QFile::encodeName(program));
     for (const QString &argument : arguments)
         m_words.push_back(argument.toLocal8Bit());
-    for (char **entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, "TMPDIR=", 7) != 0)
-            m_environment.emplace_back(*entry);
+    for (const QByteArray &entry : ChildEnvironment()->entries) {
+        if (!entry.startsWith("TMPDIR="))
+            m_environment.push_back(entry);
     }
     m_environment.push_back("TMPDIR=" + QFile::encodeName(tempFolder));
     m_argv = Pointers(m_words);

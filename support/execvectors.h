@@ -13,7 +13,7 @@
 
 // The argument and environment vectors of an execve, made before the child starts:
 // after it the child may only make async-signal-safe calls. The environment
-// is this process's, with TMPDIR set to the program's own temporary folder.
+// is the one of every child (support/childenvironment.h), with TMPDIR set to the program's own temporary folder.
 class ExecVectors
 {
 public:

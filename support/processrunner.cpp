@@ -1,5 +1,6 @@
 #include "support/processrunner.h"
 
+#include "support/childenvironment.h"
 #include "support/commandwords.h"
 #include "support/programtempfolder.h"
 #include "support/translation.h"
@@ -66,8 +67,13 @@ QString CommandLineText(const QString &program, const QStringList &arguments)
 
 qint64 RunProgram(const QString &program, const QStringList &arguments)
 {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(ProgramFolder(program));
+    process.setProcessEnvironment(ChildEnvironment()->process);
     qint64 pid = 0;
-    if (!QProcess::startDetached(program, arguments, ProgramFolder(program), &pid))
+    if (!process.startDetached(&pid))
         return 0;
     return pid;
 }
@@ -84,11 +90,10 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, 
     // A temporary folder of its own: what the program leaves there, killed
     // or not, goes with the folder when the run ends.
     const QTemporaryDir privateTemp(TempFolder() + QStringLiteral("run-XXXXXX"));
-    if (privateTemp.isValid()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ChildEnvironment()->process;
+    if (privateTemp.isValid())
         environment.insert(QStringLiteral("TMPDIR"), privateTemp.path());
-        process.setProcessEnvironment(environment);
-    }
+    process.setProcessEnvironment(environment);
     // In the child before exec: a process group of its own, and death with
     // this process even when it is killed, so no program outlives it.
     const pid_t parent = ::getpid();

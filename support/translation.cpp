@@ -8,38 +8,64 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <atomic>
-#include <clocale>
-#include <cstdlib>
-#include <cstring>
-#include <libintl.h>
+#include <boost/locale/gnu_gettext.hpp>
+#include <locale>
+#include <mutex>
 
-// glibc keeps every translation it has looked up in a cache whose entries are
-// only trusted while this counter is unchanged; the LANGUAGE variable is not
-// part of the cache key. Bumping it after a switch drops the stale entries.
-extern "C" int _nl_msg_cat_cntr;
-
+// The catalogues are read here rather than through the C library's gettext,
+// whose language can only be switched by changing the process environment
+// and locale: neither is safe while other threads start programs or translate.
 namespace {
+using Catalogue = boost::locale::message_format<char>;
+
 QString g_localeDir;
 QString g_language = QString::fromLatin1(kEnglishLanguageCode);
-// Read by Tr() on any thread; English needs no catalogue lookup at all.
-std::atomic<bool> g_useCatalogue = false;
+// Read by Tr() on any thread; none for English, which needs no lookup.
+std::atomic<const Catalogue *> g_catalogue = nullptr;
 QPointer<GettextTranslator> g_translator;
+
+// Every catalogue read so far, by file: a Tr() on another thread may still
+// be reading the one in use before a switch.
+std::mutex g_cataloguesMutex;
+QHash<QString, std::locale> g_catalogues;
+
+QString CatalogueFile(const QString &code)
+{
+    return g_localeDir + '/' + code + "/LC_MESSAGES/" + kTranslationDomain + ".mo";
+}
 
 bool HasCatalogue(const QString &code)
 {
     return !g_localeDir.isEmpty() && code != QLatin1String(kEnglishLanguageCode)
-           && QFileInfo::exists(g_localeDir + '/' + code + "/LC_MESSAGES/" + kTranslationDomain + ".mo");
+           && QFileInfo::exists(CatalogueFile(code));
 }
 
-// glibc ignores LANGUAGE while the message locale is "C" (the usual case for a
-// service or a minimal system); C.UTF-8 behaves the same otherwise.
-void EnableLanguageVariable()
+const Catalogue *LoadCatalogue(const QString &code)
 {
-    const char *current = setlocale(LC_MESSAGES, nullptr);
-    if (!current || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0)
-        setlocale(LC_MESSAGES, "C.UTF-8");
+    const std::lock_guard lock(g_cataloguesMutex);
+    const QString file = CatalogueFile(code);
+    auto known = g_catalogues.find(file);
+    if (known == g_catalogues.end()) {
+        boost::locale::gnu_gettext::messages_info info;
+        info.language = code.toStdString();
+        info.encoding = "UTF-8";
+        info.domains.emplace_back(kTranslationDomain);
+        info.paths.push_back(QFile::encodeName(g_localeDir).toStdString());
+        Catalogue *catalogue = nullptr;
+        try {
+            catalogue = boost::locale::gnu_gettext::create_messages_facet<char>(info);
+        } catch (const std::exception &) {
+            // A damaged catalogue: English.
+        }
+        if (!catalogue)
+            return nullptr;
+        // The locale owns the catalogue from here on.
+        known = g_catalogues.insert(file, std::locale(std::locale::classic(), catalogue));
+    }
+    return &std::use_facet<Catalogue>(*known);
 }
 
 void NotifyLanguageChange()
@@ -56,16 +82,16 @@ void NotifyLanguageChange()
 QString Tr(const char *englishText)
 {
     // An empty message id would return the catalogue's header.
-    if (!g_useCatalogue || !englishText || !*englishText)
+    const Catalogue *catalogue = g_catalogue.load();
+    if (!catalogue || !englishText || !*englishText)
         return QString::fromUtf8(englishText);
-    return QString::fromUtf8(dgettext(kTranslationDomain, englishText));
+    const char *translated = catalogue->get(0, nullptr, englishText);
+    return QString::fromUtf8(translated ? translated : englishText);
 }
 
 void InitTranslation(const QString &localeDir)
 {
     g_localeDir = QDir::cleanPath(localeDir);
-    bindtextdomain(kTranslationDomain, QFile::encodeName(g_localeDir).constData());
-    bind_textdomain_codeset(kTranslationDomain, "UTF-8");
     if (QCoreApplication::instance() && !g_translator) {
         g_translator = new GettextTranslator(QCoreApplication::instance());
         QCoreApplication::installTranslator(g_translator);
@@ -76,14 +102,9 @@ void SetInterfaceLanguage(const QString &languageCode)
 {
     if (languageCode.isEmpty())
         return;
-    const bool useCatalogue = HasCatalogue(languageCode);
-    if (useCatalogue) {
-        EnableLanguageVariable();
-        setenv("LANGUAGE", languageCode.toUtf8().constData(), 1);
-    }
-    g_language = useCatalogue ? languageCode : QString::fromLatin1(kEnglishLanguageCode);
-    g_useCatalogue = useCatalogue;
-    ++_nl_msg_cat_cntr;
+    const Catalogue *catalogue = HasCatalogue(languageCode) ? LoadCatalogue(languageCode) : nullptr;
+    g_language = catalogue ? languageCode : QString::fromLatin1(kEnglishLanguageCode);
+    g_catalogue = catalogue;
     NotifyLanguageChange();
 }
 
