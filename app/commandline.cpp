@@ -28,16 +28,11 @@ QString AsFolder(const QString &path)
 // An existing file is that file, whatever its name holds; an existing folder
 // ("." and ".." too) is that folder. Otherwise the part up to and including
 // the last "/" is the folder, made absolute, and the rest its mask.
-void SetSource(CommandLineRequest &request, const QString &argument, const QString &currentDir)
+CommandLineSource SourceOf(const QString &argument, const QString &currentDir)
 {
     const QFileInfo info(AbsolutePath(argument, currentDir));
-    request.sourceFile.clear();
-    if (info.isFile()) {
-        request.sourceFile = QDir::cleanPath(info.absoluteFilePath());
-        request.sourceFolder = AsFolder(info.absolutePath());
-        request.mask = info.fileName();
-        return;
-    }
+    if (info.isFile())
+        return {AsFolder(info.absolutePath()), info.fileName(), QDir::cleanPath(info.absoluteFilePath())};
     QString folder;
     QString name;
     if (info.isDir()) {
@@ -48,8 +43,7 @@ void SetSource(CommandLineRequest &request, const QString &argument, const QStri
         if (!folder.startsWith('/'))
             folder = WithTrailingSlash(currentDir) + folder;
     }
-    request.sourceFolder = folder;
-    request.mask = name.contains('.') ? name : QStringLiteral("*.doc");
+    return {folder, name.contains('.') ? name : QStringLiteral("*.doc"), QString()};
 }
 
 // "/" begins both switches and paths: an argument that begins with "/" or "-"
@@ -155,11 +149,15 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString 
             request.helpWanted = true;
         } else if (lower == "--version") {
             request.versionWanted = true;
+        } else if (lower == "--formats") {
+            request.formatsWanted = true;
+        } else if (lower == "--json") {
+            request.json = true;
         } else if (IsUnknownSwitch(argument, currentDir)) {
             request.errorLine = Tr("Error, \"%1\" is neither a switch nor an existing file or folder!").arg(argument);
             return request;
         } else {
-            SetSource(request, argument, currentDir);
+            request.sources << SourceOf(argument, currentDir);
         }
     }
     // The farm's workers convert with their own output format settings.
@@ -223,10 +221,10 @@ QStringList OptionSwitches(const CommandLineRequest &request, const QString &for
 bool HoldsOnlyOptions(const CommandLineRequest &request)
 {
     const CommandLineRequest none;
-    return request.sourceFolder.isEmpty() && request.sourceFile.isEmpty() &&
+    return request.sources.isEmpty() &&
            request.destination == none.destination && request.destinationFileName.isEmpty() &&
            request.excludeWords.isEmpty() && request.excludeWordsFile.isEmpty() &&
            request.outputSettingsFile.isEmpty() && !request.includeSubFolders && !request.helpWanted &&
-           !request.versionWanted && request.queueAddress.isEmpty() && !request.noWait &&
+           !request.versionWanted && !request.formatsWanted && !request.json && request.queueAddress.isEmpty() && !request.noWait &&
            request.workerAddress.isEmpty() && request.errorLine.isEmpty();
 }

@@ -7,15 +7,21 @@
 #include <QStringList>
 #include <optional>
 
-// What the arguments of a command-line run ask for. Switches that set an
-// option control are kept as values to apply; the source argument is split
-// into its folder and mask, unless it names an existing file.
-struct CommandLineRequest
+// One source argument: its folder and mask, unless it names an existing file.
+struct CommandLineSource
 {
-    QString sourceFolder;
+    QString folder;
     QString mask;
     // An existing file named as the source: converted alone, its name taken literally.
-    QString sourceFile;
+    QString file;
+};
+
+// What the arguments of a command-line run ask for. Switches that set an
+// option control are kept as values to apply; every other argument is a
+// source (the shell expands a mask into many), converted in the order given.
+struct CommandLineRequest
+{
+    QList<CommandLineSource> sources;
     QString destination = QString(kSameFilePath);
     QString destinationFileName;
     QString excludeWords;
@@ -24,6 +30,8 @@ struct CommandLineRequest
     bool includeSubFolders = false;
     bool helpWanted = false;
     bool versionWanted = false;
+    bool formatsWanted = false; // --formats: the destination format list
+    bool json = false;          // --json: one JSON object a source file instead of the log lines
 
     QStringList formatNumbers; // every /f: value, in order
     std::optional<int> textDelimitedIndex;

@@ -5,6 +5,7 @@
 #include "app/consoleoutput.h"
 #include "app/farmsubmit.h"
 #include "app/interruptwatcher.h"
+#include "app/jsonoutput.h"
 #include "files/destinationchoice.h"
 #include "postscript/outputsettingsfile.h"
 #include "productversion.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,12 +30,22 @@ QString HelpText()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// On a terminal the help is printed; started from a desktop without one, the
-// help page opens at its command-line section in the browser.
+// True when standard output reaches a reader: a terminal, a pipe or a file.
+bool OutputIsRead()
+{
+    struct stat output{};
+    if (::fstat(STDOUT_FILENO, &output) != 0)
+        return false;
+    return ::isatty(STDOUT_FILENO) == 1 || S_ISFIFO(output.st_mode) || S_ISREG(output.st_mode);
+}
+
+// The help is printed where standard output is read; started from a desktop
+// whose output goes nowhere, the help page opens at its command-line section
+// in the browser.
 void ShowHelp()
 {
     const bool desktop = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-    if (::isatty(STDOUT_FILENO) != 1 && desktop) {
+    if (!OutputIsRead() && desktop) {
         const QString page = QUrl::fromLocalFile(ResourceDir() + "help.htm").toString() + "#Faq";
         if (RunProgram(QStringLiteral("xdg-open"), {page}) != 0)
             return;
@@ -41,7 +53,41 @@ void ShowHelp()
     ConsoleOutput::PrintText(HelpText());
 }
 
+void PrintFormats(const DestinationFormatList &formats)
+{
+    QString text;
+    for (const DestinationFormat &format : formats.Formats())
+        text += format.displayText + '\n';
+    ConsoleOutput::PrintText(text);
+}
+
+// Every source must be there before anything is converted: a missing one is
+// an error line of its own.
+bool SourcesExist(const CommandLineRequest &request, ConversionLog &log)
+{
+    bool allThere = true;
+    for (const CommandLineSource &source : request.sources) {
+        if (!QFileInfo(source.folder).isDir()) {
+            log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(source.folder));
+            allThere = false;
+        }
+    }
+    return allThere;
+}
 } // namespace
+
+bool AnswerProgramQuestion(const CommandLineRequest &request)
+{
+    if (!request.errorLine.isEmpty())
+        return false;
+    if (request.helpWanted)
+        ShowHelp();
+    else if (request.versionWanted)
+        ConsoleOutput::PrintText(QStringLiteral(PRODUCT_NAME PRODUCT_VERSION_TEXT "\n"));
+    else
+        return false;
+    return true;
+}
 
 void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, InterruptWatcher &interrupts,
                     std::function<void()> whenDone)
@@ -59,6 +105,7 @@ void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, In
         if (choices.formatPosition < 0) {
             log.AddErrorLine(error);
             log.AddErrorLine(Tr("Error, Can't get Destination File Format!"));
+            ConsoleOutput::PrintErrorLine(Tr("Run --formats for the list of destination formats."));
             return done();
         }
     }
@@ -66,12 +113,8 @@ void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, In
         log.AddErrorLine(request.errorLine);
         return done();
     }
-    if (request.helpWanted) {
-        ShowHelp();
-        return done();
-    }
-    if (request.versionWanted) {
-        ConsoleOutput::PrintText(QStringLiteral(PRODUCT_NAME PRODUCT_VERSION_TEXT "\n"));
+    if (request.formatsWanted) {
+        PrintFormats(core.Formats());
         return done();
     }
     if (!request.outputSettingsFile.isEmpty()) {
@@ -97,21 +140,29 @@ void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, In
     const QString destination = request.destinationFileName.isEmpty()
                                     ? request.destination
                                     : SpecifiedFileChoice(request.destinationFileName);
-    if (!QFileInfo(request.sourceFolder).isDir()) {
-        log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(request.sourceFolder));
+    if (request.sources.isEmpty()) {
+        log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(QString()));
         return done();
     }
-    // A file named as the source is converted alone, never used as a mask.
-    const ConversionSource source =
-        request.sourceFile.isEmpty()
-            ? ConversionSource{request.sourceFolder, true, request.mask, request.includeSubFolders, excludeWords}
-            : ConversionSource{request.sourceFile, false, QString(), false, QString()};
-    const ConversionRequest conversion = core.MakeRequest(source, destination, choices);
+    if (!SourcesExist(request, log))
+        return done();
+    // One batch and one log for every source, in the order given; a file
+    // named as the source is converted alone, never used as a mask.
+    ConversionBatch conversion;
+    for (const CommandLineSource &source : request.sources) {
+        conversion << core.MakeRequest(source.file.isEmpty() ? ConversionSource{source.folder, true, source.mask,
+                                                                                request.includeSubFolders, excludeWords}
+                                                             : ConversionSource{source.file, false, QString(), false,
+                                                                                QString()},
+                                       destination, choices);
+    }
     if (!request.queueAddress.isEmpty()) {
         SubmitToFarm(core, request, conversion, interrupts, std::move(whenDone));
         return;
     }
     QueuedBatch *batch = core.Queue().Submit(conversion);
+    if (request.json)
+        new JsonOutput(*batch, batch);
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, batch, &QueuedBatch::RequestStop);
     QObject::connect(batch, &QueuedBatch::Done, batch, std::move(whenDone));
 }

@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, const ConversionRequest &conversion,
+void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, const ConversionBatch &batch,
                   InterruptWatcher &interrupts, std::function<void()> whenDone)
 {
     ConversionLog &log = core.Log();
@@ -33,8 +33,8 @@ void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, cons
         return;
     }
     // The batch's own steps: the files a local run would convert, named as it would name them.
-    BatchJobs steps({conversion});
-    const QStringList switches = OptionSwitches(request, QString::number(conversion.Format().number));
+    BatchJobs steps(batch);
+    const QStringList switches = OptionSwitches(request, QString::number(batch.first().Format().number));
     QList<FarmJob> jobs;
     while (const std::optional<FileJob> step = steps.Next()) {
         if (!step->errorLine.isEmpty())

@@ -3,6 +3,7 @@
 #include "app/applicationcore.h"
 #include "app/commandline.h"
 #include "app/interruptwatcher.h"
+#include "app/servicemanager.h"
 #include "farm/farmworker.h"
 #include "support/translation.h"
 
@@ -48,7 +49,9 @@ int RunFarmWorker(ApplicationCore &core, const QString &address, InterruptWatche
                       [&core](const FarmJob &job, QString &error) { return MakeJobRequest(core, job, error); });
     QObject::connect(&worker, &FarmWorker::Stopped, QCoreApplication::instance(), &QCoreApplication::quit);
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &worker, &FarmWorker::RequestStop);
+    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &worker, &NotifyServiceStopping);
     worker.Start();
+    NotifyServiceReady(Tr("Converting the jobs of %1").arg(farm.value.Text()));
     QCoreApplication::exec();
     return 0;
 }

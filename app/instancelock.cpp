@@ -1,23 +1,48 @@
 #include "app/instancelock.h"
 
+#include "support/applicationdir.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// A folder only this user can enter: no other user can hold, replace or
+// pre-create a lock file in it.
+bool IsPrivateFolder(const QString &path)
+{
+    struct stat status{};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+           && status.st_uid == ::getuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+} // namespace
 
 QString InstanceLock::LockFilePath()
 {
-    // The user's runtime folder; a root session without one (a server, CI)
-    // uses the system's temporary folder.
+    // The user's runtime folder; a session without one (cron, su, a
+    // container) a private folder of its own.
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStringLiteral("/run/user/%1").arg(::getuid());
     if (!QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
+        folder = PrivateFallbackFolder(QDir::tempPath());
     return folder + QStringLiteral("/Qarvo Document Converter COM");
+}
+
+QString InstanceLock::PrivateFallbackFolder(const QString &tempDir)
+{
+    const QString folder = tempDir + QStringLiteral("/qarvo-converter-%1").arg(::getuid());
+    // Made here, or made before by this user: the check below tells.
+    ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+    if (IsPrivateFolder(folder))
+        return folder;
+    // Someone else's, or open to others: the user's own data folder instead.
+    return QDir::cleanPath(DataDir());
 }
 
 InstanceLock::InstanceLock(const std::function<void()> &waiting)

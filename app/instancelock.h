@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-// The machine-wide "one command-line run at a time" lock: an advisory lock on
+// The "one command-line run at a time" lock of a user: an advisory lock on
 // a file of the product's name in the user's runtime folder, held while the
 // object lives. A second run waits until the first has released it.
 class InstanceLock
@@ -17,6 +17,10 @@ public:
     InstanceLock &operator=(const InstanceLock &) = delete;
 
     static QString LockFilePath();
+    // Where the lock goes without a runtime folder: a folder of tempDir that
+    // only this user can enter, or, when another user made that one (or
+    // opened it to others), the user's data folder.
+    static QString PrivateFallbackFolder(const QString &tempDir);
     bool Held() const { return m_fd >= 0; }
 
 private:

@@ -13,6 +13,7 @@
 #include "automation/gracetime.h"
 #include "productversion.h"
 #include "support/applicationdir.h"
+#include "support/childenvironment.h"
 #include "support/translation.h"
 
 #include <QCoreApplication>
@@ -37,16 +38,18 @@ QStringList ArgumentsOf(int argc, char **argv)
 int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
 {
     const CommandLineRequest request = ParseCommandLine(arguments, QDir::currentPath());
-    // Runs that convert nothing here (farm submissions) and farm workers,
-    // several of which may run on a machine, do not wait for each other.
+    if (AnswerProgramQuestion(request))
+        return 0;
+    // Runs that convert nothing here (farm submissions, the format list) and
+    // farm workers, several of which may run on a machine, do not wait for each other.
     std::optional<InstanceLock> lock;
-    if (request.queueAddress.isEmpty() && request.workerAddress.isEmpty()) {
+    if (request.queueAddress.isEmpty() && request.workerAddress.isEmpty() && !request.formatsWanted) {
         lock.emplace([] {
             ConsoleOutput::PrintErrorLine(
                 Tr("Waiting for another run of %1 to end ...").arg(QStringLiteral(PRODUCT_NAME)));
         });
     }
-    ConsoleOutput console(core.Log(), core.Queue());
+    ConsoleOutput console(core.Log(), core.Queue(), !request.json);
     InterruptWatcher interrupts;
     // A worker finishes its job in hand whole: a stopped conversion would
     // count as the job's result.
@@ -92,6 +95,9 @@ int main(int argc, char **argv)
     // same zone, read once.
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    // The last change to this process's environment: every program it starts
+    // gets this one from here on.
+    CaptureChildEnvironment();
     const QStringList arguments = ArgumentsOf(argc, argv);
     HidePasswordArguments(argc, argv);
     const StartKind kind = WithoutDisplay(DecideStartKind(arguments), DisplayAvailable());
@@ -101,6 +107,10 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> application;
     WindowModule window;
     if (NeedsDisplay(kind)) {
+        if (!DisplayAvailable()) {
+            QTextStream(stderr) << NoDisplayMessage() << Qt::endl;
+            return 1;
+        }
         if (const QString error = window.Load(); !error.isEmpty()) {
             QTextStream(stderr) << error << Qt::endl;
             return 1;
@@ -123,11 +133,11 @@ int main(int argc, char **argv)
         return errorCount;
     }
     if (kind == StartKind::Service) {
-        RunWatchService(core);
         // Ended on request: the error lines are in "error.log", not in the
         // exit code, so the service manager sees a clean stop.
+        const int exitCode = RunWatchService(core);
         core.Shutdown();
-        return 0;
+        return exitCode;
     }
     if (kind == StartKind::Automation) {
         AutomationStart(core);

@@ -1,6 +1,7 @@
 #include "app/startkind.h"
 
 #include "app/openedfiles.h"
+#include "support/translation.h"
 
 namespace {
 const QString kEmbedding = QStringLiteral("-Embedding");
@@ -50,4 +51,10 @@ StartKind WithoutDisplay(StartKind kind, bool displayAvailable)
 bool DisplayAvailable()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString NoDisplayMessage()
+{
+    return Tr("Error, the window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set. Convert from the "
+              "command line (qarvo-converter /? lists the switches) or run the folder watches with --no-window.");
 }

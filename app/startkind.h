@@ -30,3 +30,6 @@ StartKind WithoutDisplay(StartKind kind, bool displayAvailable);
 
 // True when a window can be shown: an X11 or Wayland display is named.
 bool DisplayAvailable();
+
+// Why a start that shows a window ends where no display is named.
+QString NoDisplayMessage();

@@ -3,26 +3,51 @@
 #include "app/applicationcore.h"
 #include "app/consoleoutput.h"
 #include "app/interruptwatcher.h"
+#include "app/servicemanager.h"
+#include "support/applicationdir.h"
 #include "support/translation.h"
 #include "watch/watchlist.h"
 
 #include <QCoreApplication>
 
-void RunWatchService(ApplicationCore &core)
+namespace {
+int RunningWatchCount(const WatchList &watches)
+{
+    int running = 0;
+    for (int row = 0; row < watches.Count(); ++row)
+        running += watches.IsRunning(row) ? 1 : 0;
+    return running;
+}
+} // namespace
+
+int RunWatchService(ApplicationCore &core)
 {
     ConversionLog &log = core.Log();
-    QObject::connect(&log, &ConversionLog::LineAdded, &core,
-                     [](const QString &line, ConversionLog::LineKind) { ConsoleOutput::PrintText(line + '\n'); });
+    QObject::connect(&log, &ConversionLog::LineAdded, &core, [](const QString &line, ConversionLog::LineKind kind) {
+        if (kind == ConversionLog::LineKind::Error)
+            ConsoleOutput::PrintErrorLine(line);
+        else
+            ConsoleOutput::PrintText(line + '\n');
+    });
     WatchList &watches = core.Watches();
     QObject::connect(&watches, &WatchList::WatchStarted, &core, [&log, &watches](quint64 id) {
         log.AddTimedLine(Tr("Watching %1").arg(watches.Record(watches.RowOfId(id)).sourcePath));
     });
     InterruptWatcher interrupts;
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&watches] {
+        NotifyServiceStopping();
         watches.StopAllWatches();
         QCoreApplication::quit();
     });
     core.BuildDestinationFormatList();
     core.StartWatches();
+    const int running = RunningWatchCount(watches);
+    if (running == 0) {
+        ConsoleOutput::PrintErrorLine(
+            Tr("Error, no folder watch is enabled in %1, so there is nothing to watch!").arg(DataDir() + QStringLiteral("watcher.ini")));
+        return 1;
+    }
+    NotifyServiceReady(Tr("Watching %1 folders").arg(running));
     QCoreApplication::exec();
+    return 0;
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 const char kProductName[] = "Qarvo Document Converter COM";
@@ -16,7 +17,9 @@ QString BesideProgram(const char *relativePath)
 
 QString UserDataDir()
 {
-    const QString dir = QDir::homePath() + "/.local/share/" + kProductName + "/";
+    // XDG_DATA_HOME, else ~/.local/share.
+    const QString dir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + '/' + kProductName + '/';
     QDir().mkpath(dir);
     return dir;
 }

@@ -24,6 +24,7 @@ QString LocaleDir();
 QString HelperDir();
 
 // Folder of "set.ini", "watcher.ini" and the logs: the user's data folder for
-// an installed program; in a build tree the program folder when it is
+// an installed program ($XDG_DATA_HOME, else ~/.local/share, + the product
+// name); in a build tree the program folder when it is
 // writable, otherwise the user's data folder (created on first use).
 QString DataDir();

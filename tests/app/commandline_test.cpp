@@ -35,9 +35,10 @@ TEST(CommandLine, SourceArgumentGivesFolderAndMask)
         SCOPED_TRACE(c.argument.toStdString());
         const CommandLineRequest request = ParseCommandLine({c.argument}, root);
         EXPECT_TRUE(request.errorLine.isEmpty()) << request.errorLine.toStdString();
-        EXPECT_EQ(QDir::cleanPath(request.sourceFolder) + '/', QDir::cleanPath(c.folder) + '/');
-        EXPECT_EQ(request.mask, c.mask);
-        EXPECT_TRUE(request.sourceFile.isEmpty());
+        ASSERT_EQ(request.sources.size(), 1);
+        EXPECT_EQ(QDir::cleanPath(request.sources[0].folder) + '/', QDir::cleanPath(c.folder) + '/');
+        EXPECT_EQ(request.sources[0].mask, c.mask);
+        EXPECT_TRUE(request.sources[0].file.isEmpty());
     }
 }
 
@@ -48,11 +49,29 @@ TEST(CommandLine, AnExistingFileIsThatFileWhateverItsNameHolds)
         SCOPED_TRACE(name.toStdString());
         const QString path = folder.Write("in/" + name, "x");
         const CommandLineRequest request = ParseCommandLine({path}, "/");
-        EXPECT_EQ(request.sourceFile, path);
-        EXPECT_EQ(request.sourceFolder, folder.Path() + "in/");
+        ASSERT_EQ(request.sources.size(), 1);
+        EXPECT_EQ(request.sources[0].file, path);
+        EXPECT_EQ(request.sources[0].folder, folder.Path() + "in/");
         EXPECT_TRUE(request.errorLine.isEmpty());
-        EXPECT_EQ(ParseCommandLine({"in/" + name}, folder.Path()).sourceFile, path) << "relative to the current folder";
+        EXPECT_EQ(ParseCommandLine({"in/" + name}, folder.Path()).sources.value(0).file, path)
+            << "relative to the current folder";
     }
+}
+
+// What the shell makes of an unquoted mask: every name is a source of its own, in the order given.
+TEST(CommandLine, EverySourceArgumentIsKeptInItsOrder)
+{
+    ScratchFolder folder;
+    const QString b = folder.Write("b.docx", "x");
+    const QString a = folder.Write("a.docx", "x");
+    const CommandLineRequest request = ParseCommandLine({"/f:-1", b, "/s", a, "sub/*.rtf"}, folder.Path());
+    ASSERT_TRUE(request.errorLine.isEmpty());
+    ASSERT_EQ(request.sources.size(), 3);
+    EXPECT_EQ(request.sources[0].file, b);
+    EXPECT_EQ(request.sources[1].file, a);
+    EXPECT_TRUE(request.sources[2].file.isEmpty());
+    EXPECT_EQ(request.sources[2].folder, folder.Path() + "sub/");
+    EXPECT_EQ(request.sources[2].mask, "*.rtf");
 }
 
 TEST(CommandLine, AnUnknownSwitchEndsTheRunInsteadOfBecomingTheSource)
@@ -118,6 +137,8 @@ TEST(CommandLine, HelpAndDestinationFileName)
     EXPECT_TRUE(ParseCommandLine({"/tmp/", "/?"}, "/").helpWanted);
     EXPECT_TRUE(ParseCommandLine({"--help"}, "/").helpWanted);
     EXPECT_TRUE(ParseCommandLine({"--version"}, "/").versionWanted);
+    EXPECT_TRUE(ParseCommandLine({"--formats"}, "/").formatsWanted);
+    EXPECT_TRUE(ParseCommandLine({"--json", "/tmp/"}, "/").json);
     const CommandLineRequest request = ParseCommandLine({"/dfn:/final/x.pdf", "/d:/out"}, "/");
     EXPECT_EQ(request.destinationFileName, "/final/x.pdf");
     EXPECT_EQ(SpecifiedFileChoice(request.destinationFileName), "/final/[Specified File]\"x.pdf\"");

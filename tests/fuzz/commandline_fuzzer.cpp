@@ -1,7 +1,7 @@
 // Property: the command line never makes a search of a relative or half-made
-// path: when it sets no error line, the source folder (when given) is absolute
-// and ends in "/", the mask names no folder, and a file named as the source
-// is that mask in that folder.
+// path: when it sets no error line, every source folder is absolute and ends
+// in "/", no mask names a folder, and a file named as a source is that mask
+// in that folder.
 // Input: the arguments, one per NUL-separated field, read in a folder that
 // holds a file "a.doc" and a folder "sub".
 #include "app/commandline.h"
@@ -18,11 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const CommandLineRequest request = ParseCommandLine(arguments, currentDir);
     if (!request.errorLine.isEmpty())
         return 0;
-    const QString detail = arguments.join(u'|') + " -> " + request.sourceFolder + " | " + request.mask;
-    if (!request.sourceFolder.isEmpty())
-        FUZZ_REQUIRE(request.sourceFolder.startsWith(u'/') && request.sourceFolder.endsWith(u'/'), detail);
-    FUZZ_REQUIRE(!request.mask.contains(u'/'), detail);
-    if (!request.sourceFile.isEmpty())
-        FUZZ_REQUIRE(request.sourceFile == request.sourceFolder + request.mask, detail);
+    for (const CommandLineSource &source : request.sources) {
+        const QString detail = arguments.join(u'|') + " -> " + source.folder + " | " + source.mask;
+        FUZZ_REQUIRE(source.folder.startsWith(u'/') && source.folder.endsWith(u'/'), detail);
+        FUZZ_REQUIRE(!source.mask.contains(u'/'), detail);
+        if (!source.file.isEmpty())
+            FUZZ_REQUIRE(source.file == source.folder + source.mask, detail);
+    }
     return 0;
 }

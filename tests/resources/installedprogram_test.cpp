@@ -114,8 +114,12 @@ TEST_F(InstalledProgram, OpensItsInstalledHelpPageFromADesktop)
     environment.insert("DISPLAY", ":4711");
     environment.insert("PATH", folder.Path() + "opener:" + environment.value("PATH"));
 
-    const ProgramSandbox::Result result = s_sandbox->Run({"/?"}, environment, 60);
-    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    // Started from a launcher: what it prints goes nowhere.
+    QProcess program;
+    program.setStandardOutputFile(QProcess::nullDevice());
+    s_sandbox->Start(program, {"/?"}, environment);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     const QString page = QString::fromUtf8(folder.Read("opener/xdg-open.asked"));
     const QString installedPage = s_sandbox->Prefix() + "share/qarvo-converter/help.htm";
     EXPECT_EQ(page, QUrl::fromLocalFile(installedPage).toString() + "#Faq");
