@@ -205,10 +205,14 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     // from outside could reach into later jobs through the interpreter they
     // share. Page images too; EPS files keep runs of their own.
     if (servers && inputKind == GhostscriptInput::PrintFile && inputs.constLast().startsWith(TempFolder()) &&
-        epsPattern.isEmpty())
-        served = servers->Run(program, deviceArguments, inputs, outputPath, timeoutSeconds, stopRequested,
-                              pagePattern.isEmpty() ? GhostscriptServer::Output::OneFile
-                                                    : GhostscriptServer::Output::PageFiles);
+        epsPattern.isEmpty()) {
+        // One output file is moved into place under its name as it is; page
+        // files are numbered from the pattern.
+        const bool pages = !pagePattern.isEmpty();
+        served = servers->Run(program, deviceArguments, inputs, pages ? outputPath : QFileInfo(output).absoluteFilePath(),
+                              timeoutSeconds, stopRequested,
+                              pages ? GhostscriptServer::Output::PageFiles : GhostscriptServer::Output::OneFile);
+    }
     const CapturedRun run =
         served ? *served : RunOnce(program, deviceArguments, outputPath, inputs, timeoutSeconds, stopRequested);
     if (run.outcome == CapturedRun::Outcome::NotStarted)

@@ -150,7 +150,7 @@ CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &out
     const bool pages = kind == Output::PageFiles;
     // The folder's name is taken literally, the page number goes after it.
     const QString written = pages ? QString(m_folder.path()).replace('%', QLatin1String("%%")) + kPagePattern
-                                  : m_folder.filePath(QStringLiteral("job-output"));
+                                  : m_folder.filePath(QStringLiteral("job-output")).replace('%', QLatin1String("%%"));
     RemoveFileIfPresent(m_folder.filePath(QStringLiteral("job-output")));
     for (const QString &page : PageFilesWritten())
         RemoveFileIfPresent(page);
