@@ -83,7 +83,11 @@ void BatchConverter::FinishOneFile(const StartedFile &file, const std::function<
     QString error = end.error;
     if (error.isEmpty() && file.job.deleteSource)
         error = DeleteSource(file.job, file.read, end.writtenFiles, stopRequested);
-    report.JobDone(file.job, error.isEmpty() ? QString() : BatchJobs::CantConvert(file.job.progress.source, error));
+    // A destination written as page files is named by the first of them, a file that exists.
+    FileJob done = file.job;
+    if (error.isEmpty() && !end.writtenFiles.isEmpty())
+        done.progress.destination = end.writtenFiles.constFirst();
+    report.JobDone(done, error.isEmpty() ? QString() : BatchJobs::CantConvert(done.progress.source, error));
 }
 
 std::shared_future<ConversionEnd> BatchConverter::StartConversion(const FileJob &job)

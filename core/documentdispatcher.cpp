@@ -239,6 +239,9 @@ QString DocumentDispatcher::ConvertRoute(const QString &source, StagedOutput &st
                                                         GhostscriptInput::SourceFile, {});
         return error.isEmpty() ? WrittenPages(destination) : error;
     }
+    // The office would open PostScript as plain text and write out its code.
+    if (IsPostScriptSource(source))
+        return Tr("a PostScript file converts only to the formats that Ghostscript makes");
     const QString error = ConvertInOffice(source, destination, formatNumber, options);
     // An office that died or hung under a file may be at fault rather than
     // the file: one more try, in a new office.

@@ -24,3 +24,8 @@ bool IsPrintFileSource(const QString &path)
     static const QStringList extensions{"ps", "pdf", "ps2", "eps", "prn"};
     return extensions.contains(QFileInfo(path).suffix().toLower());
 }
+
+bool IsPostScriptSource(const QString &path)
+{
+    return IsPrintFileSource(path) && QFileInfo(path).suffix().toLower() != QLatin1String("pdf");
+}

@@ -19,3 +19,6 @@ bool IsPrintFormat(int formatNumber);
 
 // Sources that already are print files: ".ps", ".pdf", ".ps2", ".eps", ".prn".
 bool IsPrintFileSource(const QString &path);
+
+// The print files among them that hold PostScript: all but ".pdf".
+bool IsPostScriptSource(const QString &path);

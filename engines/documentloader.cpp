@@ -119,6 +119,9 @@ ModelResult LoadDocument(OfficeConnection &connection, const QString &path, cons
 {
     if (!QFileInfo(path).isFile())
         return ModelResult::Failure(Tr("The file %1 does not exist").arg(path));
+    // The office opens an empty file as a new document of its kind, which would pass for a conversion.
+    if (MustNotLoadAsText(path) && QFileInfo(path).size() == 0)
+        return ModelResult::Failure(Tr("The file %1 is empty: it holds no %2 document").arg(path, Extension(path)));
 
     rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
     const uno::Sequence<beans::PropertyValue> arguments = LoadArguments(path, options, interaction);
