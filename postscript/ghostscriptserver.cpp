@@ -60,6 +60,14 @@ bool WriteAll(int socket, const QByteArray &bytes)
     return true;
 }
 
+// Across file systems this is a copy, which can fail on a full disk: named
+// by the output, not by this server's own folder.
+QString MovedInto(const QString &written, const QString &output)
+{
+    const QString error = MoveFile(written, output);
+    return error.isEmpty() ? QString() : Tr("Can't write %1: %2").arg(output, error);
+}
+
 } // namespace
 
 GhostscriptServer::GhostscriptServer(const QString &program, const QStringList &deviceArguments)
@@ -197,12 +205,7 @@ QString GhostscriptServer::MoveOneFile(const QString &output)
     const QString written = m_folder.filePath(QStringLiteral("job-output"));
     if (!QFile::exists(written))
         return QString();
-    RemoveFileIfPresent(output);
-    QFile file(written);
-    // Across file systems this is a copy, which can fail on a full disk.
-    if (!file.rename(output))
-        return Tr("Can't move %1 to %2: %3").arg(written, output, file.errorString());
-    return QString();
+    return MovedInto(written, output);
 }
 
 // The device counts pages over all the jobs of the server: this job's pages
@@ -211,11 +214,9 @@ QString GhostscriptServer::MovePageFiles(const QString &pattern)
 {
     const QStringList written = PageFilesWritten();
     for (qsizetype index = 0; index < written.size(); ++index) {
-        const QString target = FormatPageNumber(pattern, int(index + 1));
-        RemoveFileIfPresent(target);
-        QFile file(written.at(index));
-        if (!file.rename(target))
-            return Tr("Can't move %1 to %2: %3").arg(written.at(index), target, file.errorString());
+        if (QString error = MovedInto(written.at(index), FormatPageNumber(pattern, int(index + 1)));
+            !error.isEmpty())
+            return error;
     }
     return QString();
 }

@@ -160,6 +160,45 @@ bool CopyFileWithRetry(const QString &source, const QString &destination,
     return QFile::copy(source, destination);
 }
 
+QString MoveFile(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::rename(source.constData(), target.constData()) == 0)
+        return QString();
+    if (errno != EXDEV)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // A copy of its own: the standard library's words a full disk as an
+    // input/output error.
+    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int error = in < 0 || out < 0 ? errno : 0;
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t read = ::read(in, buffer, sizeof buffer);
+        if (read <= 0) {
+            error = read < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t written = 0; written < read && error == 0;) {
+            const ssize_t n = ::write(out, buffer + written, size_t(read - written));
+            if (n < 0)
+                error = errno;
+            else
+                written += n;
+        }
+    }
+    if (out >= 0 && ::close(out) != 0 && error == 0)
+        error = errno;
+    if (in >= 0)
+        ::close(in);
+    if (error == 0)
+        ::unlink(source.constData());
+    else if (out >= 0)
+        ::unlink(target.constData());
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
 bool RemoveFileIfPresent(const QString &path)
 {
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;

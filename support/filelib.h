@@ -28,6 +28,11 @@ bool FileInUse(const QString &path);
 // The ones among the paths that some process has open for writing.
 QSet<QString> FilesInUse(const QStringList &paths);
 
+// Moves a file, also to another file system (copied, then removed), over an
+// older file of that name; the system's reason when it failed ("No space
+// left on device"), empty on success. A failed copy leaves no file at to.
+QString MoveFile(const QString &from, const QString &to);
+
 // Removes a file that may well be missing, without wording an error that
 // nobody reads; false when it is still there.
 bool RemoveFileIfPresent(const QString &path);

@@ -438,19 +438,36 @@ TEST_F(NothingLost, AFullDiskIsSaidAndLeavesNoPartialFile)
     const SmallDisk disk(Work() + "disk");
     if (!disk.Mounted())
         GTEST_SKIP() << "mounting a small disk needs root";
-    // Nearly full: the page image does not fit.
+    // Nearly full: no output fits.
     QFile filler(Work() + "disk/filler");
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
     filler.write(QByteArray(250000, '\0'));
     filler.close();
-    const QString source =
-        Write("disk-source/page.ps", "%!PS\n/Helvetica findfont 40 scalefont setfont 72 400 moveto (full) show showpage\n");
-    const ProgramSandbox::Result result = m_sandbox.Run({"/f:-6", "/d:" + Work() + "disk", source});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.standardError.contains("Error Reason is The disk of " + Work() + "disk is full"))
-        << result.standardError.toStdString();
-    EXPECT_EQ(Entries(Work() + "disk"), QStringList{"filler"});
-    EXPECT_TRUE(QFileInfo::exists(source));
+    struct Case
+    {
+        QString format;
+        QString source;
+        QByteArray content;
+    };
+    // Page images made from a PostScript file, and a PDF of the office's
+    // print file, which Ghostscript writes in a folder of its own first.
+    const Case cases[] = {
+        {"/f:-6", "page.ps",
+         "%!PS\n/Helvetica findfont 40 scalefont setfont 72 400 moveto (full) show showpage\n"},
+        {"/f:-1", "letter.rtf", kRhubarbRtf},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format.toStdString());
+        const QString source = Write("disk-source/" + c.source, c.content);
+        const ProgramSandbox::Result result = m_sandbox.Run({c.format, "/d:" + Work() + "disk", source});
+        EXPECT_EQ(result.exitCode, 1);
+        const QString errors = result.standardError;
+        EXPECT_TRUE(errors.contains("Error Reason is The disk of " + Work() + "disk is full")) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("qarvo-converter-")) << "a temporary folder is no place the user knows";
+        EXPECT_FALSE(errors.contains("Unknown error")) << errors.toStdString();
+        EXPECT_EQ(Entries(Work() + "disk"), QStringList{"filler"});
+        EXPECT_TRUE(QFileInfo::exists(source));
+    }
 }
 
 TEST_F(NothingLost, APdfThatGhostscriptRepairedIsConverted)

@@ -213,3 +213,28 @@ TEST(GraceTime, AStartThatNoOneCallsEnds)
     QObject::connect(&grace, &GraceTime::Expired, [&expired] { expired = true; });
     EXPECT_TRUE(RunEventsUntil([&] { return expired; }, 10s));
 }
+
+TEST_F(ConvertApplicationService, AnArgumentOver64KiBIsRefusedWithAnErrorText)
+{
+    const QString longest(64 * 1024, 'a');
+    for (int argument = 0; argument < 4; ++argument) {
+        SCOPED_TRACE(argument);
+        QStringList texts{"/docs/", QString(), "-1", QString()};
+        texts[argument] = longest + 'a';
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "ConvertFolder");
+        call << texts[0] << texts[1] << texts[2] << 0 << texts[3];
+        QDBusPendingCall pending = m_bus.Connect("client").asyncCall(call);
+        ASSERT_TRUE(RunEventsUntil([&pending] { return pending.isFinished(); }, 10s));
+        ASSERT_TRUE(pending.isError());
+        EXPECT_EQ(pending.error().message(),
+                  "Error, an argument of ConvertFolder is longer than 64 KiB and is refused!");
+    }
+    EXPECT_TRUE(m_conversion.entries.isEmpty()) << "nothing reached the conversion";
+    // 64 KiB itself is still taken.
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "ConvertFolder");
+    call << longest << QString() << "-1" << 0 << QString();
+    const QDBusPendingCall pending = m_bus.Connect("client").asyncCall(call);
+    ASSERT_TRUE(WaitForRequests(1));
+    m_conversion.entries[0].done({});
+    EXPECT_EQ(Answer(pending), QString());
+}

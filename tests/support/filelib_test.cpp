@@ -173,3 +173,35 @@ TEST(FileLib, RemovingAFileThatMayBeMissingFailsOnlyWhenOneIsLeft)
     EXPECT_FALSE(RemoveFileIfPresent(directory));
     EXPECT_TRUE(QFileInfo::exists(directory));
 }
+
+// Within one file system and across two (the shared memory folder, where it
+// is one of its own): the file arrives whole over an older one and leaves
+// its old place; a failure gives the system's reason and moves nothing.
+TEST(MoveFile, MovesOverAnOlderFileAlsoToAnotherFileSystem)
+{
+    const ScratchFolder scratch;
+    QStringList targets{scratch.Path() + "moved.pdf"};
+    struct stat here = {};
+    struct stat shm = {};
+    if (::stat(QFile::encodeName(scratch.Path()).constData(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
+        here.st_dev != shm.st_dev && ::access("/dev/shm", W_OK) == 0)
+        targets << QString("/dev/shm/qarvo-movefile-%1.pdf").arg(::getpid());
+    const QByteArray content(200000, 'p');
+    for (const QString &target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const QString source = scratch.Write("job-output", content);
+        QFile older(target);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.close();
+        EXPECT_EQ(MoveFile(source, target), QString());
+        EXPECT_FALSE(QFileInfo::exists(source));
+        QFile moved(target);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(moved.readAll(), content);
+        QFile::remove(target);
+    }
+    const QString kept = scratch.Write("kept.pdf", "the user's");
+    EXPECT_EQ(MoveFile(scratch.Path() + "missing", kept), "No such file or directory");
+    EXPECT_EQ(scratch.Read("kept.pdf"), "the user's");
+}
