@@ -68,7 +68,9 @@ bool SourcesExist(const CommandLineRequest &request, ConversionLog &log)
     bool allThere = true;
     for (const CommandLineSource &source : request.sources) {
         if (!QFileInfo(source.folder).isDir()) {
-            log.AddErrorLine(Tr("Error, \"%1\" is not exists!").arg(source.folder));
+            log.AddErrorLine(HoldsUndecodableName(source.folder)
+                                 ? Tr("Error, the name of \"%1\" is not valid UTF-8!").arg(source.folder)
+                                 : Tr("Error, \"%1\" is not exists!").arg(source.folder));
             allThere = false;
         }
     }

@@ -161,6 +161,9 @@ std::shared_future<ConversionEnd> DocumentDispatcher::StartConversion(const QStr
                                                                       const QString &destination, int formatNumber,
                                                                       const ConversionOptions &options)
 {
+    // Found by its bytes, such a file cannot be opened by a name in text.
+    if (HoldsUndecodableName(source))
+        return EndedConversion({Tr("The name of %1 is not valid UTF-8").arg(source), {}});
     // Bracketed names trouble the office: the output gets parentheses, and
     // the source is converted from a copy named that way.
     const QString bracketFreeSource = ReplaceBrackets(source);

@@ -199,6 +199,11 @@ QString MoveFile(const QString &from, const QString &to)
     return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
+bool HoldsUndecodableName(const QString &path)
+{
+    return path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
+}
+
 bool RemoveFileIfPresent(const QString &path)
 {
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;

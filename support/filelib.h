@@ -33,6 +33,11 @@ QSet<QString> FilesInUse(const QStringList &paths);
 // left on device"), empty on success. A failed copy leaves no file at to.
 QString MoveFile(const QString &from, const QString &to);
 
+// True when the path comes from a name that is not valid UTF-8: decoding put
+// replacement characters into it, so no file has the path as it reads now
+// (a name that truly holds them is a file that exists).
+bool HoldsUndecodableName(const QString &path);
+
 // Removes a file that may well be missing, without wording an error that
 // nobody reads; false when it is still there.
 bool RemoveFileIfPresent(const QString &path);

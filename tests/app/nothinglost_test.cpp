@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray kDeleteSourceOn =
@@ -577,4 +580,41 @@ TEST(PluginAfterConversion, AStoreWritesTheDestinationNeverTheSource)
             EXPECT_EQ(sandbox.Folder().Read(folder + "letter.rtf"), kRhubarbRtf);
         EXPECT_EQ(Entries(sandbox.Folder().Path() + folder + "out"), QStringList{"letter." + c.extension});
     }
+}
+
+// A name in another encoding than UTF-8 cannot travel as text: the file is
+// found and said to have such a name, never said to be missing.
+TEST_F(NothingLost, ANameThatIsNotUtf8IsSaidSoNeverMissing)
+{
+    Write("latin1/plain.rtf", kRhubarbRtf);
+    const QByteArray folder = QFile::encodeName(Work() + "latin1/");
+    const QByteArray name = folder + "caf\xe9.rtf";
+    QFile latin1;
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_TRUE(latin1.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    latin1.write(kRhubarbRtf);
+    latin1.close();
+    ASSERT_EQ(::mkdir((folder + "d\xe9").constData(), 0755), 0);
+
+    const ProgramSandbox::Result result = m_sandbox.Run({"/f:-1", Work() + "latin1/*.rtf"});
+    EXPECT_EQ(result.exitCode, 1) << result.standardError.toStdString();
+    EXPECT_TRUE(result.standardError.contains("Error Reason is The name of " + QFile::decodeName(name) +
+                                              " is not valid UTF-8"))
+        << result.standardError.toStdString();
+    EXPECT_FALSE(result.standardError.contains("not exist")) << result.standardError.toStdString();
+    EXPECT_TRUE(PdfText(Work() + "latin1/plain.pdf").contains("rhubarb"));
+    EXPECT_EQ(::access(name.constData(), F_OK), 0) << "the source is kept";
+
+    // The folder's name as its bytes on the command line, as a shell gives it.
+    QProcess run;
+    run.setProcessEnvironment(m_sandbox.Environment());
+    run.start("/bin/sh", {"-c", "exec \"$1\" /f:-1 \"$2$(printf '\\351')/\"", "sh",
+                          m_sandbox.ProgramDir() + "qarvo-converter", Work() + "latin1/d"});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(errors.contains("Error, the name of \"" + QFile::decodeName(folder + "d\xe9/") +
+                                "\" is not valid UTF-8!"))
+        << errors.toStdString();
 }
