@@ -210,8 +210,6 @@ QStringList OptionSwitches(const CommandLineRequest &request, const QString &for
         switches << QStringLiteral("/pluginsave");
     else if (request.runPlugin)
         switches << QStringLiteral("/plugin");
-    if (request.openPassword)
-        switches << QStringLiteral("/p:") + *request.openPassword;
     addNumber("/sr:", request.appointedSheet);
     addNumber("/prf:", request.pageFrom);
     addNumber("/prt:", request.pageTo);

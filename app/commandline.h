@@ -66,7 +66,8 @@ void HidePasswordArguments(int argc, char **argv);
 void ApplyCommandLineOptions(const CommandLineRequest &request, ConversionOptionsState &options);
 
 // The switches that give another run the same options, with this
-// destination format: what a farm job carries.
+// destination format, but the document password: what a farm job carries
+// in the clear (the password travels sealed beside them).
 QStringList OptionSwitches(const CommandLineRequest &request, const QString &formatNumber);
 // True when the arguments gave options only: no source, destination, file
 // to read or run to start (what a farm job may ask for).

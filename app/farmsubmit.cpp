@@ -24,7 +24,15 @@ void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, cons
         QTimer::singleShot(0, QCoreApplication::instance(), finish);
         return;
     }
-    auto *submitter = new FarmSubmitter(address.value, core.AppSettings().FarmPassword(), log);
+    const Settings &settings = core.AppSettings();
+    if (settings.FarmSecret().isEmpty()) {
+        log.AddErrorLine(Tr("Error, \"Farm Secret\" is not set in set.ini; the farm's workers convert only jobs "
+                            "signed under it!"));
+        QTimer::singleShot(0, QCoreApplication::instance(), finish);
+        return;
+    }
+    auto *submitter = new FarmSubmitter(address.value, settings.FarmPassword(), FarmSecret(settings.FarmSecret()),
+                                        std::chrono::seconds(settings.FarmClaimSeconds()), log);
     QObject::connect(submitter, &FarmSubmitter::Done, submitter, &QObject::deleteLater);
     QObject::connect(submitter, &FarmSubmitter::Done, submitter, finish);
     if (const QString error = submitter->Connect(); !error.isEmpty()) {
@@ -40,7 +48,8 @@ void SubmitToFarm(ApplicationCore &core, const CommandLineRequest &request, cons
         if (!step->errorLine.isEmpty())
             log.AddErrorLine(step->errorLine);
         else
-            jobs << FarmJob{QString(), QString(), step->progress.source, step->progress.destination, switches};
+            jobs << FarmJob{QString(), QString(), step->progress.source, step->progress.destination, switches,
+                            request.openPassword};
     }
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, submitter, &FarmSubmitter::RequestStop);
     QObject::connect(submitter, &FarmSubmitter::Submitted, submitter,

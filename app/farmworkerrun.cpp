@@ -10,11 +10,23 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 
+#include <unistd.h>
+
 namespace {
 // A job's request as its switches ask, on this worker's settings. The
-// switches come from the stream, so only options are accepted of them.
-std::optional<ConversionRequest> MakeJobRequest(ApplicationCore &core, const FarmJob &job, QString &error)
+// switches come from the stream, so only options are accepted of them; a
+// password among them is refused unrepeated, since it travels sealed.
+std::optional<ConversionRequest> MakeJobRequest(ApplicationCore &core, const FarmJob &job,
+                                                const OutputPlacement &placement, QString &error)
 {
+    // Looked at before the switches are read: /pf: would read a file of the worker's.
+    for (const QString &word : job.switches) {
+        if (word.startsWith(QLatin1String("/p:"), Qt::CaseInsensitive) ||
+            word.startsWith(QLatin1String("/pf:"), Qt::CaseInsensitive)) {
+            error = Tr("the job's switches hold a password, which a job carries sealed only");
+            return std::nullopt;
+        }
+    }
     const CommandLineRequest switches = ParseCommandLine(job.switches, QStringLiteral("/"));
     if (!switches.errorLine.isEmpty() || !HoldsOnlyOptions(switches)) {
         error = Tr("the job's switches ask for more than conversion options: %1").arg(job.switches.join(' '));
@@ -27,7 +39,25 @@ std::optional<ConversionRequest> MakeJobRequest(ApplicationCore &core, const Far
             return std::nullopt;
     }
     ApplyCommandLineOptions(switches, choices.options);
-    return core.MakeRequest(ConversionSource{job.source}, job.destination, choices);
+    if (job.openPassword)
+        choices.options.openPassword = *job.openPassword;
+    const ConversionRequest made = core.MakeRequest(ConversionSource{job.source}, job.destination, choices);
+    // The worker deletes the source itself, once the job's result is written.
+    return ConversionRequest(made.Source(), made.Destination(), made.Format(), made.Options().state,
+                             made.Options().ghostscript, false, placement);
+}
+
+// Why this worker may not start; empty when it may.
+QString StartRefusal(const Settings &settings, const FarmRoots &roots, const QString &rootsError)
+{
+    // A job names the files it reads and writes: with root's rights that is every file.
+    if (::geteuid() == 0)
+        return Tr("Error, a farm worker does not run as root; start it as a user of its own!");
+    if (settings.FarmSecret().isEmpty())
+        return Tr("Error, \"Farm Secret\" is not set in set.ini; a farm worker converts only signed jobs!");
+    if (!rootsError.isEmpty() || roots.Folders().isEmpty())
+        return Tr("Error, a farm worker needs the folders it may convert in: %1!").arg(rootsError);
+    return QString();
 }
 } // namespace
 
@@ -35,18 +65,25 @@ int RunFarmWorker(ApplicationCore &core, const QString &address, InterruptWatche
 {
     ConversionLog &log = core.Log();
     const Result<FarmAddress> farm = ParseFarmAddress(address);
-    if (!farm.Ok())
-        log.AddErrorLine(farm.error);
-    if (!farm.Ok() || core.Formats().FormatListFailed())
+    const Result<FarmRoots> roots = FarmRoots::Read(core.AppSettings().FarmRoots());
+    const QString refusal = farm.Ok() ? StartRefusal(core.AppSettings(), roots.value, roots.error) : farm.error;
+    if (!refusal.isEmpty())
+        log.AddErrorLine(refusal);
+    if (!refusal.isEmpty() || core.Formats().FormatListFailed())
         return ApplicationCore::ExitCodeFor(log.ErrorLines().size());
     FarmWorkerSettings settings;
     settings.address = farm.value;
     settings.password = core.AppSettings().FarmPassword();
+    settings.secret = FarmSecret(core.AppSettings().FarmSecret());
+    settings.roots = roots.value;
+    settings.deleteSource = core.AppSettings().DeleteSourceAfterConversion();
     settings.claimBound = std::chrono::seconds(core.AppSettings().FarmClaimSeconds());
     settings.host = QSysInfo::machineHostName();
     settings.consumer = settings.host + ':' + QString::number(QCoreApplication::applicationPid());
     FarmWorker worker(settings, core.Queue(), log,
-                      [&core](const FarmJob &job, QString &error) { return MakeJobRequest(core, job, error); });
+                      [&core](const FarmJob &job, const OutputPlacement &placement, QString &error) {
+                          return MakeJobRequest(core, job, placement, error);
+                      });
     QObject::connect(&worker, &FarmWorker::Stopped, QCoreApplication::instance(), &QCoreApplication::quit);
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &worker, &FarmWorker::RequestStop);
     QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &worker, &NotifyServiceStopping);

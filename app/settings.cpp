@@ -21,6 +21,8 @@ const char kOfficeRecycleMegabytes[] = "Office Recycle Megabytes";
 const char kAutomationGrace[] = "Automation Grace Seconds";
 const char kFarmClaim[] = "Farm Claim Seconds";
 const char kFarmPassword[] = "Farm Password";
+const char kFarmSecret[] = "Farm Secret";
+const char kFarmRoots[] = "Farm Roots";
 } // namespace
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
@@ -77,8 +79,10 @@ bool Settings::LoadSettings()
     const int farmClaim = m_file.ReadInteger(kSection, kFarmClaim, m_farmClaimSeconds);
     if (farmClaim > 0)
         m_farmClaimSeconds = farmClaim;
-    // Read, never written back: only the one who keeps the farm puts it there.
+    // Read, never written back: only the one who keeps the farm puts them there.
     m_farmPassword = m_file.ReadString(kSection, kFarmPassword, QString());
+    m_farmSecret = m_file.ReadString(kSection, kFarmSecret, QString());
+    m_farmRoots = m_file.ReadString(kSection, kFarmRoots, QString());
     // Every value goes back, so a section missing some gets them filled in.
     WriteValues();
     return true;

@@ -53,6 +53,11 @@ public:
     int FarmClaimSeconds() const { return m_farmClaimSeconds; }
     // The password of the farm's Redis server; empty when it needs none.
     QString FarmPassword() const { return m_farmPassword; }
+    // The secret the farm's submitters and workers share, under which jobs
+    // and results are signed and passwords sealed; empty when none is set.
+    QString FarmSecret() const { return m_farmSecret; }
+    // The folders a worker converts in, separated by ";".
+    QString FarmRoots() const { return m_farmRoots; }
 
     void SetLanguage(const QString &code);
     void SetAutoRunAtStartup(bool on);
@@ -92,4 +97,6 @@ private:
     int m_automationGraceSeconds = 10;
     int m_farmClaimSeconds = 600;
     QString m_farmPassword;
+    QString m_farmSecret;
+    QString m_farmRoots;
 };

@@ -2,6 +2,7 @@
 
 #include "support/result.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -55,12 +56,26 @@ struct GhostscriptOutput
     bool operator==(const GhostscriptOutput &) const = default;
 };
 
+// How the outputs are put in place. Without a mark as a local run does: an
+// older file of the same name is replaced. With one (a farm job's, bound to
+// its source) each output carries the mark, replaces only a file that
+// carries the same mark and is no wider than widestMode.
+struct OutputPlacement
+{
+    QByteArray mark;
+    unsigned widestMode = 07777;
+
+    bool operator==(const OutputPlacement &) const = default;
+};
+
 // Everything one file's conversion is told beyond its source, destination
-// and format: how to open and print it, and what Ghostscript makes of it.
+// and format: how to open and print it, what Ghostscript makes of it, and
+// how its outputs are put in place.
 struct ConversionOptions
 {
     ConversionOptionsState state;
     GhostscriptOutput ghostscript;
+    OutputPlacement placement;
 
     bool operator==(const ConversionOptions &) const = default;
 };

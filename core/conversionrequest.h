@@ -37,7 +37,7 @@ public:
     // "[With Same File Tree]<folder>", or a file name with the format's extension.
     ConversionRequest(ConversionSource source, QString destination, ConversionFormat format,
                       ConversionOptionsState options, GhostscriptOutput ghostscript = {},
-                      bool deleteSourceAfterConversion = false);
+                      bool deleteSourceAfterConversion = false, OutputPlacement placement = {});
 
     const ConversionSource &Source() const { return m_source; }
     const QString &Destination() const { return m_destination; }

@@ -200,7 +200,7 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
     if (!QDir().mkpath(folder))
         return EndedConversion({Tr("%1 directory can't be created").arg(folder), {}});
 
-    auto staged = std::make_shared<StagedOutput>(destination, m_stagingFolders);
+    auto staged = std::make_shared<StagedOutput>(destination, m_stagingFolders, options.placement);
     if (QString error = staged->Error(); !error.isEmpty())
         return EndedConversion({error, {}});
     m_ghostscriptPass = nullptr;

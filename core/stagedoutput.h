@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversionoptions.h"
 #include "core/stagingfolders.h"
 #include "support/result.h"
 
@@ -18,7 +19,8 @@ class StagedOutput
 {
 public:
     explicit StagedOutput(const QString &destination,
-                          std::shared_ptr<StagingFolders> folders = std::make_shared<StagingFolders>());
+                          std::shared_ptr<StagingFolders> folders = std::make_shared<StagingFolders>(),
+                          OutputPlacement placement = {});
     ~StagedOutput();
     StagedOutput(const StagedOutput &) = delete;
     StagedOutput &operator=(const StagedOutput &) = delete;
@@ -31,7 +33,8 @@ public:
     // lock), so that only the next try's files are moved into place.
     void Clear();
     // Moves every file written into the destination folder, replacing older
-    // files of the same name; the files where they are now, or an error text.
+    // files of the same name as the placement allows; the files where they
+    // are now, or an error text.
     Result<QStringList> Commit();
     // The reason of a failed write, worded as a full disk when the
     // destination's disk has no room left.
@@ -39,8 +42,12 @@ public:
 
 private:
     QStringList WrittenNames() const;
+    // Moves one file as a mark asks: marked, narrowed, never over a file
+    // without the same mark; an error text.
+    QString PlaceMarked(const QString &from, const QString &to) const;
 
     QString m_folder;
+    const OutputPlacement m_placement;
     std::shared_ptr<StagingFolders> m_folders;
     std::unique_ptr<QTemporaryDir> m_staging;
     QString m_stagedDestination;

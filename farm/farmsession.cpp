@@ -7,11 +7,11 @@ namespace {
 constexpr std::chrono::milliseconds kServerTimeout{5000};
 } // namespace
 
-FarmSession::FarmSession(FarmAddress address, QString password, ConversionLog &log)
+FarmSession::FarmSession(FarmAddress address, QString password, FarmSecret secret, ConversionLog &log)
     : m_address(std::move(address))
     , m_password(std::move(password))
     , m_log(log)
-    , m_streams(m_connection, m_address)
+    , m_streams(m_connection, m_address, std::move(secret))
 {
 }
 

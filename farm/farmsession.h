@@ -2,6 +2,7 @@
 
 #include "core/conversionlog.h"
 #include "farm/farmaddress.h"
+#include "farm/farmsecret.h"
 #include "farm/farmstreams.h"
 #include "farm/reconnectbackoff.h"
 #include "farm/redisconnection.h"
@@ -10,11 +11,11 @@
 
 // The connection to a farm's server, made again after it broke, with the
 // farm's streams on it. The password comes from the settings, never from the
-// command line, and appears in no message.
+// command line, and appears in no message; nor does the farm's secret.
 class FarmSession
 {
 public:
-    FarmSession(FarmAddress address, QString password, ConversionLog &log);
+    FarmSession(FarmAddress address, QString password, FarmSecret secret, ConversionLog &log);
 
     const FarmAddress &Address() const { return m_address; }
     bool IsConnected() const { return m_connection.IsConnected(); }

@@ -35,9 +35,10 @@ QByteArray Milliseconds(std::chrono::milliseconds duration)
 }
 } // namespace
 
-FarmStreams::FarmStreams(RedisConnection &connection, FarmAddress address)
+FarmStreams::FarmStreams(RedisConnection &connection, FarmAddress address, FarmSecret secret)
     : m_connection(connection)
     , m_address(std::move(address))
+    , m_secret(std::move(secret))
 {
 }
 
@@ -62,21 +63,33 @@ QString FarmStreams::EnsureGroup()
 
 Result<QString> FarmStreams::AddJob(const FarmJob &job)
 {
-    const Result<RedisReply> reply = Run(QList<QByteArray>{"XADD", Bytes(m_address.stream), "*"} + FarmJobFields(job));
+    const Result<RedisReply> reply = Run(QList<QByteArray>{"XADD", Bytes(m_address.stream), "*"} + FarmJobFields(job, m_secret));
     return {reply.value.Text(), reply.error};
 }
 
-Result<bool> FarmStreams::HasRecentJob(const QString &key)
+Result<QString> FarmStreams::RecentJobId(const QString &key)
 {
     const Result<RedisReply> reply =
         Run({"XREVRANGE", Bytes(m_address.stream), "+", "-", "COUNT", QByteArray::number(kRecentJobsChecked)});
     if (!reply.Ok())
-        return Result<bool>::Failure(reply.error);
+        return Result<QString>::Failure(reply.error);
     for (const RedisReply &entry : reply.value.elements) {
-        if (ReadFarmJob(entry).value.key == key)
-            return {true, QString()};
+        if (FarmJobKey(entry) == key)
+            return {entry.elements.first().Text(), QString()};
     }
-    return {false, QString()};
+    return {QString(), QString()};
+}
+
+Result<bool> FarmStreams::HoldsJob(const QString &jobId)
+{
+    const Result<RedisReply> entry = Run({"XRANGE", Bytes(m_address.stream), Bytes(jobId), Bytes(jobId), "COUNT", "1"});
+    if (!entry.Ok())
+        return Result<bool>::Failure(entry.error);
+    if (!entry.value.elements.isEmpty())
+        return {true, QString()};
+    const Result<RedisReply> pending =
+        Run({"XPENDING", Bytes(m_address.stream), Bytes(FarmAddress::Group()), Bytes(jobId), Bytes(jobId), "1"});
+    return {pending.Ok() && !pending.value.elements.isEmpty(), pending.error};
 }
 
 Result<std::optional<FarmStreams::TakenJob>> FarmStreams::ReadNewJob(const QString &consumer,
@@ -92,7 +105,7 @@ Result<std::optional<FarmStreams::TakenJob>> FarmStreams::ReadNewJob(const QStri
     if (reply.value.elements.isEmpty() || reply.value.elements.first().elements.size() < 2 ||
         reply.value.elements.first().elements.at(1).elements.isEmpty())
         return {std::nullopt, QString()};
-    const Result<FarmJob> job = ReadFarmJob(reply.value.elements.first().elements.at(1).elements.first());
+    const Result<FarmJob> job = ReadFarmJob(reply.value.elements.first().elements.at(1).elements.first(), m_secret);
     return {TakenJob{job.value, job.error, 1}, QString()};
 }
 
@@ -112,7 +125,7 @@ Result<std::optional<FarmStreams::TakenJob>> FarmStreams::ClaimStaleJob(const QS
     m_claimCursor = parts.at(0).Text();
     if (parts.at(1).elements.isEmpty())
         return {std::nullopt, QString()};
-    const Result<FarmJob> job = ReadFarmJob(parts.at(1).elements.first());
+    const Result<FarmJob> job = ReadFarmJob(parts.at(1).elements.first(), m_secret);
     const Result<int> deliveries = Deliveries(job.value.id);
     if (!deliveries.Ok())
         return Answer::Failure(deliveries.error);
@@ -151,7 +164,7 @@ Result<bool> FarmStreams::FinishJob(const QString &consumer, const FarmResult &r
                                     bool deadLetter)
 {
     QList<QByteArray> keys{Bytes(m_address.stream), Bytes(m_address.ResultStream())};
-    QList<QByteArray> values = FarmResultFields(result);
+    QList<QByteArray> values = FarmResultFields(result, m_secret);
     if (deadLetter) {
         // The job's switches go along, so that it can be submitted again once mended.
         keys << Bytes(m_address.DeadLetterStream());
@@ -181,7 +194,8 @@ Result<QList<FarmResult>> FarmStreams::ReadResults(QString &afterId, std::chrono
         return {results, QString()};
     for (const RedisReply &entry : reply.value.elements.first().elements.at(1).elements) {
         afterId = entry.elements.value(0).Text();
-        results << ReadFarmResult(entry);
+        if (Result<FarmResult> result = ReadFarmResult(entry, m_secret); result.Ok())
+            results << result.value;
     }
     return {results, QString()};
 }

@@ -2,6 +2,7 @@
 
 #include "farm/farmaddress.h"
 #include "farm/farmjob.h"
+#include "farm/farmsecret.h"
 #include "farm/redisconnection.h"
 #include "support/result.h"
 
@@ -10,7 +11,9 @@
 
 // The farm's streams on one connection: jobs read through the consumer
 // group, jobs claimed from workers that stopped, results, and jobs given up
-// on. Every call answers with the connection's error text when it failed;
+// on. Jobs and results are signed and checked under the farm's secret: an
+// entry that is not signed is answered as an error (a job) or passed over
+// (a result). Every call answers with the connection's error text when it failed;
 // the caller reconnects.
 class FarmStreams
 {
@@ -25,15 +28,19 @@ public:
         int deliveries = 1;
     };
 
-    FarmStreams(RedisConnection &connection, FarmAddress address);
+    FarmStreams(RedisConnection &connection, FarmAddress address, FarmSecret secret);
 
     // Makes the job stream and the workers' group when they are not there yet.
     QString EnsureGroup();
     // Adds a job; its entry id.
     Result<QString> AddJob(const FarmJob &job);
-    // True when one of the newest entries of the job stream has this key
-    // (a job whose adding was not confirmed before the connection broke).
-    Result<bool> HasRecentJob(const QString &key);
+    // The id of the job with this key among the newest entries of the job
+    // stream, empty when none has it (a job whose adding was not confirmed
+    // before the connection broke).
+    Result<QString> RecentJobId(const QString &key);
+    // True while the stream or its group's pending list still holds the job
+    // (a server restarted without its data holds neither).
+    Result<bool> HoldsJob(const QString &jobId);
 
     // The next job nobody has had yet, waiting up to block for one.
     Result<std::optional<TakenJob>> ReadNewJob(const QString &consumer, std::chrono::milliseconds block);
@@ -51,7 +58,7 @@ public:
 
     // The id of the newest result, "0-0" when there is none.
     Result<QString> LastResultId();
-    // Results after the id, waiting up to block for one; the id moves on.
+    // Signed results after the id, waiting up to block for one; the id moves on.
     Result<QList<FarmResult>> ReadResults(QString &afterId, std::chrono::milliseconds block);
 
 private:
@@ -62,6 +69,7 @@ private:
 
     RedisConnection &m_connection;
     const FarmAddress m_address;
+    const FarmSecret m_secret;
     // Where the search for stale jobs goes on, so that a long list of live
     // jobs is walked through rather than read from its start each time.
     QString m_claimCursor = QStringLiteral("0-0");

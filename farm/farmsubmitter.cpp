@@ -1,5 +1,6 @@
 #include "farm/farmsubmitter.h"
 
+#include "core/batchjobs.h"
 #include "support/translation.h"
 
 #include <QTimer>
@@ -10,11 +11,14 @@ namespace {
 constexpr std::chrono::milliseconds kResultReadBlock{1000};
 } // namespace
 
-FarmSubmitter::FarmSubmitter(FarmAddress address, QString password, ConversionLog &log, QObject *parent)
+FarmSubmitter::FarmSubmitter(FarmAddress address, QString password, FarmSecret secret,
+                             std::chrono::milliseconds claimBound, ConversionLog &log, QObject *parent)
     : QObject(parent)
-    , m_session(std::move(address), std::move(password), log)
+    , m_session(std::move(address), std::move(password), std::move(secret), log)
     , m_log(log)
+    , m_claimBound(claimBound)
 {
+    m_sinceLostCheck.start();
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] { (this->*m_retryStep)(); });
 }
@@ -71,25 +75,26 @@ void FarmSubmitter::SubmitStep()
     const FarmJob &job = m_toSubmit.constFirst();
     QString error = m_session.Connect();
     if (error.isEmpty() && m_unconfirmed) {
-        const Result<bool> there = m_session.Streams().HasRecentJob(job.key);
-        if (there.Ok() && there.value)
-            return JobAdded();
+        const Result<QString> there = m_session.Streams().RecentJobId(job.key);
+        if (!there.value.isEmpty())
+            return JobAdded(there.value);
         error = there.error;
     }
     if (error.isEmpty()) {
-        error = m_session.Streams().AddJob(job).error;
-        if (error.isEmpty())
-            return JobAdded();
+        const Result<QString> added = m_session.Streams().AddJob(job);
+        if (added.Ok())
+            return JobAdded(added.value);
+        error = added.error;
         m_unconfirmed = true;
     }
     Retry(error, &FarmSubmitter::SubmitStep);
 }
 
-void FarmSubmitter::JobAdded()
+void FarmSubmitter::JobAdded(const QString &jobId)
 {
     m_session.CommandSucceeded();
     const FarmJob job = m_toSubmit.takeFirst();
-    m_waiting.insert(job.key, job.source);
+    m_waiting.insert(job.key, Waiting{job.source, jobId, QElapsedTimer()});
     ++m_submitted;
     m_unconfirmed = false;
     QTimer::singleShot(0, this, &FarmSubmitter::SubmitStep);
@@ -120,6 +125,10 @@ void FarmSubmitter::CollectStep()
             Record(result);
         error = results.error;
     }
+    if (error.isEmpty() && m_sinceLostCheck.elapsed() >= m_claimBound.count() / 2) {
+        error = CheckForLostJobs();
+        m_sinceLostCheck.restart();
+    }
     if (!error.isEmpty()) {
         Retry(error, &FarmSubmitter::CollectStep);
         return;
@@ -128,11 +137,36 @@ void FarmSubmitter::CollectStep()
     QTimer::singleShot(0, this, &FarmSubmitter::CollectStep);
 }
 
-// A result is taken once, whatever the stream holds.
+QString FarmSubmitter::CheckForLostJobs()
+{
+    for (auto waiting = m_waiting.begin(); waiting != m_waiting.end();) {
+        const Result<bool> held = m_session.Streams().HoldsJob(waiting->jobId);
+        if (!held.Ok())
+            return held.error;
+        if (held.value) {
+            waiting->missing.invalidate();
+        } else if (!waiting->missing.isValid()) {
+            waiting->missing.start();
+        } else if (waiting->missing.elapsed() >= m_claimBound.count()) {
+            m_log.AddErrorLine(BatchJobs::CantConvert(
+                waiting->source,
+                Tr("the queue %1 lost its job, and no result came back").arg(m_session.Address().Text())));
+            waiting = m_waiting.erase(waiting);
+            continue;
+        }
+        ++waiting;
+    }
+    return QString();
+}
+
+// A result is taken once, whatever the stream holds, and only for the job
+// this run added under its key.
 void FarmSubmitter::Record(const FarmResult &result)
 {
-    if (!m_waiting.remove(result.key))
+    const auto waiting = m_waiting.constFind(result.key);
+    if (waiting == m_waiting.cend() || waiting->jobId != result.jobId)
         return;
+    m_waiting.erase(waiting);
     if (result.error.isEmpty()) {
         m_log.AddSuccessLine(result.source, result.destination);
         return;

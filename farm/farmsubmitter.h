@@ -3,18 +3,25 @@
 #include "core/conversionlog.h"
 #include "farm/farmsession.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QTimer>
+#include <chrono>
 
 // The submitting end of a farm for a command-line run: adds one job per file
 // to the stream and writes the log line of each result as it comes back, so
-// that the run's log and error lines are those of a local run.
+// that the run's log and error lines are those of a local run. Only results
+// signed under the farm's secret for a job this run added count. A job that
+// the server lost (neither its stream nor its pending list holds it) and that
+// has no result gets an error line once it has been missing for the claim
+// bound, so that a server restarted without its data ends the wait.
 class FarmSubmitter : public QObject
 {
     Q_OBJECT
 public:
-    FarmSubmitter(FarmAddress address, QString password, ConversionLog &log, QObject *parent = nullptr);
+    FarmSubmitter(FarmAddress address, QString password, FarmSecret secret, std::chrono::milliseconds claimBound,
+                  ConversionLog &log, QObject *parent = nullptr);
 
     // Reaches the server; the error line when it can't be reached.
     QString Connect();
@@ -38,17 +45,27 @@ Q_SIGNALS:
 
 private:
     void SubmitStep();
-    void JobAdded();
+    void JobAdded(const QString &jobId);
     void CollectStep();
     void Record(const FarmResult &result);
+    // Reports the jobs missing from the server for longer than the claim bound.
+    QString CheckForLostJobs();
     // Takes step again after the pause the session asks for.
     void Retry(const QString &reason, void (FarmSubmitter::*step)());
 
     FarmSession m_session;
     ConversionLog &m_log;
     QString m_resultsAfter;
-    // The source of each job without a result yet, by key.
-    QHash<QString, QString> m_waiting;
+    // A job without a result yet.
+    struct Waiting
+    {
+        QString source;
+        QString jobId;
+        QElapsedTimer missing; // running since the job was found missing
+    };
+    const std::chrono::milliseconds m_claimBound;
+    QHash<QString, Waiting> m_waiting; // by key
+    QElapsedTimer m_sinceLostCheck;
     // The jobs not added yet; whether the first one's adding went unconfirmed.
     QList<FarmJob> m_toSubmit;
     bool m_unconfirmed = false;

@@ -3,7 +3,10 @@
 #include "core/batchjobs.h"
 #include "support/translation.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 // How long a read waits for a new job before looking for stale ones again.
@@ -17,7 +20,7 @@ FarmWorker::FarmWorker(FarmWorkerSettings settings, ConversionQueue &queue, Conv
     , m_queue(queue)
     , m_log(log)
     , m_makeRequest(std::move(makeRequest))
-    , m_session(m_settings.address, m_settings.password, log)
+    , m_session(m_settings.address, m_settings.password, m_settings.secret, log)
 {
     // Several signs of life within the bound, so that one late one costs nothing.
     m_keepAlive.setInterval(std::max(std::chrono::milliseconds(100), m_settings.claimBound / 4));
@@ -74,20 +77,27 @@ void FarmWorker::Step()
     }
     if (firstConnection)
         AnnounceWaiting();
-    if (m_outcome) {
-        const Result<bool> written = m_session.Streams().FinishJob(m_settings.consumer, m_outcome->result,
-                                                                   m_outcome->switches, m_outcome->deadLetter);
-        if (!written.Ok()) {
-            ConnectionLost(written.error);
-            return;
-        }
-        CommandSucceeded();
-        // Not written when another worker took the job over: its result counts.
-        m_outcome.reset();
-        ScheduleStep();
+    if (m_outcome)
+        WriteOutcome();
+    else
+        TakeJob();
+}
+
+void FarmWorker::WriteOutcome()
+{
+    const Result<bool> written = m_session.Streams().FinishJob(m_settings.consumer, m_outcome->result,
+                                                               m_outcome->switches, m_outcome->deadLetter);
+    if (!written.Ok()) {
+        ConnectionLost(written.error);
         return;
     }
-    TakeJob();
+    CommandSucceeded();
+    // Not written when another worker took the job over, or when the server
+    // lost it: the source then stays, whoever converts it next.
+    if (written.value && !m_outcome->sourceToDelete.isEmpty())
+        QFile::remove(m_outcome->sourceToDelete);
+    m_outcome.reset();
+    ScheduleStep();
 }
 
 void FarmWorker::TakeJob()
@@ -124,12 +134,27 @@ void FarmWorker::Convert(const FarmStreams::TakenJob &taken)
         Fail(job, BatchJobs::CantConvert(what, taken.readError));
         return;
     }
+    if (const QString refusal = Refusal(job); !refusal.isEmpty()) {
+        Fail(job, BatchJobs::CantConvert(job.source, refusal));
+        return;
+    }
     if (!QFileInfo(job.source).isReadable()) {
         Fail(job, BatchJobs::CantConvert(job.source, Tr("the file can't be read on %1").arg(m_settings.host)));
         return;
     }
+    // The mark binds an output to the real source, so that a job of another
+    // source never replaces it; the source's mode bounds the output's, so
+    // that what one may not read never becomes readable through the farm.
+    const QString realSource = QFileInfo(job.source).canonicalFilePath();
+    struct stat sourceStatus{};
+    if (::stat(QFile::encodeName(realSource).constData(), &sourceStatus) != 0 || !S_ISREG(sourceStatus.st_mode)) {
+        Fail(job, BatchJobs::CantConvert(job.source, Tr("%1 is no file").arg(job.source)));
+        return;
+    }
+    const OutputPlacement placement{m_settings.secret.Sign({"output", realSource.toUtf8()}),
+                                    unsigned(sourceStatus.st_mode & 07777)};
     QString error;
-    const std::optional<ConversionRequest> request = m_makeRequest(job, error);
+    const std::optional<ConversionRequest> request = m_makeRequest(job, placement, error);
     if (!request) {
         Fail(job, BatchJobs::CantConvert(job.source, error));
         return;
@@ -141,6 +166,15 @@ void FarmWorker::Convert(const FarmStreams::TakenJob &taken)
     connect(batch, &QueuedBatch::FileDone, this,
             [this](const ConversionProgress &progress) { m_destination = progress.destination; });
     connect(batch, &QueuedBatch::Done, this, [this](int, const QStringList &errorLines) { OnBatchDone(errorLines); });
+}
+
+QString FarmWorker::Refusal(const FarmJob &job) const
+{
+    for (const QString &path : {job.source, job.destination}) {
+        if (QString refusal = m_settings.roots.Refusal(path); !refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
 }
 
 void FarmWorker::Fail(const FarmJob &job, const QString &errorLine, bool deadLetter)
@@ -160,8 +194,9 @@ void FarmWorker::OnBatchDone(const QStringList &errorLines)
 void FarmWorker::Finish(const FarmJob &job, const QString &destination, const QString &error, bool deadLetter)
 {
     const double seconds = double(m_clock.elapsed()) / 1000.0;
+    const bool deletes = m_settings.deleteSource && error.isEmpty() && !deadLetter;
     m_outcome = Outcome{FarmResult{job.id, job.key, job.source, destination, error, seconds, m_settings.host},
-                        job.switches, deadLetter};
+                        job.switches, deadLetter, deletes ? job.source : QString()};
     ScheduleStep();
 }
 

@@ -3,6 +3,7 @@
 #include "core/conversionlog.h"
 #include "core/conversionqueue.h"
 #include "core/conversionrequest.h"
+#include "farm/farmroots.h"
 #include "farm/farmsession.h"
 
 #include <QElapsedTimer>
@@ -17,19 +18,29 @@ struct FarmWorkerSettings
 {
     FarmAddress address;
     QString password;
+    FarmSecret secret;
+    FarmRoots roots;
+    // The worker's own delete-source setting: a source goes only once the
+    // result of its job is written.
+    bool deleteSource = false;
     // A job held this long by a worker that shows no sign of life is taken over.
     std::chrono::milliseconds claimBound{std::chrono::minutes(10)};
     QString host;     // named in the results
     QString consumer; // this worker's name in the group, unique on the farm
 };
 
-// Makes the request of a job as the job's switches ask for it; nothing, with
-// the reason in error, when they ask for what a job may not.
-using FarmRequestMaker = std::function<std::optional<ConversionRequest>(const FarmJob &job, QString &error)>;
+// Makes the request of a job as the job's switches ask for it, its outputs
+// placed as given and its source kept; nothing, with the reason in error,
+// when they ask for what a job may not.
+using FarmRequestMaker = std::function<std::optional<ConversionRequest>(
+    const FarmJob &job, const OutputPlacement &placement, QString &error)>;
 
 // A converter of the farm: takes one job at a time from the stream (first
 // those of workers that stopped, then new ones), converts it through the
-// conversion queue, writes its result and only then acknowledges it. While
+// conversion queue, writes its result and only then acknowledges it (and
+// deletes the source, when its settings say so). It converts only signed
+// jobs whose paths lie inside its roots; each output is no wider than its
+// source and replaces only an output of a job of the same source. While
 // it converts it tells the others that it is alive, so that only the jobs of
 // stopped workers are taken over. A job handed out more than kMaxDeliveries
 // times went down with its worker each time: it goes to the dead-letter
@@ -57,6 +68,7 @@ private:
         FarmResult result;
         QStringList switches;
         bool deadLetter = false;
+        QString sourceToDelete; // empty: the source stays
     };
 
     void Step();
@@ -64,8 +76,11 @@ private:
     void Convert(const FarmStreams::TakenJob &taken);
     // Fails the job in hand before it reached the queue.
     void Fail(const FarmJob &job, const QString &errorLine, bool deadLetter = false);
+    // Why the job may not be converted here; empty when it may.
+    QString Refusal(const FarmJob &job) const;
     void OnBatchDone(const QStringList &errorLines);
     void Finish(const FarmJob &job, const QString &destination, const QString &error, bool deadLetter);
+    void WriteOutcome();
     void KeepJob();
     void ConnectionLost(const QString &reason);
     void AnnounceWaiting();

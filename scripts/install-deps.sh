@@ -8,6 +8,7 @@ packages=(
   ghostscript poppler-utils file time
   fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-noto-cjk
   libsimpleini-dev libarchive-dev libqpdf-dev gettext libboost-locale-dev libsystemd-dev libhiredis-dev redis-server
+  libssl-dev
   googletest libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth dbus libglib2.0-bin python3-gi

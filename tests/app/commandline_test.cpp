@@ -157,7 +157,8 @@ TEST(CommandLine, FarmSwitchesNameTheQueueAndTheWorker)
     EXPECT_FALSE(ParseCommandLine({"/queue:redis://h/j", "/ofs:/tmp/x.ini", "/"}, QDir::rootPath()).errorLine.isEmpty());
 }
 
-// What a farm job carries gives the worker the options the submitter had.
+// What a farm job carries gives the worker the options the submitter had;
+// the password goes beside the switches, never in them.
 TEST(CommandLine, OptionSwitchesGiveAnotherRunTheSameOptions)
 {
     const QStringList given[] = {
@@ -170,6 +171,7 @@ TEST(CommandLine, OptionSwitchesGiveAnotherRunTheSameOptions)
         const CommandLineRequest original = ParseCommandLine(arguments + QStringList{"/"}, QDir::rootPath());
         const QStringList switches = OptionSwitches(original, "-6");
         EXPECT_EQ(switches.first(), "/f:-6");
+        EXPECT_FALSE(switches.join(' ').contains("Se cret")) << switches.join(' ').toStdString();
         const CommandLineRequest carried = ParseCommandLine(switches, QDir::rootPath());
         EXPECT_TRUE(HoldsOnlyOptions(carried));
         EXPECT_EQ(carried.formatNumbers, QStringList{"-6"});
@@ -177,6 +179,7 @@ TEST(CommandLine, OptionSwitchesGiveAnotherRunTheSameOptions)
         ConversionOptionsState received;
         ApplyCommandLineOptions(original, expected);
         ApplyCommandLineOptions(carried, received);
+        received.openPassword = original.openPassword.value_or(QString());
         EXPECT_EQ(BuildConversionOptions({received}), BuildConversionOptions({expected}));
     }
 }

@@ -2,9 +2,12 @@
 #include "tests/common/eventwait.h"
 #include "tests/common/programsandbox.h"
 #include "tests/farm/redisserver.h"
+#include "tests/farm/workeruser.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QThread>
@@ -27,24 +30,34 @@ QByteArray PageDocument(const QString &word, int work = 0)
 }
 const QByteArray kBrokenDocument = "%!PS\nno_such_operator_here\n";
 constexpr int kSlowWork = 40000000;
+const QString kSecretText = QStringLiteral("farm s3cret of the tests");
+const FarmSecret kSecret(kSecretText);
 
 class FarmProgram : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_sandbox = new ProgramSandbox;
-        // A low bound for taking over the jobs of stopped workers; one office each.
-        s_sandbox->Folder().Write("bin/set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\n"
-                                                 "Farm Claim Seconds=2\r\nOffice Processes=1\r\n");
-    }
+    static void SetUpTestSuite() { s_sandbox = new ProgramSandbox; }
     static void TearDownTestSuite()
     {
         delete s_sandbox;
         s_sandbox = nullptr;
     }
 
-    void SetUp() override { ASSERT_EQ(m_server.Start(), QString()); }
+    void SetUp() override
+    {
+        WriteSettings();
+        ASSERT_EQ(m_server.Start(), QString());
+    }
+
+    // A low bound for taking over the jobs of stopped workers, one office
+    // each, the farm's secret, and the work folder as the only root.
+    static void WriteSettings(const QByteArray &more = QByteArray())
+    {
+        s_sandbox->Folder().Write("bin/set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\n"
+                                                 "Farm Claim Seconds=2\r\nOffice Processes=1\r\nFarm Secret=" +
+                                                     kSecretText.toUtf8() + "\r\nFarm Roots=" +
+                                                     s_sandbox->Work().toUtf8() + "\r\n" + more);
+    }
 
     void TearDown() override
     {
@@ -59,6 +72,7 @@ protected:
     {
         auto *worker = new QProcess;
         m_workers << worker;
+        WorkerUser::Prepare(*worker, s_sandbox->Folder().Path());
         s_sandbox->Start(*worker, {"/worker:" + m_server.Address(stream)});
         EXPECT_TRUE(worker->waitForStarted());
         return *worker;
@@ -81,7 +95,7 @@ protected:
     {
         QList<FarmResult> results;
         for (const RedisReply &entry : m_server.Command({"XRANGE", (stream + ":results").toUtf8(), "-", "+"}).elements)
-            results << ReadFarmResult(entry);
+            results << ReadFarmResult(entry, kSecret).value;
         return results;
     }
 
@@ -89,7 +103,7 @@ protected:
     QString HolderOf(const QString &stream, const QString &source)
     {
         for (const RedisReply &entry : m_server.Command({"XRANGE", stream.toUtf8(), "-", "+"}).elements) {
-            if (ReadFarmJob(entry).value.source != source)
+            if (ReadFarmJob(entry, kSecret).value.source != source)
                 continue;
             const QByteArray id = entry.elements.first().text;
             const RedisReply pending =
@@ -210,7 +224,7 @@ TEST_F(FarmProgram, AJobThatTakesItsWorkerDownThreeTimesGoesToTheDeadLetters)
     EXPECT_EQ(converted, 3);
     const RedisReply dead = m_server.Command({"XRANGE", "poison:dead", "-", "+"});
     ASSERT_EQ(dead.elements.size(), 1);
-    const FarmResult deadJob = ReadFarmResult(dead.elements.first());
+    const FarmResult deadJob = ReadFarmResult(dead.elements.first(), kSecret).value;
     EXPECT_EQ(deadJob.source, poison);
     EXPECT_TRUE(deadJob.error.contains("3 times"));
     EXPECT_FALSE(QFile::exists(s_sandbox->Work() + "poison/poison.pdf"));
@@ -246,26 +260,261 @@ TEST_F(FarmProgram, ARedisRestartDuringARunLosesAndDoublesNothing)
 
 TEST_F(FarmProgram, JobsFromOutsideAreCheckedBeforeAnythingIsRun)
 {
-    const QString missing = s_sandbox->Work() + "outside/missing.ps";
-    const QByteArray present = s_sandbox->Folder().Write("work/outside/present.ps", PageDocument("x")).toUtf8();
-    const QList<QList<QByteArray>> jobs = {
-        {"key", "1", "source", missing.toUtf8(), "destination", "/tmp/missing.pdf", "switches", "[\"/f:-1\"]"},
-        {"key", "2", "source", "relative.ps", "destination", "/tmp/x.pdf", "switches", "[\"/f:-1\"]"},
-        {"key", "3", "source", present, "destination", "/tmp/x.pdf", "switches",
-         "[\"/f:-1\", \"/ofs:/etc/passwd\"]"},
+    const QString in = s_sandbox->Work() + "checked/";
+    const QString present = s_sandbox->Folder().Write("work/checked/present.ps", PageDocument("x"));
+    const QByteArray megabyte(1024 * 1024, 'M');
+    auto job = [&](const QString &source, const QStringList &switches) {
+        return FarmJobFields(FarmJob{QString(), "run/1", source, in + "out.pdf", switches, std::nullopt}, kSecret);
     };
-    for (const QList<QByteArray> &fields : jobs)
-        m_server.Command(QList<QByteArray>{"XADD", "outside", "*"} + fields);
-    QProcess &worker = StartWorker("outside");
-    ASSERT_TRUE(WaitForResults("outside", 3));
+    const QList<QByteArray> unsignedJob{"key",      "run/1",       "source",     present.toUtf8(), "destination",
+                                        (in + "out.pdf").toUtf8(), "switches", "[\"/f:-1\"]"};
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> fields;
+        QString error;
+    } cases[] = {
+        {"missing source", job(in + "missing.ps", {"/f:-1"}), "can't be read on " + QSysInfo::machineHostName()},
+        {"relative source", job("relative.ps", {"/f:-1"}), "absolute paths"},
+        {"more than options", job(present, {"/f:-1", "/ofs:/etc/passwd"}), "more than conversion options"},
+        {"password in the clear", job(present, {"/f:-1", "/p:Cl34rText"}), "carries sealed only"},
+        {"password file of the worker's", job(present, {"/f:-1", "/PF:/etc/shadow"}), "carries sealed only"},
+        {"unsigned", unsignedJob, "not signed with the farm's secret"},
+        {"three 1 MB fields", unsignedJob + QList<QByteArray>{"a", megabyte, "b", megabyte, "c", megabyte}, "64 KiB"},
+    };
+    QHash<QString, QString> expected; // by job id
+    for (const Case &c : cases)
+        expected.insert(m_server.Command(QList<QByteArray>{"XADD", "checked", "*"} + c.fields).Text(), c.error);
+    QProcess &worker = StartWorker("checked");
+    ASSERT_TRUE(WaitForResults("checked", int(std::size(cases))));
+    const QString log = StopWorker(worker);
+
+    for (const FarmResult &result : Results("checked")) {
+        SCOPED_TRACE(result.jobId.toStdString());
+        EXPECT_TRUE(result.error.contains(expected.value(result.jobId))) << result.error.toStdString();
+        EXPECT_FALSE(result.error.contains("Cl34rText")) << result.error.toStdString();
+    }
+    EXPECT_FALSE(log.contains("Cl34rText")) << log.toStdString();
+    EXPECT_LT(log.size(), 16 * 1024); // no field was written out
+    EXPECT_FALSE(QFile::exists(in + "out.pdf"));
+}
+
+// Paths a job names itself: only those whose real place lies inside the
+// worker's roots are used. Nothing appears outside, and what converts gets
+// no wider mode than its source.
+TEST_F(FarmProgram, JobsOutsideTheRootsAreRefusedAndNothingIsWritten)
+{
+    const QString in = s_sandbox->Work() + "roots/";
+    const QString outside = s_sandbox->Folder().Path() + "outside/";
+    const QString secretFile = s_sandbox->Folder().Write("outside/private.ps", PageDocument("private words"));
+    QFile::setPermissions(secretFile, QFile::ReadOwner | QFile::WriteOwner);
+    const QString source = s_sandbox->Folder().Write("work/roots/shared.ps", PageDocument("shared words"));
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_TRUE(QFile::link(outside, in + "escape"));
+    ASSERT_TRUE(QFile::link(secretFile, in + "linked.ps"));
+    struct Case
+    {
+        const char *name;
+        QString source;
+        QString destination;
+        const char *error; // nullptr: converted
+    } cases[] = {
+        {"source outside", secretFile, in + "private.pdf", "outside the folders of \"Farm Roots\""},
+        {"destination outside", source, outside + "shared.pdf", "outside the folders of \"Farm Roots\""},
+        {"destination in /etc", source, "/etc/qarvo-farm-test.pdf", "outside the folders of \"Farm Roots\""},
+        {"destination through ..", source, in + "../../outside/up.pdf", "goes through \"..\""},
+        {"destination through a link", source, in + "escape/linked.pdf", "outside the folders of \"Farm Roots\""},
+        {"source through a link", in + "linked.ps", in + "linked.pdf", "outside the folders of \"Farm Roots\""},
+        {"inside", source, in + "shared.pdf", nullptr},
+    };
+    for (const Case &c : cases)
+        m_server.Command(QList<QByteArray>{"XADD", "roots", "*"} +
+                         FarmJobFields(FarmJob{QString(), c.name, c.source, c.destination, {"/f:-1"}, std::nullopt},
+                                       kSecret));
+    QProcess &worker = StartWorker("roots");
+    ASSERT_TRUE(WaitForResults("roots", int(std::size(cases))));
     StopWorker(worker);
 
     QHash<QString, QString> errors;
-    for (const FarmResult &result : Results("outside"))
+    for (const FarmResult &result : Results("roots"))
         errors.insert(result.key, result.error);
-    EXPECT_TRUE(errors.value("1").contains("can't be read on " + QSysInfo::machineHostName())) << errors.value("1").toStdString();
-    EXPECT_TRUE(errors.value("2").contains("absolute paths")) << errors.value("2").toStdString();
-    EXPECT_TRUE(errors.value("3").contains("more than conversion options")) << errors.value("3").toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.error)
+            EXPECT_TRUE(errors.value(c.name).contains(QLatin1String(c.error))) << errors.value(c.name).toStdString();
+        else
+            EXPECT_EQ(errors.value(c.name), QString());
+    }
+    QStringList outsideFiles;
+    for (QDirIterator it(outside, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();)
+        outsideFiles << it.next();
+    EXPECT_EQ(outsideFiles.join('\n'), secretFile);
+    EXPECT_FALSE(QFile::exists("/etc/qarvo-farm-test.pdf"));
+    EXPECT_FALSE(QFile::exists(in + "private.pdf"));
+    EXPECT_FALSE(QFile::exists(in + "linked.pdf"));
+    ASSERT_TRUE(QFile::exists(in + "shared.pdf"));
+    // No wider than the source: the group may read it, others may not.
+    const QFile::Permissions mode = QFile::permissions(in + "shared.pdf");
+    EXPECT_FALSE(mode & (QFile::ReadOther | QFile::WriteOther | QFile::WriteGroup)) << int(mode);
+    EXPECT_TRUE(mode & QFile::ReadOwner);
+    EXPECT_EQ(QFileInfo(in + "shared.pdf").ownerId(), WorkerUser::Id());
+}
+
+// A farm job replaces only what a farm job wrote from the same source.
+TEST_F(FarmProgram, AnOutputReplacesOnlyAnEarlierOutputOfItsOwnSource)
+{
+    const QString in = s_sandbox->Work() + "replace/";
+    const QString first = s_sandbox->Folder().Write("work/replace/first.ps", PageDocument("first"));
+    const QString second = s_sandbox->Folder().Write("work/replace/second.ps", PageDocument("second"));
+    s_sandbox->Folder().Write("work/replace/notes.pdf", "the user's own notes");
+    auto add = [&](const QString &key, const QString &source, const QString &destination) {
+        m_server.Command(QList<QByteArray>{"XADD", "replace", "*"} +
+                         FarmJobFields(FarmJob{QString(), key, source, destination, {"/f:-1"}, std::nullopt}, kSecret));
+    };
+    add("notes", first, in + "notes.pdf");
+    add("first", first, in + "first.pdf");
+    QProcess &worker = StartWorker("replace");
+    ASSERT_TRUE(WaitForResults("replace", 2));
+    add("first again", first, in + "first.pdf");
+    add("second over first", second, in + "first.pdf");
+    ASSERT_TRUE(WaitForResults("replace", 4));
+    StopWorker(worker);
+
+    QHash<QString, QString> errors;
+    for (const FarmResult &result : Results("replace"))
+        errors.insert(result.key, result.error);
+    EXPECT_TRUE(errors.value("notes").contains("exists already and was not written by a farm job from this source"))
+        << errors.value("notes").toStdString();
+    EXPECT_EQ(s_sandbox->Folder().Read("work/replace/notes.pdf"), "the user's own notes");
+    EXPECT_EQ(errors.value("first"), QString());
+    EXPECT_EQ(errors.value("first again"), QString());
+    EXPECT_TRUE(errors.value("second over first").contains("exists already"))
+        << errors.value("second over first").toStdString();
+    QProcess text;
+    text.start("pdftotext", {in + "first.pdf", "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(text.readAllStandardOutput().contains("first"));
+}
+
+TEST_F(FarmProgram, AForgedResultIsIgnoredAndTheRealOneCounted)
+{
+    const QString source = s_sandbox->Folder().Write("work/forged/broken.ps", kBrokenDocument);
+    QProcess submitter;
+    s_sandbox->Start(submitter, {"/f:-1", "/queue:" + m_server.Address("forged"), source});
+    RedisReply job;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            job = m_server.Command({"XRANGE", "forged", "-", "+"});
+            return !job.elements.isEmpty();
+        },
+        60s));
+    const RedisReply &entry = job.elements.first();
+    const QByteArray id = entry.elements.first().text;
+    const QByteArray key = ReadFarmJob(entry, kSecret).value.key.toUtf8();
+    const FarmResult success{QString::fromUtf8(id), QString::fromUtf8(key), source, s_sandbox->Work() + "forged/broken.pdf",
+                             QString(), 1, "forger"};
+    // Unsigned, and signed under a secret the farm does not have.
+    m_server.Command({"XADD", "forged:results", "*", "job", id, "key", key, "source", source.toUtf8(), "destination",
+                      success.destination.toUtf8(), "error", "", "seconds", "1", "host", "forger"});
+    m_server.Command(QList<QByteArray>{"XADD", "forged:results", "*"} + FarmResultFields(success, FarmSecret("guess")));
+    RunEventsUntil([] { return false; }, 2s);
+    EXPECT_EQ(submitter.state(), QProcess::Running); // still waiting for the real result
+
+    QProcess &worker = StartWorker("forged");
+    ASSERT_TRUE(submitter.waitForFinished(120000));
+    StopWorker(worker);
+    const QString output = QString::fromLocal8Bit(submitter.readAllStandardOutput());
+    const QString errors = QString::fromLocal8Bit(submitter.readAllStandardError());
+    EXPECT_EQ(submitter.exitCode(), 1) << errors.toStdString();
+    EXPECT_FALSE(output.contains("successfully convert")) << output.toStdString();
+    EXPECT_TRUE(errors.contains("Error, Can't convert " + source + "! Error Reason is")) << errors.toStdString();
+}
+
+TEST_F(FarmProgram, ThePasswordTravelsSealedAndIsLoggedNowhere)
+{
+    const QString source = s_sandbox->Folder().Write("work/password/a.ps", PageDocument("a"));
+    const ProgramSandbox::Result submitted =
+        s_sandbox->Run({"/f:-1", "/p:Pr1vate-W0rd", "/nowait", "/queue:" + m_server.Address("password"), source});
+    ASSERT_EQ(submitted.exitCode, 0) << submitted.standardError.toStdString();
+    const RedisReply jobs = m_server.Command({"XRANGE", "password", "-", "+"});
+    ASSERT_EQ(jobs.elements.size(), 1);
+    const QList<RedisReply> &fields = jobs.elements.first().elements.at(1).elements;
+    for (const RedisReply &field : fields)
+        EXPECT_FALSE(field.text.contains("Pr1vate")) << field.text.toStdString();
+    EXPECT_EQ(ReadFarmJob(jobs.elements.first(), kSecret).value.openPassword, "Pr1vate-W0rd");
+
+    QProcess &worker = StartWorker("password");
+    ASSERT_TRUE(WaitForResults("password", 1));
+    const QString log = StopWorker(worker);
+    EXPECT_EQ(Results("password").first().error, QString());
+    EXPECT_FALSE(log.contains("Pr1vate")) << log.toStdString();
+    for (const RedisReply &entry : m_server.Command({"XRANGE", "password:results", "-", "+"}).elements)
+        for (const RedisReply &field : entry.elements.at(1).elements)
+            EXPECT_FALSE(field.text.contains("Pr1vate"));
+    // Nor in any file the runs wrote: logs, day logs, settings.
+    for (QDirIterator it(s_sandbox->Folder().Path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        if (path.startsWith(s_sandbox->ProgramDir()) && !path.endsWith(".log") && !path.endsWith(".ini"))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_FALSE(file.readAll().contains("Pr1vate")) << path.toStdString();
+    }
+}
+
+// A server restarted without its data loses the jobs: the submission ends
+// with an error line for each, and no source whose result never came back
+// is deleted, although the worker deletes converted sources.
+TEST_F(FarmProgram, AServerThatLostItsJobsEndsTheSubmissionWithAnErrorLinePerJob)
+{
+    WriteSettings("Delete Source File After Conversion=1\r\n");
+    QStringList sources;
+    for (int number = 1; number <= 4; ++number)
+        sources << s_sandbox->Folder().Write(QStringLiteral("work/lost/page%1.ps").arg(number),
+                                             PageDocument("page", kSlowWork / 2));
+    QProcess submitter;
+    s_sandbox->Start(submitter, {"/f:-1", "/queue:" + m_server.Address("lost"), s_sandbox->Work() + "lost/*.ps"});
+    ASSERT_TRUE(RunEventsUntil([&] { return m_server.Command({"XLEN", "lost"}).integer == 4; }, 60s));
+    QProcess &worker = StartWorker("lost");
+    ASSERT_TRUE(WaitForResults("lost", 1));
+    m_server.StopWithoutSaving();
+    ASSERT_EQ(m_server.Start(), QString());
+    ASSERT_TRUE(submitter.waitForFinished(180000));
+    StopWorker(worker);
+
+    const QString output = QString::fromLocal8Bit(submitter.readAllStandardOutput());
+    const QString errors = QString::fromLocal8Bit(submitter.readAllStandardError());
+    const int converted = int(output.count("successfully convert"));
+    EXPECT_GE(converted, 1) << output.toStdString();
+    EXPECT_EQ(int(errors.count("lost its job, and no result came back")), 4 - converted) << errors.toStdString();
+    EXPECT_EQ(submitter.exitCode(), 4 - converted);
+    int kept = 0;
+    for (const QString &source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        if (errors.contains("Error, Can't convert " + source + "! Error Reason is the queue")) {
+            EXPECT_TRUE(QFile::exists(source));
+            ++kept;
+        } else {
+            EXPECT_FALSE(QFile::exists(source)); // converted and reported: deleted
+        }
+    }
+    EXPECT_EQ(kept, 4 - converted);
+}
+
+// The refusal is the program's own: started as root, a worker converts nothing.
+TEST_F(FarmProgram, AWorkerStartedAsRootRefusesToRun)
+{
+    if (!WorkerUser::TestsRunAsRoot())
+        GTEST_SKIP() << "only root can start a worker as root";
+    const QString source = s_sandbox->Folder().Write("work/asroot/a.ps", PageDocument("a"));
+    ASSERT_EQ(s_sandbox->Run({"/f:-1", "/nowait", "/queue:" + m_server.Address("asroot"), source}).exitCode, 0);
+    const ProgramSandbox::Result run = s_sandbox->Run({"/worker:" + m_server.Address("asroot")}, 120);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.contains("a farm worker does not run as root")) << run.standardError.toStdString();
+    EXPECT_TRUE(Results("asroot").isEmpty());
+    EXPECT_FALSE(QFile::exists(s_sandbox->Work() + "asroot/a.pdf"));
 }
 
 TEST_F(FarmProgram, AnUnreachableServerIsOneClearError)

@@ -1,5 +1,6 @@
 #include "tests/farm/redisserver.h"
 
+#include <QFile>
 #include <QThread>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -58,7 +59,18 @@ QString RedisServer::Start(const QString &password)
 
 void RedisServer::Stop()
 {
-    Command({"SHUTDOWN", "SAVE"});
+    Shutdown("SAVE");
+}
+
+void RedisServer::StopWithoutSaving()
+{
+    Shutdown("NOSAVE");
+    QFile::remove(m_folder.Path() + "dump.rdb");
+}
+
+void RedisServer::Shutdown(const QByteArray &how)
+{
+    Command({"SHUTDOWN", how});
     m_connection.Disconnect();
     m_process.waitForFinished(10000);
 }

@@ -22,6 +22,8 @@ public:
     QString Start(const QString &password = QString());
     // Saves its data and ends, as an administrator's restart does.
     void Stop();
+    // Ends and forgets everything, as a restart of a server without persistence does.
+    void StopWithoutSaving();
     // One command on a connection of its own; a Nil reply when it can't be reached.
     RedisReply Command(const QList<QByteArray> &words);
 
@@ -29,6 +31,8 @@ public:
     static int FreePort();
 
 private:
+    void Shutdown(const QByteArray &how);
+
     ScratchFolder m_folder;
     int m_port;
     QProcess m_process;
