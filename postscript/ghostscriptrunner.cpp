@@ -2,10 +2,12 @@
 
 #include "core/outputfiles.h"
 
+#include "postscript/ghostscriptarguments.h"
 #include "postscript/ghostscriptserverpool.h"
 #include "postscript/ghostscriptversion.h"
 #include "postscript/jobfile.h"
 #include "postscript/pdfwriteprelude.h"
+#include "postscript/tounicodemend.h"
 #include "postscript/watermark.h"
 #include "support/applicationdir.h"
 #include "support/programtempfolder.h"
@@ -186,6 +188,9 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
         if (!error.isEmpty())
             return error;
     }
+    // pdfwrite reads a copy with ToUnicode maps that it keeps, when the input needs one.
+    const std::unique_ptr<QTemporaryFile> mendedInput =
+        WritesPdf(settings.deviceArguments) ? MendedToUnicodePdf(input) : nullptr;
 
     const QStringList deviceArguments =
         GhostscriptVersionArguments(GhostscriptVersion(program), settings.deviceArguments) + settings.deviceArguments;
@@ -195,7 +200,7 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     const QString outputPath = GhostscriptOutputPath(QFileInfo(output).absoluteFilePath(), pagePattern);
 
     // Absolute, so that no input name can pass for an option.
-    QStringList inputs{QFileInfo(input).absoluteFilePath()};
+    QStringList inputs{mendedInput ? mendedInput->fileName() : QFileInfo(input).absoluteFilePath()};
     if (stampFile)
         inputs.prepend(stampFile->fileName());
     if (preludeFile)

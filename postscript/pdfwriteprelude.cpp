@@ -1,12 +1,9 @@
 #include "postscript/pdfwriteprelude.h"
 
 #include "postscript/ghostscriptarguments.h"
+#include "postscript/qpdfdocument.h"
 
-#include <QFile>
 
-#include <qpdf/qpdf-c.h>
-
-#include <memory>
 #include <optional>
 
 namespace {
@@ -15,13 +12,6 @@ QByteArray HexString(const QByteArray &bytes)
 {
     return '<' + bytes.toHex() + '>';
 }
-
-// qpdf's C interface: its C++ headers do not build with clang in C++20.
-struct QpdfCleanup
-{
-    void operator()(qpdf_data pdf) const { qpdf_cleanup(&pdf); }
-};
-using Qpdf = std::unique_ptr<std::remove_pointer_t<qpdf_data>, QpdfCleanup>;
 
 // A string value of the dictionary, as its bytes, when it holds one.
 std::optional<QByteArray> StringOf(qpdf_data pdf, qpdf_oh dictionary, const char *key)
@@ -40,16 +30,9 @@ std::optional<QByteArray> StringOf(qpdf_data pdf, qpdf_oh dictionary, const char
 PdfDocumentFacts ReadPdfDocumentFacts(const QString &path)
 {
     PdfDocumentFacts facts;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.read(1024).contains("%PDF-"))
-        return facts;
-    file.close();
-    const Qpdf pdf(qpdf_init());
-    qpdf_set_suppress_warnings(pdf.get(), QPDF_TRUE);
-    // A damaged file is not searched object by object here: Ghostscript mends what it can.
-    qpdf_set_attempt_recovery(pdf.get(), QPDF_FALSE);
+    const QpdfDocument pdf = OpenPdf(path);
     // Not a PDF qpdf can read (a password, damage): Ghostscript's run says what is wrong.
-    if (qpdf_read(pdf.get(), QFile::encodeName(path).constData(), "") & QPDF_ERRORS)
+    if (!pdf)
         return facts;
     if (const auto language = StringOf(pdf.get(), qpdf_get_root(pdf.get()), "/Lang"))
         facts.language = *language;

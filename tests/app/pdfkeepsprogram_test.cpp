@@ -3,6 +3,8 @@
 #include "tests/common/programsandbox.h"
 
 #include <QProcess>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +24,38 @@ const QByteArray kKeptPostScript = R"(%!PS
 // into ligatures, which pdfwrite must read back as their letters.
 const QByteArray kLigatureRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Carlito;}}\\f0\\fs24 "
                                 "The left margin at the Bottom of the article, fifty offices afloat\\par}";
+
+// Chinese plain text: the office sets "――" as one glyph of its CJK font,
+// whose map then gives that code two characters.
+const QByteArray kChineseText = "需要知道哪些密钥是可绝对信任的――通常是您自己的密钥。\n"
+                                "这个值完全由您自己决定――别人不会知道。\n";
+
+// The CJK ideographs of a text, sorted, and the control characters beyond line and page ends.
+std::pair<QString, QString> IdeographsAndControls(const QString &text)
+{
+    QString ideographs;
+    QString controls;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            ideographs += c;
+        else if (c.unicode() < 0x20 && c != '\n' && c != '\f' && c != '\r')
+            controls += QString::number(c.unicode()) + ' ';
+    }
+    std::sort(ideographs.begin(), ideographs.end());
+    return {ideographs, controls};
+}
+
+// The source through the direct export (103) and through Ghostscript (-1),
+// into folders named after the formats.
+testing::AssertionResult ConvertedToBothPdfs(const ProgramSandbox &sandbox, const QString &source)
+{
+    for (const QString format : {"103", "-1"}) {
+        const ProgramSandbox::Result result = sandbox.Run({"/f:" + format, "/d:" + sandbox.Work() + format, source});
+        if (result.exitCode != 0)
+            return testing::AssertionFailure() << "/f:" << format.toStdString() << " " << result.standardError.toStdString();
+    }
+    return testing::AssertionSuccess();
+}
 
 QString MakePdf(const QString &postScript, const QString &pdf)
 {
@@ -94,10 +128,7 @@ TEST(PdfKeepsProgram, LigaturesReadBackAsTheirLetters)
 {
     const ProgramSandbox sandbox;
     const QString source = sandbox.Folder().Write("work/in/margins.rtf", kLigatureRtf);
-    for (const QString format : {"103", "-1"}) {
-        const ProgramSandbox::Result result = sandbox.Run({"/f:" + format, "/d:" + sandbox.Work() + format, source});
-        ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    }
+    ASSERT_TRUE(ConvertedToBothPdfs(sandbox, source));
     const QStringList direct = PdfWords(sandbox.Work() + "103/margins.pdf");
     ASSERT_TRUE(direct.contains("Bottom"));
     EXPECT_EQ(FirstDifferingWords(direct, PdfWords(sandbox.Work() + "-1/margins.pdf")), QStringList());
@@ -117,4 +148,17 @@ TEST(PdfKeepsProgram, ARepairedPdfStillConverts)
     const ProgramSandbox::Result result = sandbox.Run({"/f:-1", "/d:" + sandbox.Work() + "out", source});
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_EQ(PdfPageCount(sandbox.Work() + "out/sketch.pdf"), 1);
+}
+
+// Chinese plain text through -1 reads back its characters, not control characters.
+TEST(PdfKeepsProgram, ChinesePlainTextReadsBackItsCharacters)
+{
+    const ProgramSandbox sandbox;
+    const QString source = sandbox.Folder().Write("work/in/trust.txt", kChineseText);
+    ASSERT_TRUE(ConvertedToBothPdfs(sandbox, source));
+    const auto [expected, none] = IdeographsAndControls(PdfText(sandbox.Work() + "103/trust.pdf"));
+    ASSERT_EQ(expected.size(), 41);
+    const auto [ideographs, controls] = IdeographsAndControls(PdfText(sandbox.Work() + "-1/trust.pdf"));
+    EXPECT_EQ(ideographs, expected);
+    EXPECT_EQ(controls, QString());
 }
