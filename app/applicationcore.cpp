@@ -1,6 +1,7 @@
 #include "app/applicationcore.h"
 
 #include "app/logonentry.h"
+#include "productversion.h"
 #include "core/officebackend.h"
 #include "engines/printservice.h"
 #include "engines/sendkeythread.h"
@@ -26,6 +27,7 @@ ApplicationCore::ApplicationCore(QObject *parent)
     , m_log(DataDir(), true)
     , m_watches(DataDir() + QStringLiteral("watcher.ini"))
     , m_intake(m_watches, m_log)
+    , m_watchOwnership(DataDir() + QStringLiteral("watcher.ini"))
 {
     // What a killed run left (a kept print file, a staged output folder)
     // goes before this run makes its own.
@@ -102,6 +104,14 @@ void ApplicationCore::ChooseDestinationFormat(int position)
 
 void ApplicationCore::StartWatches()
 {
+    // A start with no watches leaves them to whoever has some.
+    if (m_watches.Count() == 0)
+        return;
+    if (!m_watchOwnership.Take()) {
+        m_log.AddTimedLine(Tr("The folder watches run in another start of %1, so they are not started here")
+                               .arg(QStringLiteral(PRODUCT_NAME)));
+        return;
+    }
     m_watchesStarted = true;
     m_watches.StartWatches();
     m_intake.Resume(TakePendingWatchFiles(PendingWatchFilesPath()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings.h"
+#include "app/watchownership.h"
 #include "core/conversionlog.h"
 #include "core/conversionoptions.h"
 #include "core/conversionqueue.h"
@@ -52,7 +53,8 @@ public:
     WatchList &Watches() { return m_watches; }
     WatchIntake &Intake() { return m_intake; }
     // Starts every enabled watch and takes up the files that the last run
-    // of the watches left unconverted.
+    // of the watches left unconverted, unless another process of the user
+    // runs the watches (a log line says so).
     void StartWatches();
 
     // The window's choices as its controls stand: the selected destination
@@ -97,6 +99,7 @@ private:
     WatchList m_watches;
     WatchIntake m_intake;
     bool m_watchesStarted = false;
+    WatchOwnership m_watchOwnership;
     std::unique_ptr<WordApplicationFactory> m_office;
     std::unique_ptr<GhostscriptRenderer> m_renderer;
     std::unique_ptr<ConversionQueue> m_queue;

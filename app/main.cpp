@@ -61,6 +61,9 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
     automation.HoldCalls();
     automation.Start();
     core.BuildDestinationFormatList();
+    // For the length of the run, as a window start runs them.
+    if (core.AppSettings().AutoStartWatchWhenRun())
+        core.StartWatches();
     int exitCode = 0;
     RunCommandLine(core, request, interrupts, [&core, &automation, &exitCode] {
         exitCode = ApplicationCore::ExitCodeFor(core.Log().ErrorLines().size());

@@ -1,6 +1,7 @@
 #include "app/watchservice.h"
 
 #include "app/applicationcore.h"
+#include "app/automationhost.h"
 #include "app/consoleoutput.h"
 #include "app/interruptwatcher.h"
 #include "app/servicemanager.h"
@@ -40,6 +41,11 @@ int RunWatchService(ApplicationCore &core)
         QCoreApplication::quit();
     });
     core.BuildDestinationFormatList();
+    // The service owns the program's name as every start does, so a window
+    // started beside it stays the only window; where there is no session
+    // bus, it serves nobody and watches all the same.
+    AutomationHost automation(core);
+    automation.Start();
     core.StartWatches();
     const int running = RunningWatchCount(watches);
     if (running == 0) {

@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -72,6 +73,13 @@ MainWindow::MainWindow(ApplicationCore &core, QWidget *parent)
     ConnectOptions();
     RetranslateUi();
     ShowBatchState(false);
+}
+
+void MainWindow::ShowStartError(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -37,6 +37,9 @@ public:
     void InsertMenu(QMenu *menu);
     // The answers of the dialogs, replaced by tests.
     void SetSourceQuestions(SourceQuestions *questions);
+    // Why the program can't work (the format list could not be built), in
+    // a box captioned "Error".
+    void ShowStartError(const QString &text);
 
     MainActions &Actions() const { return *m_actions; }
     ManualTab &Manual() const { return *m_manualTab; }

@@ -7,6 +7,7 @@
 #include "app/gui/producticon.h"
 #include "app/gui/trayicon.h"
 #include "app/openedfiles.h"
+#include "app/windowdoor.h"
 #include "app/startkind.h"
 
 #include <QApplication>
@@ -18,14 +19,15 @@ extern "C" Q_DECL_EXPORT QCoreApplication *QarvoNewWindowApplication(int *argc, 
 
 extern "C" Q_DECL_EXPORT void QarvoRunWindow(ApplicationCore &core, const QStringList &arguments, StartKind kind)
 {
-    core.BuildDestinationFormatList();
+    const QStringList opened = FilesToAdd(arguments);
+    // One window per user: a second start brings the running one forward
+    // with its files and ends.
+    if (WindowDoor::HandOver(opened))
+        return;
+    const QString formatError = core.BuildDestinationFormatList();
     if (core.AppSettings().AutoStartWatchWhenRun())
         core.StartWatches();
-    const QStringList opened = FilesToAdd(arguments);
     AddOpenedFiles(opened, core.List(), core.Log());
-    // Calls are served once the format list is there, never inside its build.
-    AutomationHost automation(core);
-    automation.Start();
     MainWindow window(core);
     GhostscriptSettingForm formatDialog(core.OutputSettings(), &window);
     QObject::connect(&window, &MainWindow::FormatSettingRequested, &formatDialog, [&formatDialog](int number) {
@@ -35,6 +37,15 @@ extern "C" Q_DECL_EXPORT void QarvoRunWindow(ApplicationCore &core, const QStrin
     QApplication::setWindowIcon(ProductIcon());
     TrayIcon tray(window);
     tray.AddWindowCommand(window.Watcher().AddWatchAction());
+    WindowDoor door([&core, &tray](const QStringList &files) {
+        AddOpenedFiles(files, core.List(), core.Log());
+        tray.Restore();
+    });
+    door.Publish();
+    // Calls are served once the format list is there, never inside its build;
+    // the name is claimed once the door is open, so a second start finds both.
+    AutomationHost automation(core);
+    automation.Start();
     // Every route converts through the queue: the icon turns while it has work.
     ConversionQueue &queue = core.Queue();
     QObject::connect(&queue, &ConversionQueue::BusyChanged, &tray, &TrayIcon::SetConverting);
@@ -45,5 +56,7 @@ extern "C" Q_DECL_EXPORT void QarvoRunWindow(ApplicationCore &core, const QStrin
     }
     tray.ShowWindowAtStart(
         DecideWindowAtStart(kind, core.AppSettings().MinimizedTrayIcon(), !opened.isEmpty(), tray.Available()));
+    if (!formatError.isEmpty())
+        window.ShowStartError(formatError);
     QCoreApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(ProgramStart, CommandLineStartNeedsNoDisplayAndWritesTheSettings)
@@ -63,4 +64,77 @@ TEST(ProgramStart, LogonEntryFollowsTheProgramWhereverItMovesAndGoesWhenTurnedOf
     sandbox.Folder().Write("moved/set.ini", settings.arg(0).toUtf8());
     runFrom(moved);
     EXPECT_FALSE(sandbox.Folder().Exists(entryInHome));
+}
+
+namespace {
+bool NameHasOwner(const QProcessEnvironment &environment)
+{
+    QProcess ask;
+    ask.setProcessEnvironment(environment);
+    ask.start("gdbus", {"call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
+                        "--method", "org.freedesktop.DBus.NameHasOwner", "qarvodocumentconverter.ConvertApplication"});
+    return ask.waitForFinished(10000) && ask.readAllStandardOutput().contains("true");
+}
+
+int LinesNaming(const ProgramSandbox &sandbox, const QString &text)
+{
+    const QStringList dayLogs = QDir(sandbox.ProgramDir()).entryList({"??.log"});
+    return dayLogs.isEmpty() ? 0 : int(sandbox.Folder().Read("bin/" + dayLogs.first()).count(text.toUtf8()));
+}
+} // namespace
+
+// One window per user: a second window start hands its file to the running
+// window and ends, a watch service started beside it leaves the watches to
+// it, and every arriving file is converted once.
+TEST(ProgramStart, ASecondStartLeavesTheWindowItsWatches)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (display.isEmpty() || bus.isEmpty())
+        GTEST_SKIP() << "needs a display and a session bus";
+    const ProgramSandbox sandbox;
+    const QString in = sandbox.Work() + "in";
+    const QString out = sandbox.Work() + "out";
+    sandbox.WriteWatchList(in, out, "*.ps");
+    QProcessEnvironment environment = sandbox.Environment();
+    environment.insert("DISPLAY", QString::fromLocal8Bit(display));
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLocal8Bit(bus));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess first;
+    sandbox.Start(first, {}, environment);
+    ASSERT_TRUE(first.waitForStarted());
+    // The name is claimed once the watches run.
+    for (int pass = 0; pass < 600 && !NameHasOwner(environment); ++pass)
+        QThread::msleep(200);
+    ASSERT_TRUE(NameHasOwner(environment)) << first.readAllStandardError().toStdString();
+    sandbox.Folder().Write("work/in/one.ps", "%!PS\nshowpage\n");
+    for (int pass = 0; pass < 600 && LinesNaming(sandbox, "one.ps to ") == 0; ++pass)
+        QThread::msleep(200);
+    ASSERT_TRUE(QFile::exists(out + "/one.pdf")) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    sandbox.Start(second, {"--add", in + "/one.ps"}, environment);
+    ASSERT_TRUE(second.waitForFinished(60000)) << "a second window start kept running";
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+    QProcess service;
+    sandbox.Start(service, {"--no-window"}, environment);
+    QByteArray serviceOutput;
+    for (int pass = 0; pass < 600 && !serviceOutput.contains("are not started here"); ++pass) {
+        service.waitForReadyRead(200);
+        serviceOutput += service.readAllStandardOutput();
+    }
+    EXPECT_TRUE(serviceOutput.contains("The folder watches run in another start of Qarvo Document Converter COM"))
+        << serviceOutput.toStdString();
+
+    sandbox.Folder().Write("work/in/two.ps", "%!PS\nshowpage\n");
+    for (int pass = 0; pass < 600 && LinesNaming(sandbox, "two.ps to ") == 0; ++pass)
+        QThread::msleep(200);
+    service.terminate();
+    ASSERT_TRUE(service.waitForFinished(60000));
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_TRUE(QFile::exists(out + "/two.pdf"));
+    EXPECT_EQ(LinesNaming(sandbox, "two.ps to "), 1);
+    EXPECT_EQ(LinesNaming(sandbox, "one.ps to "), 1);
 }

@@ -47,6 +47,14 @@ ProgramSandbox::ProgramSandbox(Layout layout)
     QDir().mkpath(Work());
 }
 
+void ProgramSandbox::WriteWatchList(const QString &source, const QString &destination, const QString &masks) const
+{
+    QDir().mkpath(source);
+    m_folder.Write("bin/watcher.ini", ("record count2=1\r\n1\r\n" + source + "\r\n" + destination + "\r\n" + masks
+                                       + "\r\nNo\r\n-1=PDF Files(*.pdf)\r\n")
+                                          .toUtf8());
+}
+
 QProcessEnvironment ProgramSandbox::Environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

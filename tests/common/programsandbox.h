@@ -41,6 +41,9 @@ public:
     // The environment of every run: no display, no session bus, a private
     // home and runtime folder (hence a private run lock).
     QProcessEnvironment Environment() const;
+    // A watcher.ini of one enabled watch of source (no sub-folders) into
+    // destination as PDF files; the source folder is made.
+    void WriteWatchList(const QString &source, const QString &destination, const QString &masks) const;
     // Runs the program with the work folder as the current folder.
     Result Run(const QStringList &arguments, int timeoutSeconds = 600) const;
     Result Run(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutSeconds = 600) const;

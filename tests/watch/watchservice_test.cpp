@@ -34,10 +34,7 @@ TEST(WatchService, ConvertsADroppedFileAndEndsCleanlyOnSigterm)
     const ProgramSandbox sandbox;
     const QString in = sandbox.Work() + "in";
     const QString out = sandbox.Work() + "out";
-    QDir().mkpath(in);
-    sandbox.Folder().Write("bin/watcher.ini", ("record count2=1\r\n1\r\n" + in + "\r\n" + out
-                                               + "\r\n*.rtf\r\nNo\r\n-1=PDF Files(*.pdf)\r\n")
-                                                  .toUtf8());
+    sandbox.WriteWatchList(in, out, "*.rtf");
     QProcess service;
     sandbox.Start(service, {"--no-window"});
     ASSERT_TRUE(service.waitForStarted());
@@ -73,11 +70,10 @@ TEST(WatchService, AWatchedErrorStaysInTheErrorLogAfterAGoodFile)
     const ProgramSandbox sandbox;
     const QString in = sandbox.Work() + "in";
     const QString out = sandbox.Work() + "out";
-    QDir().mkpath(in);
-    sandbox.Folder().Write("bin/watcher.ini", ("record count2=1\r\n1\r\n" + in + "\r\n" + out
-                                               + "\r\n*.ps\r\nNo\r\n-1=PDF Files(*.pdf)\r\n")
-                                                  .toUtf8());
+    sandbox.WriteWatchList(in, out, "*.ps");
     QProcess service;
+    // Error lines go to standard error: one stream to read.
+    service.setProcessChannelMode(QProcess::MergedChannels);
     sandbox.Start(service, {"--no-window"});
     ASSERT_TRUE(service.waitForStarted());
     QByteArray output = ReadUntil(service, "Watching " + in.toUtf8(), 120000);

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -482,3 +483,19 @@ TEST_F(MainWindowTest, LanguageSwitchTranslatesTheWindowAndKeepsTheCaption)
 } // namespace
 
 #include "mainwindow_test.moc"
+
+// A start whose format list failed tells why, in a box captioned "Error".
+TEST_F(MainWindowTest, AStartErrorIsShownInABoxCaptionedError)
+{
+    m_window->ShowStartError("Error, LibreOffice Writer could not give its formats, so that the product can not "
+                             "work: LibreOffice is not installed");
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        box = m_window->findChild<QMessageBox *>();
+        return box && box->isVisible();
+    }));
+    EXPECT_EQ(box->windowTitle(), "Error");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_TRUE(box->text().endsWith("LibreOffice is not installed"));
+    box->close();
+}
