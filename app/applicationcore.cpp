@@ -15,7 +15,7 @@
 #include <algorithm>
 
 namespace {
-QString PendingWatchFilesPath()
+QString WatchJournalPath()
 {
     return DataDir() + QStringLiteral("watchpending.txt");
 }
@@ -26,7 +26,7 @@ ApplicationCore::ApplicationCore(QObject *parent)
     , m_settings(DataDir() + QStringLiteral("set.ini"))
     , m_log(DataDir(), true)
     , m_watches(DataDir() + QStringLiteral("watcher.ini"))
-    , m_intake(m_watches, m_log)
+    , m_intake(m_watches, m_log, WatchJournalPath())
     , m_watchOwnership(DataDir() + QStringLiteral("watcher.ini"))
 {
     // What a killed run left (a kept print file, a staged output folder)
@@ -112,9 +112,14 @@ void ApplicationCore::StartWatches()
                                .arg(QStringLiteral(PRODUCT_NAME)));
         return;
     }
-    m_watchesStarted = true;
     m_watches.StartWatches();
-    m_intake.Resume(TakePendingWatchFiles(PendingWatchFilesPath()));
+    m_intake.Resume();
+}
+
+void ApplicationCore::FinishWatchedFiles()
+{
+    m_watches.StopAllWatches();
+    m_watchConversion->Stop();
 }
 
 RequestChoices ApplicationCore::ChoicesAt(int formatPosition) const
@@ -139,12 +144,9 @@ QString ApplicationCore::OfficeVersionText() const
 
 int ApplicationCore::Shutdown()
 {
-    // Files not yet complete are converted at the next start; runs that
-    // watched nothing leave the last run's list alone. The watch list was
-    // saved with each change: saving it again here would undo the changes
-    // another instance made meanwhile.
-    if (m_watchesStarted)
-        SavePendingWatchFiles(PendingWatchFilesPath(), m_watchConversion->NotStartedFiles() + m_intake.WaitingFiles());
+    // The watched files without a line are in the journal already, for the
+    // next start. The watch list was saved with each change: saving it again
+    // here would undo the changes another instance made meanwhile.
     m_watches.StopAllWatches();
     m_watchConversion.reset();
     m_queue.reset();

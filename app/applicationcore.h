@@ -56,6 +56,10 @@ public:
     // of the watches left unconverted, unless another process of the user
     // runs the watches (a log line says so).
     void StartWatches();
+    // Stops the watches and ends their conversions at the files in flight,
+    // which are finished and get their lines; every other watched file stays
+    // in the journal for the next start.
+    void FinishWatchedFiles();
 
     // The window's choices as its controls stand: the selected destination
     // format, the option state, the output format settings. Other routes
@@ -98,7 +102,6 @@ private:
     OutputFormatSettings m_outputSettings;
     WatchList m_watches;
     WatchIntake m_intake;
-    bool m_watchesStarted = false;
     WatchOwnership m_watchOwnership;
     std::unique_ptr<WordApplicationFactory> m_office;
     std::unique_ptr<GhostscriptRenderer> m_renderer;

@@ -34,11 +34,23 @@ int RunWatchService(ApplicationCore &core)
     QObject::connect(&watches, &WatchList::WatchStarted, &core, [&log, &watches](quint64 id) {
         log.AddTimedLine(Tr("Watching %1").arg(watches.Record(watches.RowOfId(id)).sourcePath));
     });
+    // A stop lets the files in flight finish and write their lines (the
+    // service manager's stop signal reaches this process alone); the files
+    // not started stay in the journal for the next start.
+    ConversionQueue &queue = core.Queue();
+    bool stopping = false;
+    const QObject run; // its connections end with this function
+    const auto quitWhenIdle = [&queue, &stopping] {
+        if (stopping && !queue.IsBusy())
+            QCoreApplication::quit();
+    };
+    QObject::connect(&queue, &ConversionQueue::BusyChanged, &run, quitWhenIdle);
     InterruptWatcher interrupts;
-    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core, [&watches] {
+    QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &run, [&core, &stopping, quitWhenIdle] {
         NotifyServiceStopping();
-        watches.StopAllWatches();
-        QCoreApplication::quit();
+        stopping = true;
+        core.FinishWatchedFiles();
+        quitWhenIdle();
     });
     core.BuildDestinationFormatList();
     // The service owns the program's name as every start does, so a window

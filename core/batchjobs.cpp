@@ -79,6 +79,12 @@ std::optional<FileJob> BatchJobs::Next()
     return m_pending.takeFirst();
 }
 
+void BatchJobs::Append(const ConversionRequest &request)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_batch << request;
+}
+
 StepsLeft BatchJobs::Left()
 {
     const QMutexLocker lock(&m_mutex);
@@ -159,7 +165,7 @@ void BatchJobs::AddFile(int entry, const ConversionRequest &request, const QStri
     m_destinations.Record(written, file);
     FileJob job;
     job.sequence = ++m_sequence;
-    job.progress = {entry + 1, int(m_batch.size()), number, count, file, written};
+    job.progress = {entry + 1, int(m_batch.size()), number, count, file, written, request.OutputNote()};
     job.formatNumber = request.Format().number;
     job.options = request.Options();
     job.deleteSource = request.DeleteSourceAfterConversion();

@@ -19,6 +19,8 @@ struct ConversionProgress
     int count = 0;
     QString source;
     QString destination;
+    // Said after the destination in the file's line (why it has that name).
+    QString note;
 };
 
 // One step of a batch: a file to convert, or (errorLine set) the error line
@@ -66,6 +68,8 @@ public:
     // The next step, taking the caller's promise if it has one; none when
     // the batch is exhausted.
     std::optional<FileJob> Next();
+    // A request joins the end of the batch.
+    void Append(const ConversionRequest &request);
     // The files and folders not handed out yet.
     StepsLeft Left();
 
@@ -80,7 +84,7 @@ private:
     void AddError(int entry, const QString &errorLine);
 
     QMutex m_mutex;
-    const ConversionBatch m_batch;
+    ConversionBatch m_batch;
     int m_nextEntry = 0;
     int m_sequence = 0;
     QList<FileJob> m_pending;

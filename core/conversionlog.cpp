@@ -102,9 +102,10 @@ void ConversionLog::AddTimedLine(const QString &text)
     AddLogLine(TimeText() + QStringLiteral("        ") + text);
 }
 
-void ConversionLog::AddSuccessLine(const QString &source, const QString &destination)
+void ConversionLog::AddSuccessLine(const QString &source, const QString &destination, const QString &note)
 {
-    AddLogLine(Tr("%1        successfully convert %2 to %3").arg(TimeText(), source, destination));
+    const QString line = Tr("%1        successfully convert %2 to %3").arg(TimeText(), source, destination);
+    AddLogLine(note.isEmpty() ? line : line + QStringLiteral(", ") + note);
 }
 
 void ConversionLog::AddErrorLine(const QString &message)

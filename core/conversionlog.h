@@ -48,7 +48,8 @@ public:
     // "<time>        <text>": a line that tells what the program does.
     void AddTimedLine(const QString &text);
     // "<time>        successfully convert <source> to <destination>".
-    void AddSuccessLine(const QString &source, const QString &destination);
+    // note, when given, follows the destination after a comma.
+    void AddSuccessLine(const QString &source, const QString &destination, const QString &note = {});
     // Keeps the message as an error line, logs it after the time, saves the files.
     void AddErrorLine(const QString &message);
     // Writes "error.log" (when there are error lines), replaced, unless

@@ -69,6 +69,17 @@ QueuedBatch *ConversionQueue::Submit(const ConversionBatch &batch)
     return queued;
 }
 
+bool ConversionQueue::Append(QueuedBatch *batch, const ConversionRequest &request)
+{
+    const QueuedBatch *last = m_waiting.isEmpty() ? m_running : m_waiting.constLast();
+    if (batch != last || batch->IsDone() || batch->m_run->gate.IsStopped())
+        return false;
+    batch->m_run->jobs.Append(request);
+    if (batch == m_running)
+        Recruit();
+    return true;
+}
+
 void ConversionQueue::StartNextBatch()
 {
     if (m_running || m_waiting.isEmpty())
@@ -194,7 +205,7 @@ void ConversionQueue::EndBatch()
 void ConversionQueue::WriteOutcome(const Outcome &outcome)
 {
     if (outcome.errorLine.isEmpty()) {
-        m_log.AddSuccessLine(outcome.progress.source, outcome.progress.destination);
+        m_log.AddSuccessLine(outcome.progress.source, outcome.progress.destination, outcome.progress.note);
         WriteLine(ConversionLog::LineKind::Info);
     } else {
         WriteErrorLine(outcome.errorLine);

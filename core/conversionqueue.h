@@ -45,6 +45,12 @@ public:
     // so no signal of it is missed. The queue owns the object.
     QueuedBatch *Submit(const ConversionBatch &batch);
     QueuedBatch *Submit(const ConversionRequest &request) { return Submit(ConversionBatch{request}); }
+    // A request joins the end of a batch that runs or waits, so files that
+    // arrive one by one spread over the offices as a batch's files do and
+    // keep their order in the log. False, with nothing added, for a batch
+    // that ended or was stopped, or that other batches wait behind (they
+    // would be held up for ever).
+    bool Append(QueuedBatch *batch, const ConversionRequest &request);
     // The longest wait for another program to close a source it is writing,
     // for the batches submitted from now on.
     void SetSourceWaitBound(std::chrono::seconds bound) { m_sourceWaitBound = bound; }

@@ -45,6 +45,9 @@ public:
     // The options every file of the request is converted with.
     const ConversionOptions &Options() const { return m_options; }
     bool DeleteSourceAfterConversion() const { return m_deleteSource; }
+    // Said in the line of the file after its destination.
+    void SetOutputNote(const QString &note) { m_outputNote = note; }
+    const QString &OutputNote() const { return m_outputNote; }
 
 private:
     ConversionSource m_source;
@@ -52,6 +55,7 @@ private:
     ConversionFormat m_format;
     ConversionOptions m_options;
     bool m_deleteSource;
+    QString m_outputNote;
 };
 
 using ConversionBatch = QList<ConversionRequest>;

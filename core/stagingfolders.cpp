@@ -4,12 +4,21 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 // Two per destination folder serve a file and the Ghostscript pass of the
 // one before it; a batch rarely writes into more folders at once.
 constexpr std::size_t kMostKept = 4;
+const QString kStagingPrefix = QStringLiteral(".qarvo-");
 } // namespace
+
+bool IsInStagingFolder(const QString &path)
+{
+    const QList<QStringView> parts = QStringView(path).split(u'/', Qt::SkipEmptyParts);
+    return std::any_of(parts.cbegin(), parts.cend() - qMin<qsizetype>(1, parts.size()),
+                       [](QStringView part) { return part.startsWith(kStagingPrefix); });
+}
 
 StagingFolders::~StagingFolders()
 {
@@ -28,7 +37,7 @@ std::unique_ptr<QTemporaryDir> StagingFolders::Take(const QString &folder)
             }
         }
     }
-    auto staging = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.qarvo-XXXXXX"));
+    auto staging = std::make_unique<QTemporaryDir>(folder + '/' + kStagingPrefix + QStringLiteral("XXXXXX"));
     if (staging->isValid())
         RememberOutsidePath(staging->path());
     return staging;

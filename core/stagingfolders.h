@@ -6,6 +6,10 @@
 #include <memory>
 #include <mutex>
 
+// True for a path that lies inside a staging folder: such a file is an
+// output still being written, never a file of the user's.
+bool IsInStagingFolder(const QString &path);
+
 // Hidden staging folders beside destinations, kept empty between the files
 // of a batch: a folder made and removed for every file cost more than the
 // rest of this program's own work on it (the file system searches its inode

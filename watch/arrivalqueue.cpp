@@ -28,14 +28,6 @@ void ArrivalQueue::Add(const QString &path, quint64 watchId)
         m_timer.start();
 }
 
-QList<QPair<QString, quint64>> ArrivalQueue::Waiting() const
-{
-    QList<QPair<QString, quint64>> waiting;
-    for (const Arrival &arrival : m_files)
-        waiting << qMakePair(arrival.path, arrival.watchId);
-    return waiting;
-}
-
 void ArrivalQueue::Check()
 {
     // Which files look finished; only those are looked up among the open

@@ -27,8 +27,7 @@ public:
     // A file already waiting is not taken a second time.
     void Add(const QString &path, quint64 watchId);
     int Count() const { return int(m_files.size()); }
-    // The files still waiting, in the order they were reported.
-    QList<QPair<QString, quint64>> Waiting() const;
+    bool IsWaiting(const QString &path) const { return m_waitingPaths.contains(path); }
 
 Q_SIGNALS:
     void FileComplete(const QString &path, quint64 watchId);

@@ -1,64 +1,75 @@
 #include "watch/watchintake.h"
 
 #include "core/conversionlog.h"
+#include "core/stagingfolders.h"
 #include "files/wordlist.h"
 #include "watch/unfinishedname.h"
 #include "watch/watchlist.h"
 
 #include <QFileInfo>
+#include <utility>
 
-WatchIntake::WatchIntake(WatchList &list, ConversionLog &log, QObject *parent)
+WatchIntake::WatchIntake(WatchList &list, ConversionLog &log, const QString &journalPath, QObject *parent)
     : QObject(parent)
     , m_list(list)
     , m_log(log)
+    , m_journal(journalPath)
 {
     connect(&m_list, &WatchList::FileArrived, this, &WatchIntake::Take);
     connect(&m_arrivals, &ArrivalQueue::FileComplete, this, [this](const QString &path, quint64 watchId) {
         // A deleted watch takes its waiting files with it.
         if (m_list.RowOfId(watchId) >= 0)
             Q_EMIT FileReady(path, watchId);
+        else
+            Done(path);
     });
+}
+
+bool WatchIntake::Accepts(const QString &path, const WatchRecord &watch)
+{
+    if (IsUnfinishedName(path) || IsInStagingFolder(path))
+        return false;
+    const QString excludeWords = FilterExcludeWords(watch.filter);
+    if (excludeWords.isEmpty())
+        return true;
+    QString errorText;
+    const bool excluded = MatchesWordList(path, excludeWords, errorText);
+    if (!errorText.isEmpty())
+        m_log.AddErrorLine(errorText);
+    return errorText.isEmpty() && !excluded;
 }
 
 void WatchIntake::Take(const QString &path, quint64 watchId)
 {
     const int row = m_list.RowOfId(watchId);
-    if (row < 0 || IsUnfinishedName(path))
+    if (row < 0 || m_arrivals.IsWaiting(path) || !Accepts(path, m_list.Record(row)))
         return;
-    const QString excludeWords = FilterExcludeWords(m_list.Record(row).filter);
-    if (!excludeWords.isEmpty()) {
-        QString errorText;
-        const bool excluded = MatchesWordList(path, excludeWords, errorText);
-        if (!errorText.isEmpty()) {
-            m_log.AddErrorLine(errorText);
-            return;
-        }
-        if (excluded)
-            return;
-    }
+    m_journal.Add({m_list.Record(row).sourcePath, path});
     m_arrivals.Add(path, watchId);
 }
 
-QList<PendingWatchFile> WatchIntake::WaitingFiles() const
+void WatchIntake::Resume()
 {
-    QList<PendingWatchFile> files;
-    for (const auto &[path, watchId] : m_arrivals.Waiting()) {
-        const int row = m_list.RowOfId(watchId);
-        if (row >= 0)
-            files << PendingWatchFile{m_list.Record(row).sourcePath, path};
-    }
-    return files;
-}
-
-void WatchIntake::Resume(const QList<PendingWatchFile> &files)
-{
-    for (const PendingWatchFile &file : files) {
-        for (int row = 0; row < m_list.Count(); ++row) {
-            if (m_list.IsRunning(row) && m_list.Record(row).sourcePath == file.watchedFolder
-                && QFileInfo::exists(file.path)) {
-                Take(file.path, m_list.IdOf(row));
-                break;
-            }
+    QList<PendingWatchFile> later;
+    for (const PendingWatchFile &file : std::exchange(m_leftOver, {}) + m_journal.TakeLeftOver()) {
+        int running = -1;
+        bool known = false;
+        for (int row = 0; row < m_list.Count() && running < 0; ++row) {
+            if (m_list.Record(row).sourcePath != file.watchedFolder)
+                continue;
+            known = true;
+            if (m_list.IsRunning(row))
+                running = row;
         }
+        const bool exists = QFileInfo::exists(file.path);
+        // Already in the journal: it is queued as it stands, once.
+        if (running >= 0 && exists && !m_arrivals.IsWaiting(file.path)
+            && Accepts(file.path, m_list.Record(running)))
+            m_arrivals.Add(file.path, m_list.IdOf(running));
+        else if (known && exists && running < 0)
+            later << file;
+        else
+            Done(file.path);
     }
+    m_leftOver = later;
 }

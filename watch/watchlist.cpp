@@ -104,6 +104,10 @@ void WatchList::StartWatch(int row)
     Row &entry = m_rows[row];
     if (!entry.record.enabled || entry.monitor)
         return;
+    if (const QString reason = m_startCheck ? m_startCheck(entry.record) : QString(); !reason.isEmpty()) {
+        Q_EMIT WatchRefused(entry.id, reason);
+        return;
+    }
     entry.monitor = std::make_unique<FileSystemWatcher>();
     entry.monitor->SetWatchedDir(entry.record.sourcePath);
     // The whole column, exclude words included, as the extension filter.

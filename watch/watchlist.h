@@ -4,6 +4,7 @@
 #include "watch/watcherini.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     quint64 IdOf(int row) const;
     int RowOfId(quint64 id) const;
 
+    // Asked before a row starts: a text says why it may not, and the row
+    // stays idle.
+    using StartCheck = std::function<QString(const WatchRecord &)>;
+    void SetStartCheck(StartCheck check) { m_startCheck = std::move(check); }
     // Starts every enabled row that is not running.
     void StartWatches();
     void StartWatch(int row);
@@ -72,6 +77,8 @@ Q_SIGNALS:
     // A file was added to, or renamed into, a running watch's folder.
     void FileArrived(const QString &path, quint64 watchId);
     void WatchStarted(quint64 watchId);
+    // The start check refused the row; reason is its text.
+    void WatchRefused(quint64 watchId, const QString &reason);
     // A row's status changed; "watching", or "converting" and the file.
     void StatusChanged(int row, const QString &statusText);
 
@@ -93,4 +100,5 @@ private:
     QString m_filePath;
     std::vector<Row> m_rows;
     quint64 m_nextId = 1;
+    StartCheck m_startCheck;
 };

@@ -3,6 +3,7 @@
 #include "app/gui/destinationeditor.h"
 #include "app/gui/historycombobox.h"
 #include "postscript/outputdevice.h"
+#include "watch/watchfeedback.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -108,5 +109,11 @@ QStringList SetWatchDialog::ValidationErrors() const
         errors << tr("Source File Path can not be empty!");
     if (GetDestinationText().isEmpty())
         errors << tr("Destination File Path can not be empty!");
+    const int position = m_format->currentIndex();
+    if (const QString loop = position >= 0 && position < m_formats.size()
+                                 ? FeedbackLoopError(Record(), m_formats[position].extension)
+                                 : QString();
+        !loop.isEmpty())
+        errors << loop;
     return errors;
 }

@@ -7,10 +7,14 @@
 #include "watch/watchintake.h"
 #include "watch/watchlist.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -19,11 +23,15 @@ namespace {
 const QString kPdf = "-1=PDF Files(*.pdf)";
 const QString kPictureDoc = "-13=Readonly Picture MS Word DOC Files(*.doc)";
 
-// Stands in for the office: writes each destination and notes the call.
+// Stands in for the office: copies each source's bytes into its destination
+// and notes the call; a source whose name begins with "long" takes until it
+// is let go.
 struct Calls
 {
     QMutex mutex;
     QStringList conversions; // "source -> destination"
+    std::atomic<bool> longMayEnd{true};
+    std::atomic<int> longStarted{0};
 };
 
 class WritingBackend : public ConversionBackend
@@ -36,16 +44,27 @@ public:
     QString StartOfficeSession() override { return QString(); }
     QString ConvertDocument(const QString &source, const QString &destination, int, const ConversionOptions &) override
     {
+        if (QFileInfo(source).fileName().startsWith("long")) {
+            ++m_calls.longStarted;
+            for (QDeadlineTimer bound(20000); !m_calls.longMayEnd && !bound.hasExpired();)
+                QThread::msleep(10);
+        }
         {
             const QMutexLocker lock(&m_calls.mutex);
             m_calls.conversions << source + " -> " + destination;
         }
-        QFile file(destination);
-        return file.open(QIODevice::WriteOnly) && file.write("converted") > 0 ? QString() : "cannot write";
+        QFile in(source);
+        QFile out(destination);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) <= 0)
+            return "cannot write";
+        m_written = {destination};
+        return QString();
     }
+    QStringList WrittenFiles() const override { return m_written; }
 
 private:
     Calls &m_calls;
+    QStringList m_written;
 };
 
 class WatchConversionTest : public testing::Test
@@ -72,7 +91,7 @@ protected:
     }
     bool WaitForConversions(int count)
     {
-        return QTest::qWaitFor([&] { return Conversions().size() >= count && m_conversion.NotStartedFiles().isEmpty(); },
+        return QTest::qWaitFor([&] { return Conversions().size() >= count && m_conversion.PendingCount() == 0; },
                                20000);
     }
 
@@ -80,14 +99,16 @@ protected:
     ConversionLog m_log{m_folder.Path(), false};
     DestinationFormatList m_formats;
     Calls m_calls;
+    // Three offices, as a machine with cores to spare has.
     ConversionQueue m_queue{m_log, [this] { return std::make_unique<WritingBackend>(m_calls); },
-                            1};
+                            3};
     WatchList m_list{m_folder.Path() + "watcher.ini"};
-    WatchIntake m_intake{m_list, m_log};
+    WatchIntake m_intake{m_list, m_log, m_folder.Path() + "watchpending.txt"};
+    bool m_deleteSource = false;
     WatchConversion m_conversion{m_list, m_intake, m_queue, m_formats, m_log,
-                                 [](const QString &source, const QString &destination, int) {
+                                 [this](const QString &source, const QString &destination, int) {
                                      return ConversionRequest(ConversionSource{source}, destination, {-1, ".pdf"},
-                                                              ConversionOptionsState{});
+                                                              ConversionOptionsState{}, {}, m_deleteSource);
                                  }};
     QStringList m_statuses;
 };
@@ -136,35 +157,118 @@ TEST_F(WatchConversionTest, AWatchWithoutDestinationOrWithAnUnknownFormatConvert
     EXPECT_TRUE(Conversions().isEmpty());
 }
 
-TEST_F(WatchConversionTest, ADestinationThatFeedsTheWatchIsReportedOnceAtStart)
+TEST_F(WatchConversionTest, AWatchWhoseDestinationFeedsItIsNotStarted)
 {
     struct Case
     {
         QString destination;
         QString format;
         QString masks;
-        bool reported;
+        QString subFolders;
+        bool refused;
     };
     const Case cases[] = {
-        {"Same File Path", kPictureDoc, "*.doc", true},       // its .doc outputs pass the filter
-        {"Same File Path", kPdf, "*.doc", false},             // .pdf outputs do not
-        {m_folder.Path() + "in/out", kPictureDoc, "*.doc", true}, // a folder inside the tree
-        {m_folder.Path() + "out", kPictureDoc, "*.doc", false},   // outside it
-        {m_folder.Path() + "in/old", kPictureDoc, FilterColumn("old", "*.doc"), false}, // excluded
+        {"Same File Path", kPictureDoc, "*.doc", "No", true},       // its .doc outputs pass the filter
+        {"Same File Path", kPdf, "*.doc", "No", false},             // .pdf outputs do not
+        {m_folder.Path() + "in/out", kPdf, "*.*", "Yes", true},      // a folder inside the tree
+        {m_folder.Path() + "in/out", kPdf, "*.*", "No", false},      // a folder the watch does not see
+        {m_folder.Path() + "out", kPictureDoc, "*.doc", "Yes", false}, // outside the tree
+        {m_folder.Path() + "in/old", kPictureDoc, FilterColumn("old", "*.doc"), "Yes", false}, // excluded
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE((c.destination + " " + c.format).toStdString());
+        SCOPED_TRACE((c.destination + " " + c.format + " " + c.subFolders).toStdString());
         WatchList list(m_folder.Path() + "other.ini");
         WatchIntake intake(list, m_log);
         WatchConversion conversion(list, intake, m_queue, m_formats, m_log, {});
-        const qsizetype before = m_log.Lines().size();
-        list.AddWatchRow({true, In(), c.destination, c.masks, "Yes", c.format});
+        m_log.ClearErrorLines();
+        list.AddWatchRow({true, In(), c.destination, c.masks, c.subFolders, c.format});
         list.StartWatches();
-        list.StopAllWatches();
-        list.StartWatches();
-        const QStringList added = m_log.Lines().mid(before);
-        EXPECT_EQ(added.size(), c.reported ? 2 : 0) << added.join('\n').toStdString(); // once per start
-        if (c.reported)
-            EXPECT_TRUE(added.front().contains("Warning") && added.front().contains(In()));
+        EXPECT_EQ(list.IsRunning(0), !c.refused);
+        if (!c.refused) {
+            EXPECT_TRUE(m_log.ErrorLines().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(m_log.ErrorLines().size(), 1);
+        const QString error = m_log.ErrorLines().front();
+        EXPECT_TRUE(error.contains(In()) && error.contains("inside the folder it watches")) << error.toStdString();
     }
+}
+
+TEST_F(WatchConversionTest, WithDeleteSourceAnEarlierOutputIsNeverOverwritten)
+{
+    // A writer that closes its file between pieces: each piece arrives as a
+    // new file of the same name once the one before was converted and deleted.
+    m_deleteSource = true;
+    const QString out = m_folder.Path() + "out";
+    QDir().mkpath(out);
+    AddWatch(out, kPdf);
+    const QStringList pieces = {"first", "second", "third"};
+    for (int index = 0; index < pieces.size(); ++index) {
+        m_folder.Write("in/notes.rtf", pieces[index].toUtf8());
+        ASSERT_TRUE(WaitForConversions(index + 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(In() + "/notes.rtf"); }, 10000));
+    }
+    EXPECT_EQ(m_folder.Read("out/notes.pdf"), "first");
+    EXPECT_EQ(m_folder.Read("out/notes (2).pdf"), "second");
+    EXPECT_EQ(m_folder.Read("out/notes (3).pdf"), "third");
+    const QStringList lines = m_log.Lines().filter("successfully convert");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].endsWith(out + "/notes (2).pdf, as " + out + "/notes.pdf exists already"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(m_log.ErrorLines().isEmpty()) << m_log.ErrorLines().join('\n').toStdString();
+}
+
+TEST_F(WatchConversionTest, WithoutDeleteSourceTheOutputIsReplaced)
+{
+    const QString out = m_folder.Path() + "out";
+    AddWatch(out, kPdf);
+    m_folder.Write("in/notes.rtf", "first");
+    ASSERT_TRUE(WaitForConversions(1));
+    ASSERT_TRUE(QFile::remove(In() + "/notes.rtf")); // an overwrite is no arrival; a new file is
+    m_folder.Write("in/notes.rtf", "second version");
+    ASSERT_TRUE(WaitForConversions(2));
+    EXPECT_EQ(m_folder.Read("out/notes.pdf"), "second version");
+    EXPECT_FALSE(QFile::exists(out + "/notes (2).pdf"));
+}
+
+TEST_F(WatchConversionTest, ALongFileHoldsUpNoOtherWhileOfficesAreFree)
+{
+    const QString out = m_folder.Path() + "out";
+    AddWatch(out, kPdf);
+    m_calls.longMayEnd = false;
+    m_folder.Write("in/long.rtf", "long");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_list.StatusOf(0) == WatchList::WatchStatus::Converting; }, 10000));
+    for (const QString name : {"s1", "s2", "s3"})
+        m_folder.Write("in/" + name + ".rtf", name.toUtf8());
+    // The small files are written while the long one is still in its office.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Conversions().size() == 3; }, 10000)) << Conversions().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(out + "/long.pdf"));
+    m_calls.longMayEnd = true;
+    ASSERT_TRUE(WaitForConversions(4));
+    // The log keeps the order the files came in.
+    QStringList sources;
+    for (const QString &line : m_log.Lines().filter("successfully convert"))
+        sources << QFileInfo(line.section(" to ", 0, 0).section(' ', -1)).fileName();
+    EXPECT_EQ(sources, QStringList({"long.rtf", "s1.rtf", "s2.rtf", "s3.rtf"}));
+}
+
+TEST_F(WatchConversionTest, AStopFinishesTheFilesInFlightAndKeepsTheOthersForTheNextStart)
+{
+    const QString out = m_folder.Path() + "out";
+    AddWatch(out, kPdf);
+    m_calls.longMayEnd = false;
+    for (const QString name : {"long1", "long2", "long3"})
+        m_folder.Write("in/" + name + ".rtf", name.toUtf8());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_calls.longStarted == 3; }, 10000)); // each office has one
+    m_folder.Write("in/waiting.rtf", "waiting");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_conversion.PendingCount() == 4; }, 10000));
+    m_list.StopAllWatches();
+    m_conversion.Stop();
+    m_calls.longMayEnd = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_queue.IsBusy(); }, 20000));
+    EXPECT_EQ(m_log.Lines().filter("successfully convert").size(), 3);
+    EXPECT_EQ(m_folder.Read("out/long2.pdf"), "long2");
+    EXPECT_FALSE(QFile::exists(out + "/waiting.pdf"));
+    EXPECT_EQ(m_intake.JournalEntries(), QList<PendingWatchFile>({{In(), In() + "/waiting.rtf"}}));
+    EXPECT_EQ(m_folder.Read("watchpending.txt"), (In() + "\t" + In() + "/waiting.rtf\n").toUtf8());
 }

@@ -56,6 +56,18 @@ TEST_F(WatchIntakeTest, NamesBeingWrittenAreLeftOutAndTheirFinalNameIsTaken)
     EXPECT_EQ(m_ready, QStringList({"in/report.doc"}));
 }
 
+TEST_F(WatchIntakeTest, AnOutputInItsStagingFolderIsNoArrival)
+{
+    AddWatch({}, "*.*");
+    ASSERT_TRUE(QDir().mkpath(m_folder.Path() + "in/out/.qarvo-AbCdEf"));
+    QTest::qWait(300); // the new folders are watched
+    m_folder.Write("in/out/.qarvo-AbCdEf/report.pdf", "staged");
+    m_folder.Write("in/out/report.doc", "x");
+    ASSERT_TRUE(WaitForReady(1));
+    QTest::qWait(800);
+    EXPECT_EQ(m_ready, QStringList({"in/out/report.doc"}));
+}
+
 TEST_F(WatchIntakeTest, AnExcludeWordLeavesTheFileOut)
 {
     AddWatch("old");
@@ -99,30 +111,44 @@ TEST_F(WatchIntakeTest, FilesOfAStoppedWatchStillComeOutThoseOfADeletedOneDoNot)
     EXPECT_EQ(m_ready.size(), 1);
 }
 
-TEST_F(WatchIntakeTest, FilesLeftAtTheEndAreTakenUpAtTheNextStart)
+TEST_F(WatchIntakeTest, FilesSeenAreJournaledUntilDoneAndTakenUpAtTheNextStart)
 {
-    AddWatch();
-    QFile writer(m_folder.Path() + "in/left.doc");
-    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_intake.WaitingCount() == 1; }, 10000));
-    const QString pendingPath = m_folder.Path() + "watchpending.txt";
-    ASSERT_TRUE(SavePendingWatchFiles(pendingPath, m_intake.WaitingFiles()));
+    const QString journal = m_folder.Path() + "watchpending.txt";
+    const QString left = m_folder.Path() + "in/left.doc";
+    QFile writer(left);
+    {
+        WatchIntake killed(m_list, m_log, journal);
+        killed.SetSettleTime(300ms);
+        AddWatch();
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return killed.WaitingCount() == 1; }, 10000));
+        // On disk before the file is even complete: a run killed now leaves it.
+        EXPECT_EQ(m_folder.Read("watchpending.txt"), (m_folder.Path() + "in\t" + left + "\n").toUtf8());
+    }
     writer.close();
+    // Also left: a file of a folder no watch has, and a file that is gone.
+    QFile more(journal);
+    ASSERT_TRUE(more.open(QIODevice::Append));
+    more.write((m_folder.Path() + "elsewhere\t" + m_folder.Path() + "elsewhere/x.doc\n").toUtf8());
+    more.write((m_folder.Path() + "in\t" + m_folder.Path() + "in/gone.doc\n").toUtf8());
+    more.close();
 
     // The next run: the same watch list, nothing reported since.
     WatchList list(m_folder.Path() + "watcher.ini");
     list.LoadWatchList();
-    WatchIntake intake(list, m_log);
+    WatchIntake intake(list, m_log, journal);
     intake.SetSettleTime(300ms);
     QStringList ready;
     QObject::connect(&intake, &WatchIntake::FileReady, [&](const QString &path, quint64) { ready << path; });
     list.StartWatches();
-    const QList<PendingWatchFile> pending = TakePendingWatchFiles(pendingPath);
-    EXPECT_EQ(pending, QList<PendingWatchFile>({{m_folder.Path() + "in", m_folder.Path() + "in/left.doc"}}));
-    EXPECT_FALSE(QFile::exists(pendingPath)); // taken up once
-    intake.Resume(pending + QList<PendingWatchFile>{{m_folder.Path() + "elsewhere", m_folder.Path() + "in/x.doc"}});
+    intake.Resume();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 10000));
-    EXPECT_EQ(ready, QStringList({m_folder.Path() + "in/left.doc"}));
-    EXPECT_TRUE(SavePendingWatchFiles(pendingPath, {}));
-    EXPECT_FALSE(QFile::exists(pendingPath));
+    EXPECT_EQ(ready, QStringList({left}));
+    // Kept until its line is written, and taken up once.
+    EXPECT_EQ(intake.JournalEntries(), QList<PendingWatchFile>({{m_folder.Path() + "in", left}}));
+    intake.Resume();
+    QTest::qWait(600);
+    EXPECT_EQ(ready.size(), 1);
+    intake.Done(left);
+    EXPECT_FALSE(QFile::exists(journal));
 }

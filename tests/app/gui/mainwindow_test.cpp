@@ -13,7 +13,7 @@
 #include "support/applicationdir.h"
 #include "support/translation.h"
 #include "tests/common/scratchfolder.h"
-#include "watch/pendingwatchfiles.h"
+#include "watch/watchjournal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -373,7 +373,7 @@ TEST_F(MainWindowTest, StartWatchTakesUpTheFilesTheLastRunLeft)
 {
     AddWatches({"in"});
     const QString left = m_folder.Write("in/left.doc", "x");
-    ASSERT_TRUE(SavePendingWatchFiles(DataDir() + "watchpending.txt", {{m_folder.Path() + "in", left}}));
+    WatchJournal(DataDir() + "watchpending.txt").Add({m_folder.Path() + "in", left});
     m_window->Watcher().StartWatchAction()->trigger();
     EXPECT_EQ(m_core.Watches().StatusOf(0), WatchList::WatchStatus::Watching);
     EXPECT_EQ(m_core.Intake().WaitingCount(), 1);

@@ -113,6 +113,32 @@ TEST(SetWatchDialogTest, FormatBoxTakesTheWindowsChoiceAndFormatSettingServesGho
     EXPECT_FALSE(dialog.FormatSettingButton()->isVisible());
 }
 
+TEST(SetWatchDialogTest, OkRefusesADestinationInsideTheTreeWhoseOutputsTheFilterTakes)
+{
+    struct Case
+    {
+        WatchRecord record;
+        bool refused;
+    };
+    const Case cases[] = {
+        {Record("/in", "/in/out", "*.*", "Yes", "-1=PDF (*.pdf)"), true},
+        {Record("/in", "Same File Path", "*.doc", "No", "0=Word Document (*.doc)"), true},
+        {Record("/in", "/in/out", "*.*", "No", "-1=PDF (*.pdf)"), false}, // sub-folders not watched
+        {Record("/in", "/in/out", "*.doc", "Yes", "-1=PDF (*.pdf)"), false}, // outputs left out
+        {Record("/in", "/elsewhere", "*.*", "Yes", "-1=PDF (*.pdf)"), false},
+    };
+    SetWatchDialog dialog;
+    dialog.SetFormatChoices(kFormats, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.record.destination + " " + c.record.filter + " " + c.record.subFolder).toStdString());
+        dialog.SetRecord(c.record);
+        const QStringList errors = dialog.ValidationErrors();
+        ASSERT_EQ(errors.size(), c.refused ? 1 : 0) << errors.join('\n').toStdString();
+        if (c.refused)
+            EXPECT_TRUE(errors.front().contains("inside the folder it watches")) << errors.front().toStdString();
+    }
+}
+
 TEST(SetWatchDialogTest, ExcludeWordsHelpIsAToolTipAndTheBoxesHaveTheirNames)
 {
     SetWatchDialog dialog;
