@@ -1,5 +1,6 @@
 #include "app/gui/folderwatchertab.h"
 
+#include "app/gui/elidedlabel.h"
 #include "app/gui/filemasks.h"
 #include "app/gui/logpanel.h"
 #include "app/gui/setwatchdialog.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QItemSelection>
-#include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
@@ -101,7 +101,7 @@ FolderWatcherTab::FolderWatcherTab(WatchList &list, const DestinationFormatList 
     auto *statusBar = new QStatusBar(this);
     statusBar->setObjectName("StatusBarWatchProcess");
     statusBar->setSizeGripEnabled(false);
-    m_status = new QLabel(statusBar);
+    m_status = new ElidedLabel(statusBar);
     statusBar->addWidget(m_status, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -125,7 +125,7 @@ FolderWatcherTab::FolderWatcherTab(WatchList &list, const DestinationFormatList 
     connect(m_uncheck, &QAction::triggered, this, &FolderWatcherTab::Uncheck);
     connect(m_delete, &QAction::triggered, this, &FolderWatcherTab::DeleteSelected);
     connect(m_dialog, &SetWatchDialog::FormatSettingRequested, this, &FolderWatcherTab::FormatSettingRequested);
-    connect(&m_list, &WatchList::StatusChanged, m_status, [this](int, const QString &text) { m_status->setText(text); });
+    connect(&m_list, &WatchList::StatusChanged, m_status, [this](int, const QString &text) { m_status->SetFullText(text); });
 
     // The commands that have nothing to act on are disabled.
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FolderWatcherTab::UpdateActions);

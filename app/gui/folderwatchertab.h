@@ -8,8 +8,8 @@
 
 class DestinationFormatList;
 class LogPanel;
+class ElidedLabel;
 class QAction;
-class QLabel;
 class QMenu;
 class QToolBar;
 class QTreeView;
@@ -39,7 +39,7 @@ public:
     QToolBar *ToolBar() const { return m_toolBar; }
     QTreeView *ListView() const { return m_view; }
     LogPanel *Log() const { return m_log; }
-    QLabel *StatusPanel() const { return m_status; }
+    ElidedLabel *StatusPanel() const { return m_status; }
     SetWatchDialog *Dialog() const { return m_dialog; }
     // The answers to the commands' dialogs, replaced by tests.
     void SetQuestions(WatchQuestions *questions);
@@ -87,7 +87,7 @@ private:
     QAction *m_delete = nullptr;
     QTreeView *m_view = nullptr;
     LogPanel *m_log = nullptr;
-    QLabel *m_status = nullptr;
+    ElidedLabel *m_status = nullptr;
     SetWatchDialog *m_dialog = nullptr;
     std::unique_ptr<WatchQuestions> m_windowQuestions;
     WatchQuestions *m_questions = nullptr;

@@ -3,6 +3,7 @@
 #include "app/applicationcore.h"
 #include "app/gui/batchcontrol.h"
 #include "app/gui/desktopcommands.h"
+#include "app/gui/elidedlabel.h"
 #include "app/gui/filemasks.h"
 #include "app/gui/folderwatchertab.h"
 #include "app/gui/languagemenu.h"
@@ -164,7 +165,7 @@ void MainWindow::ConnectCommands()
         progress->setMaximum(maximum > 0 ? maximum : 100);
         progress->setValue(position);
     });
-    connect(m_batch, &BatchControl::StatusChanged, m_manualTab->StatusPanel(1), &QLabel::setText);
+    connect(m_batch, &BatchControl::StatusChanged, m_manualTab->CurrentPanel(), &ElidedLabel::SetFullText);
 }
 
 // Each option item flips its setting, writes it at once and applies it.
@@ -231,7 +232,7 @@ void MainWindow::ShowBatchState(bool running)
     m_actions->stop->setVisible(running);
     if (!running) {
         m_manualTab->Progress()->setValue(0);
-        m_manualTab->StatusPanel(1)->clear();
+        m_manualTab->CurrentPanel()->SetFullText(QString());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/gui/manualtab.h"
 
 #include "app/applicationcore.h"
+#include "app/gui/elidedlabel.h"
 #include "app/gui/logpanel.h"
 #include "app/gui/manuallistview.h"
 
@@ -22,7 +23,6 @@
 namespace {
 constexpr int kVisibleFormats = 12;
 constexpr int kTotalsPanelWidth = 180;
-constexpr int kCurrentPanelWidth = 1000;
 } // namespace
 
 ManualTab::ManualTab(ApplicationCore &core, QWidget *parent)
@@ -54,9 +54,7 @@ ManualTab::ManualTab(ApplicationCore &core, QWidget *parent)
     m_statusBar->setSizeGripEnabled(false);
     m_totals = new QLabel(m_statusBar);
     m_totals->setFixedWidth(kTotalsPanelWidth);
-    m_current = new QLabel(m_statusBar);
-    m_current->setMinimumWidth(0);
-    m_current->setMaximumWidth(kCurrentPanelWidth);
+    m_current = new ElidedLabel(m_statusBar);
     m_statusBar->addWidget(m_totals);
     m_statusBar->addWidget(m_current, 1);
 

@@ -9,6 +9,7 @@ class LogPanel;
 class ManualListView;
 class QCheckBox;
 class QComboBox;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -33,7 +34,8 @@ public:
     QPushButton *FormatSettingButton() const { return m_formatSetting; }
     QWidget *DestinationRow() const { return m_destinationRow; }
     QProgressBar *Progress() const { return m_progress; }
-    QLabel *StatusPanel(int panel) const { return panel == 0 ? m_totals : m_current; }
+    QLabel *TotalsPanel() const { return m_totals; }
+    ElidedLabel *CurrentPanel() const { return m_current; }
 
     // Fills the format box from the core's list, its selection included.
     void ShowDestinationFormats();
@@ -75,5 +77,5 @@ private:
     QProgressBar *m_progress = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_totals = nullptr;
-    QLabel *m_current = nullptr;
+    ElidedLabel *m_current = nullptr;
 };

@@ -7,7 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QItemSelectionModel>
-#include <QLabel>
+#include "app/gui/elidedlabel.h"
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -256,8 +256,8 @@ TEST_F(FolderWatcherTabTest, StatusBarShowsTheLastStatusChange)
 {
     m_list.AddWatchRow(Watch("a"));
     m_list.StartWatches();
-    EXPECT_EQ(m_tab.StatusPanel()->text(), "watching");
+    EXPECT_EQ(m_tab.StatusPanel()->FullText(), "watching");
     m_list.SetConverting(m_list.IdOf(0), "/in/a.doc");
-    EXPECT_EQ(m_tab.StatusPanel()->text(), "converting /in/a.doc");
+    EXPECT_EQ(m_tab.StatusPanel()->FullText(), "converting /in/a.doc");
     EXPECT_EQ(StatusColumn(0), "converting /in/a.doc");
 }
