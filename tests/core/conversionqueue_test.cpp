@@ -356,7 +356,9 @@ TEST_F(QueueTest, TwoRequestsAtOnceBothComplete)
     QMap<QString, QStringList> linesOf;
     QueuedBatch *first = queue->Submit(FolderRequest("a/", "*.doc", folder.Path() + "outa"));
     QueuedBatch *second = queue->Submit(FolderRequest("b/", "*.doc", folder.Path() + "outb"));
-    for (const auto &[batch, name] : {std::pair{first, QString("first")}, std::pair{second, QString("second")}}) {
+    for (const auto &entry : {std::pair{first, QString("first")}, std::pair{second, QString("second")}}) {
+        QueuedBatch *batch = entry.first;
+        const QString name = entry.second;
         QObject::connect(batch, &QueuedBatch::Started, [&order, name] { order << name; });
         QObject::connect(batch, &QueuedBatch::LineWritten, [&linesOf, name](const QString &line) { linesOf[name] << line; });
     }
