@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,6 +22,10 @@ LogPanel::LogPanel(const QString &memoName, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_memo);
+    // Whoever scrolls away from the end reads there in peace; back at the
+    // end, the box follows the new lines again, as a terminal does.
+    QScrollBar *bar = m_memo->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { m_following = value >= bar->maximum(); });
     connect(m_clear, &QAction::triggered, this, &LogPanel::Clear);
     connect(m_report, &QAction::triggered, this, &LogPanel::ReportRequested);
     RetranslateUi();
@@ -44,7 +49,11 @@ void LogPanel::changeEvent(QEvent *event)
 
 void LogPanel::AppendLine(const QString &line)
 {
+    const bool following = m_following;
     m_memo->appendPlainText(line);
+    QScrollBar *bar = m_memo->verticalScrollBar();
+    if (following)
+        bar->setValue(bar->maximum());
 }
 
 void LogPanel::Clear()

@@ -34,4 +34,5 @@ private:
     QAction *m_clear = nullptr;
     QAction *m_report = nullptr;
     QPlainTextEdit *m_memo = nullptr;
+    bool m_following = true;
 };

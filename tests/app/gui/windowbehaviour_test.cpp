@@ -2,8 +2,12 @@
 
 #include "app/gui/elidedlabel.h"
 #include "app/gui/folderwatchertab.h"
+#include "app/gui/logpanel.h"
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
 
 namespace {
 
@@ -42,6 +46,37 @@ TEST_F(MainWindowTest, LongStatusTextsKeepTheWindowsWidthAndShowBothEnds)
         EXPECT_EQ(panel->text(), "watching");
         EXPECT_TRUE(panel->toolTip().isEmpty());
     }
+}
+
+// The line at the bottom edge of the log box's view.
+QString LastVisibleLine(QPlainTextEdit *memo)
+{
+    const QPoint bottom(1, memo->viewport()->height() - 1);
+    return memo->cursorForPosition(bottom).block().text();
+}
+
+TEST_F(MainWindowTest, LogBoxFollowsNewLinesUntilTheUserScrollsUp)
+{
+    LogPanel *log = Tab().Log();
+    QPlainTextEdit *memo = log->Memo();
+    for (int line = 1; line <= 200; ++line)
+        log->AppendLine(QString("line %1").arg(line));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LastVisibleLine(memo), "line 200");
+
+    // Scrolled up, the user keeps reading where they are.
+    memo->verticalScrollBar()->setValue(0);
+    const QString reading = LastVisibleLine(memo);
+    for (int line = 201; line <= 220; ++line)
+        log->AppendLine(QString("line %1").arg(line));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LastVisibleLine(memo), reading);
+
+    // Back at the end, the box follows again.
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+    log->AppendLine("line 221");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LastVisibleLine(memo), "line 221");
 }
 
 } // namespace
