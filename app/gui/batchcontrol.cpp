@@ -1,8 +1,8 @@
 #include "app/gui/batchcontrol.h"
 
 #include "app/applicationcore.h"
+#include "app/gui/batchresultbox.h"
 #include "productversion.h"
-#include "support/textlib.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -134,11 +134,8 @@ void BatchControl::AskToStop(bool thenClose)
 
 void BatchControl::ShowResult(const QStringList &errorLines)
 {
-    const QString errors = CrLfLines(errorLines);
-    const QString text =
-        errors.isEmpty() ? tr("OK, Convert Complete!") : tr("Can't Convert, error reason is \"%1\"").arg(errors);
-    QMessageBox *result = OpenMessageBox(QStringLiteral(PRODUCT_NAME), text);
-    result->setIcon(errors.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
+    QMessageBox *result = OpenMessageBox(QStringLiteral(PRODUCT_NAME), QString());
+    FillBatchResultBox(*result, errorLines);
     result->open();
 }
 

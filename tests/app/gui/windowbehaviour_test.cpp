@@ -1,10 +1,15 @@
 #include "tests/app/gui/mainwindowfixture.h"
 
+#include "app/gui/batchresultbox.h"
 #include "app/gui/elidedlabel.h"
 #include "app/gui/folderwatchertab.h"
 #include "app/gui/logpanel.h"
 
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -77,6 +82,44 @@ TEST_F(MainWindowTest, LogBoxFollowsNewLinesUntilTheUserScrollsUp)
     log->AppendLine("line 221");
     QCoreApplication::processEvents();
     EXPECT_EQ(LastVisibleLine(memo), "line 221");
+}
+
+// The end box of a batch with as many error lines as a batch of damaged files writes.
+TEST(BatchResultBox, FitsTheScreenWithEveryErrorLineAtHand)
+{
+    const struct {
+        int errors;
+        bool details;
+    } cases[] = {{0, false}, {3, false}, {46, true}, {52, true}, {200, true}};
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.errors);
+        QStringList lines;
+        for (int i = 1; i <= c.errors; ++i)
+            lines << QString("Error, Can't convert /home/office/in/damaged%1.doc! Error Reason is broken").arg(i);
+        QMessageBox box;
+        FillBatchResultBox(box, lines);
+        box.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(box.frameGeometry().height(), screen.height());
+        EXPECT_EQ(box.text().startsWith("Can't Convert, error reason is"), c.errors > 0);
+        if (c.errors > 0)
+            EXPECT_TRUE(box.text().contains("damaged1.doc"));
+        else
+            EXPECT_EQ(box.text(), "OK, Convert Complete!");
+        // Every line is in the details when the summary cannot hold them all.
+        EXPECT_EQ(!box.detailedText().isEmpty(), c.details);
+        if (c.details) {
+            EXPECT_EQ(box.detailedText().split('\n'), lines);
+            // Opened, the details scroll inside a box that still fits.
+            for (QAbstractButton *button : box.buttons()) {
+                if (box.buttonRole(button) == QMessageBox::ActionRole)
+                    button->click();
+            }
+            QCoreApplication::processEvents();
+            EXPECT_LE(box.frameGeometry().height(), screen.height());
+        }
+    }
 }
 
 } // namespace
