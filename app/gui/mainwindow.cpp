@@ -15,6 +15,7 @@
 #include "app/gui/selectfolderdialog.h"
 #include "app/gui/setdestpathdialog.h"
 #include "app/gui/windowsourcequestions.h"
+#include "app/logonentry.h"
 #include "productversion.h"
 #include "support/translation.h"
 
@@ -184,8 +185,10 @@ void MainWindow::ConnectOptions()
     });
     connect(a.minimizedTrayIcon, &QAction::toggled, this,
             [this](bool on) { m_core.AppSettings().SetMinimizedTrayIcon(on); });
-    connect(a.autoRunAtStartup, &QAction::toggled, this,
-            [this](bool on) { m_core.AppSettings().SetAutoRunAtStartup(on); });
+    connect(a.autoRunAtStartup, &QAction::toggled, this, [this](bool on) {
+        m_core.AppSettings().SetAutoRunAtStartup(on);
+        LogonEntry().Update(on, QCoreApplication::applicationFilePath());
+    });
     connect(a.autoStartWatch, &QAction::toggled, this,
             [this](bool on) { m_core.AppSettings().SetAutoStartWatchWhenRun(on); });
     // Requests take the setting as they are made.

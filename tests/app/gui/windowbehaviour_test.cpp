@@ -4,8 +4,12 @@
 #include "app/gui/elidedlabel.h"
 #include "app/gui/folderwatchertab.h"
 #include "app/gui/logpanel.h"
+#include "app/gui/mainactions.h"
+#include "app/logonentry.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -18,6 +22,12 @@ namespace {
 
 // A 1280-pixel screen's window and a converting file's path far longer than it.
 constexpr int kWindowWidth = 900;
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString LongStatus()
 {
@@ -120,6 +130,21 @@ TEST(BatchResultBox, FitsTheScreenWithEveryErrorLineAtHand)
             EXPECT_LE(box.frameGeometry().height(), screen.height());
         }
     }
+}
+
+TEST_F(MainWindowTest, AutoRunAtStartupWritesAndRemovesTheLogonEntryAtOnce)
+{
+    QAction *autoRun = m_window->Actions().autoRunAtStartup;
+    const bool before = autoRun->isChecked();
+    const QString entry = LogonEntry().FilePath();
+    for (const bool on : {true, false, true, false}) {
+        SCOPED_TRACE(on);
+        autoRun->setChecked(on);
+        EXPECT_EQ(QFileInfo::exists(entry), on);
+        if (on)
+            EXPECT_TRUE(ReadAll(entry).contains("Exec=")) << entry.toStdString();
+    }
+    autoRun->setChecked(before);
 }
 
 } // namespace
