@@ -13,17 +13,14 @@
 namespace {
 const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Watched rhubarb report\\par}";
 
-// Error lines come on standard error, so that the journal marks them.
-QByteArray ReadUntil(QProcess &process, const QByteArray &text, int timeoutMs,
-                     QProcess::ProcessChannel channel = QProcess::StandardOutput)
+QByteArray ReadUntil(QProcess &process, const QByteArray &text, int timeoutMs)
 {
     QByteArray output;
     QElapsedTimer timer;
     timer.start();
-    process.setReadChannel(channel);
     while (!output.contains(text) && process.state() == QProcess::Running && timer.elapsed() < timeoutMs) {
         process.waitForReadyRead(500);
-        output += process.readAll();
+        output += process.readAllStandardOutput();
     }
     return output;
 }
@@ -82,7 +79,8 @@ TEST(WatchService, AWatchedErrorStaysInTheErrorLogAfterAGoodFile)
     ASSERT_TRUE(output.contains("Watching")) << output.toStdString();
 
     sandbox.Folder().Write("work/in/broken.ps", "%!PS\nnosuchoperator\n");
-    const QByteArray errors = ReadUntil(service, "Can't convert", 240000, QProcess::StandardError);
+    // The error line comes on standard error, merged into the one stream.
+    const QByteArray errors = ReadUntil(service, "Can't convert", 240000);
     ASSERT_TRUE(errors.contains("Can't convert " + in.toUtf8() + "/broken.ps")) << errors.toStdString();
     sandbox.Folder().Write("work/in/good.ps", "%!PS\nshowpage\n");
     output += ReadUntil(service, "successfully convert", 240000);
