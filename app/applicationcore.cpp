@@ -37,7 +37,8 @@ ApplicationCore::ApplicationCore(QObject *parent)
     m_settings.LoadSettings();
     m_intake.SetSettleTime(std::chrono::milliseconds(m_settings.WatchSettleMilliseconds()));
     m_watches.LoadWatchList();
-    m_office = std::make_unique<UnoWordApplicationFactory>(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()));
+    m_office = std::make_unique<UnoWordApplicationFactory>(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()),
+                                                           m_settings.OfficeLimitMegabytes());
     m_renderer = std::make_unique<GhostscriptRenderer>(
         m_settings.ProgramTimeoutSeconds(), GhostscriptRenderer::Processes::KeptRunning, m_settings.OfficeProcesses());
     OfficeSessionServices services;

@@ -34,6 +34,13 @@ MachineCapacity ThisMachine()
     return {QThread::idealThreadCount(), AvailableMemoryBytes()};
 }
 
+int DefaultOfficeLimitMegabytes(const MachineCapacity &machine, int offices)
+{
+    if (machine.availableBytes <= 0)
+        return 0;
+    return int(std::max<qint64>(1, machine.availableBytes / std::max(offices, 1) / kMebibyte));
+}
+
 int DefaultOfficeProcesses(const MachineCapacity &machine)
 {
     int offices = machine.cores;

@@ -16,3 +16,8 @@ MachineCapacity ThisMachine();
 // core, as many as the available memory holds beyond what the rest of the
 // machine keeps (1 GiB, 400 MiB an office), at least 1 and at most 32.
 int DefaultOfficeProcesses(const MachineCapacity &machine);
+
+// The resident memory past which an office is ended under its file when
+// set.ini names no bound: the available memory shared by the offices; 0 (no
+// bound) when the memory cannot be read.
+int DefaultOfficeLimitMegabytes(const MachineCapacity &machine, int offices);

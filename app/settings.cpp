@@ -18,6 +18,7 @@ const char kWatchSettle[] = "Watch Settle Milliseconds";
 const char kOfficeProcesses[] = "Office Processes";
 const char kOfficeRecycleDocuments[] = "Office Recycle Documents";
 const char kOfficeRecycleMegabytes[] = "Office Recycle Megabytes";
+const char kOfficeLimitMegabytes[] = "Office Limit Megabytes";
 const char kAutomationGrace[] = "Automation Grace Seconds";
 const char kFarmClaim[] = "Farm Claim Seconds";
 const char kFarmPassword[] = "Farm Password";
@@ -71,6 +72,10 @@ bool Settings::LoadSettings()
     const int recycleMegabytes = m_file.ReadInteger(kSection, kOfficeRecycleMegabytes, m_officeRecycleMegabytes);
     if (recycleMegabytes >= 0)
         m_officeRecycleMegabytes = recycleMegabytes;
+    // Read, never written back: the default follows this machine's memory.
+    const int limitMegabytes = m_file.ReadInteger(kSection, kOfficeLimitMegabytes, 0);
+    m_officeLimitMegabytes =
+        limitMegabytes > 0 ? limitMegabytes : DefaultOfficeLimitMegabytes(ThisMachine(), m_officeProcesses);
     // No grace at all would end a start before its first call arrives.
     const int automationGrace = m_file.ReadInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     if (automationGrace > 0)

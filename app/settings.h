@@ -46,6 +46,10 @@ public:
     // its resident memory passes this many megabytes; 0 turns that off.
     int OfficeRecycleDocuments() const { return m_officeRecycleDocuments; }
     int OfficeRecycleMegabytes() const { return m_officeRecycleMegabytes; }
+    // An office whose resident memory passes this many megabytes under a
+    // file is ended, the file failed; without a number in set.ini, the
+    // available memory shared by the offices.
+    int OfficeLimitMegabytes() const { return m_officeLimitMegabytes; }
     // How long an automation start stays after its last call was answered.
     int AutomationGraceSeconds() const { return m_automationGraceSeconds; }
     // How long a farm job may be held by a worker that shows no sign of life
@@ -94,6 +98,7 @@ private:
     int m_officeProcesses;
     int m_officeRecycleDocuments = OfficeRecycling().documents;
     int m_officeRecycleMegabytes = OfficeRecycling().megabytes;
+    int m_officeLimitMegabytes = 0;
     int m_automationGraceSeconds = 10;
     int m_farmClaimSeconds = 600;
     QString m_farmPassword;

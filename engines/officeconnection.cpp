@@ -98,9 +98,15 @@ QString UniquePipeName()
 
 } // namespace
 
-OfficeConnection::OfficeConnection(std::chrono::seconds callBound)
+OfficeConnection::OfficeConnection(std::chrono::seconds callBound, int limitMegabytes)
     : m_bound(callBound)
-    , m_watchdog([this] { m_process.KillGroup(); })
+    , m_limitMegabytes(limitMegabytes)
+    , m_watchdog([this] { m_process.KillGroup(); },
+                 limitMegabytes > 0 ? std::function<bool()>([this] {
+                     constexpr qint64 kMegabyte = 1024 * 1024;
+                     return m_limitApplies && m_process.ResidentBytes() > m_limitMegabytes * kMegabyte;
+                 })
+                                    : std::function<bool()>())
     , m_pipeName(UniquePipeName())
     , m_scripts(std::make_unique<OfficeScripts>())
 {
@@ -111,9 +117,10 @@ OfficeConnection::~OfficeConnection()
     Shutdown();
 }
 
-WordResult<std::shared_ptr<OfficeConnection>> OfficeConnection::Start(std::chrono::seconds callBound)
+WordResult<std::shared_ptr<OfficeConnection>> OfficeConnection::Start(std::chrono::seconds callBound,
+                                                                      int limitMegabytes)
 {
-    std::shared_ptr<OfficeConnection> connection(new OfficeConnection(callBound));
+    std::shared_ptr<OfficeConnection> connection(new OfficeConnection(callBound, limitMegabytes));
     QString error = connection->Launch();
     if (error.isEmpty())
         error = connection->Connect();
@@ -203,9 +210,12 @@ QString OfficeConnection::DiedOrTimedOut(bool timedOut)
     m_process.KillGroup();
     if (m_running) {
         m_running = false;
-        m_endReason = timedOut ? Tr("The office did not answer within %1 seconds and was ended")
-                                     .arg(m_bound.count())
-                               : Tr("The office process has ended unexpectedly");
+        if (m_watchdog.EndedOverLimit())
+            m_endReason = Tr("The office used more than %1 MB of memory and was ended").arg(m_limitMegabytes);
+        else if (timedOut)
+            m_endReason = Tr("The office did not answer within %1 seconds and was ended").arg(m_bound.count());
+        else
+            m_endReason = Tr("The office process has ended unexpectedly");
     }
     return m_endReason;
 }

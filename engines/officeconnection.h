@@ -13,6 +13,7 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -24,7 +25,10 @@ class OfficeScripts;
 class OfficeConnection
 {
 public:
-    static WordResult<std::shared_ptr<OfficeConnection>> Start(std::chrono::seconds callBound);
+    // A call under which the office's resident memory passes limitMegabytes
+    // (0: no bound) ends the office, as one past callBound does.
+    static WordResult<std::shared_ptr<OfficeConnection>> Start(std::chrono::seconds callBound,
+                                                               int limitMegabytes = 0);
     OfficeConnection(const OfficeConnection &) = delete;
     OfficeConnection &operator=(const OfficeConnection &) = delete;
     ~OfficeConnection();
@@ -39,6 +43,9 @@ public:
     bool IsRunning() { return m_running && !m_process.HasEnded(); }
     // Resident memory of the office process; -1 when it is not running.
     qint64 ResidentBytes() { return m_running ? m_process.ResidentBytes() : -1; }
+    // From now on the memory bound ends the office: its start and the
+    // format list it gives are no file's doing.
+    void ApplyMemoryLimit() { m_limitApplies = true; }
     // Asks the office to end, then kills it when it does not; removes the profile.
     void Shutdown();
 
@@ -51,7 +58,7 @@ public:
     css::uno::Reference<css::uno::XInterface> CreateService(const char *name);
 
 private:
-    explicit OfficeConnection(std::chrono::seconds callBound);
+    OfficeConnection(std::chrono::seconds callBound, int limitMegabytes);
     QString Launch();
     QString Connect();
     // Where the office listens for this side: it tells when the office is ready.
@@ -60,6 +67,8 @@ private:
     void Release();
 
     std::chrono::seconds m_bound;
+    int m_limitMegabytes;
+    std::atomic<bool> m_limitApplies = false;
     std::unique_ptr<OfficeProfile> m_profile;
     OfficeProcess m_process;
     OfficeWatchdog m_watchdog;

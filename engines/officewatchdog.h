@@ -7,24 +7,28 @@
 #include <thread>
 
 // Bounds the calls into the office: a call that blocks past its bound (a hung
-// or stopped office) has the office killed, which makes the call return with
-// an exception.
+// or stopped office), or under which overLimit answers true (looked at every
+// so often while a call runs), has the office killed, which makes the call
+// return with an exception.
 class OfficeWatchdog
 {
 public:
-    explicit OfficeWatchdog(std::function<void()> onExpiry);
+    explicit OfficeWatchdog(std::function<void()> onExpiry, std::function<bool()> overLimit = {});
     OfficeWatchdog(const OfficeWatchdog &) = delete;
     OfficeWatchdog &operator=(const OfficeWatchdog &) = delete;
     ~OfficeWatchdog();
 
     void Arm(std::chrono::milliseconds bound);
-    // True when the bound passed since Arm.
+    // True when the bound passed, or the limit, since Arm.
     bool Disarm();
+    // True when the last expiry came from the limit, not the bound.
+    bool EndedOverLimit();
 
 private:
     void Watch();
 
     std::function<void()> m_onExpiry;
+    std::function<bool()> m_overLimit;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::chrono::steady_clock::time_point m_deadline;
@@ -32,6 +36,7 @@ private:
     std::chrono::steady_clock::time_point m_sleepsUntil = std::chrono::steady_clock::time_point::max();
     bool m_armed = false;
     bool m_expired = false;
+    bool m_endedOverLimit = false;
     bool m_stopping = false;
     std::thread m_thread;
 };

@@ -8,8 +8,9 @@
 
 using ApplicationResult = WordResult<std::unique_ptr<WordApplication>>;
 
-UnoWordApplicationFactory::UnoWordApplicationFactory(std::chrono::seconds callBound)
+UnoWordApplicationFactory::UnoWordApplicationFactory(std::chrono::seconds callBound, int limitMegabytes)
     : m_callBound(callBound)
+    , m_limitMegabytes(limitMegabytes)
 {
 }
 
@@ -23,11 +24,14 @@ ApplicationResult UnoWordApplicationFactory::Create()
         const std::lock_guard lock(m_spareMutex);
         spare = std::move(m_spare);
     }
-    if (spare && spare->IsAlive())
+    if (spare && spare->IsAlive()) {
+        spare->ApplyMemoryLimit();
         return {std::make_unique<UnoApplication>(std::move(spare)), {}};
-    auto connection = OfficeConnection::Start(m_callBound);
+    }
+    auto connection = OfficeConnection::Start(m_callBound, m_limitMegabytes);
     if (!connection.Ok())
         return ApplicationResult::Failure(connection.error);
+    connection.value->ApplyMemoryLimit();
     return {std::make_unique<UnoApplication>(std::move(connection.value)), {}};
 }
 
@@ -44,7 +48,7 @@ WordResult<WordCapabilities> UnoWordApplicationFactory::Capabilities()
     }
     const std::lock_guard lock(m_spareMutex);
     auto connection = m_spare ? WordResult<std::shared_ptr<OfficeConnection>>{m_spare, {}}
-                              : OfficeConnection::Start(m_callBound);
+                              : OfficeConnection::Start(m_callBound, m_limitMegabytes);
     if (!connection.Ok())
         return WordResult<WordCapabilities>::Failure(connection.error);
     const auto converters = InstalledFileConverters(*connection.value);

@@ -16,7 +16,10 @@ class OfficeConnection;
 class UnoWordApplicationFactory : public WordApplicationFactory
 {
 public:
-    explicit UnoWordApplicationFactory(std::chrono::seconds callBound = std::chrono::seconds(120));
+    // An office whose resident memory passes limitMegabytes under a call is
+    // ended (0: no bound).
+    explicit UnoWordApplicationFactory(std::chrono::seconds callBound = std::chrono::seconds(120),
+                                       int limitMegabytes = 0);
     ~UnoWordApplicationFactory() override;
 
     WordResult<std::unique_ptr<WordApplication>> Create() override;
@@ -26,6 +29,7 @@ public:
 
 private:
     std::chrono::seconds m_callBound;
+    int m_limitMegabytes;
     std::mutex m_spareMutex;
     std::shared_ptr<OfficeConnection> m_spare;
 };

@@ -199,3 +199,33 @@ TEST(Settings, TheFarmsClaimBoundIsWrittenAndItsPasswordOnlyRead)
         EXPECT_EQ(written.contains("Farm Password="), *c.password != '\0');
     }
 }
+
+// Without a number in set.ini the offices share the available memory; a
+// number there wins and is kept as written, the default is never written.
+TEST(Settings, OfficeLimitMegabytesShareTheAvailableMemoryUnlessSetIniNamesThem)
+{
+    constexpr qint64 kGiB = 1024LL * 1024 * 1024;
+    EXPECT_EQ(DefaultOfficeLimitMegabytes({15, 24 * kGiB}, 4), 6144);
+    EXPECT_EQ(DefaultOfficeLimitMegabytes({15, 24 * kGiB}, 0), 24576);
+    EXPECT_EQ(DefaultOfficeLimitMegabytes({15, -1}, 4), 0) << "no bound when the memory is not known";
+    ScratchFolder folder;
+    for (const char *lines : {"", "Office Limit Megabytes=0\r\n", "Office Limit Megabytes=-3\r\n"}) {
+        SCOPED_TRACE(lines);
+        const QString path =
+            folder.Write("set.ini", QByteArray("[Tarnwick\\Qarvo Document Converter COM]\r\nOffice Processes=3\r\n") +
+                                        lines);
+        Settings settings(path);
+        EXPECT_TRUE(settings.LoadSettings());
+        // The available memory moves a little between two looks.
+        const int expected = DefaultOfficeLimitMegabytes(ThisMachine(), 3);
+        EXPECT_NEAR(settings.OfficeLimitMegabytes(), expected, expected / 10 + 1);
+        EXPECT_GT(settings.OfficeLimitMegabytes(), 0);
+        settings.Flush();
+        EXPECT_EQ(folder.Read("set.ini").contains("Office Limit Megabytes="), *lines != '\0');
+    }
+    const QString path = folder.Write(
+        "set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\nOffice Limit Megabytes=2500\r\n");
+    Settings settings(path);
+    EXPECT_TRUE(settings.LoadSettings());
+    EXPECT_EQ(settings.OfficeLimitMegabytes(), 2500);
+}

@@ -56,3 +56,33 @@ TEST_F(OfficeWatchdogTest, TheNextCallIsNotTimedByTheEndedCallsDeadline)
     EXPECT_FALSE(ExpiresWithin(500ms));
     EXPECT_FALSE(m_watchdog.Disarm());
 }
+
+// A limit passed under a call ends it long before its bound, and says so; an
+// unarmed watchdog looks at no limit.
+TEST(OfficeWatchdogLimit, ACallOverTheLimitExpiresBeforeItsBound)
+{
+    std::atomic<bool> over = true;
+    std::atomic<int> expiries{0};
+    OfficeWatchdog watchdog([&expiries] { ++expiries; }, [&over] { return over.load(); });
+    QThread::msleep(600);
+    EXPECT_EQ(expiries, 0);
+    over = false;
+    watchdog.Arm(10min);
+    QThread::msleep(600);
+    EXPECT_EQ(expiries, 0);
+    over = true;
+    QElapsedTimer timer;
+    timer.start();
+    while (expiries == 0 && timer.elapsed() < 5000)
+        QThread::msleep(10);
+    EXPECT_EQ(expiries, 1);
+    EXPECT_TRUE(watchdog.Disarm());
+    EXPECT_TRUE(watchdog.EndedOverLimit());
+
+    over = false;
+    watchdog.Arm(100ms);
+    while (expiries == 1 && timer.elapsed() < 10000)
+        QThread::msleep(10);
+    EXPECT_TRUE(watchdog.Disarm());
+    EXPECT_FALSE(watchdog.EndedOverLimit()) << "this one passed its bound";
+}
