@@ -124,6 +124,7 @@ public:
         return m_watch.Time([&] { return m_inner->FileConverters(); });
     }
     bool IsAlive() override { return m_watch.Time([&] { return m_inner->IsAlive(); }); }
+    bool ShowsWindows() const override { return m_inner->ShowsWindows(); }
     void Quit() override { m_watch.Time([&] { m_inner->Quit(); return 0; }); }
 
 private:

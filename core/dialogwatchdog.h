@@ -15,6 +15,10 @@ struct DialogWatch
     QString ownerText;
     QString macro;
     unsigned timeoutMs = 2000;
+    // Whether the program watched can show a window at all. When it cannot,
+    // the watchdog searches nothing: a search asks every program on the
+    // desktop's accessibility bus for its windows, every 50 ms.
+    bool windowsShown = true;
 };
 
 // Answers a dialog that the word processor shows while one of its calls

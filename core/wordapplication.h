@@ -143,6 +143,9 @@ public:
     virtual WordResult<QString> Version() = 0;
     virtual QString SetVisible(bool visible) = 0;
     virtual QString SetDisplayAlerts(bool display) = 0;
+    // Whether the instance can show a window, such as a question while a
+    // document opens, for the dialog watchdog to answer.
+    virtual bool ShowsWindows() const { return true; }
 
     virtual WordResult<std::unique_ptr<WordDocument>> Open(const QString &path,
                                                            const WordOpenOptions &options) = 0;

@@ -51,7 +51,9 @@ WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString
 
     WordResult<std::unique_ptr<WordDocument>> opened;
     {
-        GuardedCall guard(m_watchdogs, OpenCallWatch());
+        DialogWatch watch = OpenCallWatch();
+        watch.windowsShown = m_application.ShowsWindows();
+        GuardedCall guard(m_watchdogs, watch);
         opened = m_application.Open(source.trimmed(), openOptions);
     }
     if (!opened.Ok()) {

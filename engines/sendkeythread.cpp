@@ -22,6 +22,11 @@ TThreadSendKey::~TThreadSendKey()
 
 void TThreadSendKey::Start(const DialogWatch &watch)
 {
+    // No window can come: no search, no thread woken.
+    if (!watch.windowsShown) {
+        m_active = false;
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         if (m_watching)

@@ -14,6 +14,8 @@ public:
 
     WordResult<QString> Version() override;
     QString SetVisible(bool visible) override;
+    // Never: a headless office has no window, and the loader answers its questions.
+    bool ShowsWindows() const override { return false; }
     QString SetDisplayAlerts(bool display) override;
     WordResult<std::unique_ptr<WordDocument>> Open(const QString &path, const WordOpenOptions &options) override;
     WordResult<std::unique_ptr<WordDocument>> Add() override;

@@ -67,6 +67,9 @@ public:
     WordResult<QList<WordFileConverter>> FileConverters() override;
     bool IsAlive() override;
     void Quit() override;
+    bool ShowsWindows() const override { return showsWindows; }
+
+    bool showsWindows = true;
 
 private:
     WordJournal &m_journal;

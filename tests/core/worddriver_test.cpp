@@ -89,6 +89,30 @@ TEST_F(WordDriverTest, OpensWithoutPromptsUnderTheWatchdog)
     EXPECT_EQ(sessionsEnded, 0);
 }
 
+// The watchdog is told whether the office can show a window at all: one
+// that cannot is not searched for.
+TEST_F(WordDriverTest, TheWatchdogIsToldWhetherTheOfficeShowsWindows)
+{
+    for (const bool shows : {true, false}) {
+        SCOPED_TRACE(shows);
+        application.showsWindows = shows;
+        QList<DialogWatch> watches;
+        WordDriver watched(application, {}, folder.Path() + "plugin.bas", [&watches] {
+            struct Recording : DialogWatchdog
+            {
+                explicit Recording(QList<DialogWatch> &seen) : m_seen(seen) {}
+                void Start(const DialogWatch &watch) override { m_seen << watch; }
+                void Stop() override {}
+                QList<DialogWatch> &m_seen;
+            };
+            return std::make_unique<Recording>(watches);
+        });
+        ASSERT_TRUE(watched.OpenDocument("/in/report.docx", "/out/report.pdf", ConversionOptionsState{}).Ok());
+        ASSERT_EQ(watches.size(), 1);
+        EXPECT_EQ(watches.first().windowsShown, shows);
+    }
+}
+
 TEST_F(WordDriverTest, FailedOpenStopsTheWatchdogAndEndsTheSession)
 {
     journal.failing << "Open";
