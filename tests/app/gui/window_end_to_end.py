@@ -443,8 +443,12 @@ def add_watch(program, main, folder, sandbox_bin, screenshot_dir):
     press(find(main, "page tab", "Folder Watcher"))
     press(find(main, "push button", "Add Watch"))
     dialog = program.wait_window("Add Watch")
-    # Source path first; the rest keeps its defaults ("Same File Path").
-    set_text(find(find_all(dialog, "combo box")[0], "text"), folder)
+    # Source path and masks; the rest keeps its defaults ("Same File Path").
+    # The masks leave out the converted files, which are written beside the
+    # sources: a watch that would convert its own outputs is refused.
+    boxes = find_all(dialog, "combo box")
+    set_text(find(boxes[0], "text"), folder)
+    set_text(find(boxes[1], "text"), "*.rtf")
     screenshot(screenshot_dir, "dialog-add-watch")
     press(find(dialog, "push button", "OK"))
     wait_for("the dialog to close", lambda: program.window("Add Watch") is None)
