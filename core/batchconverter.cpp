@@ -33,7 +33,7 @@ BatchPart BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &rep
     // that its line is there while the stop question is open.
     const auto finishPrevious = [&] {
         if (previous)
-            FinishOneFile(*previous, stopRequested, report);
+            FinishOneFile(*previous, jobs, stopRequested, report);
         previous.reset();
     };
     while (gate.WaitToStart(finishPrevious)) {
@@ -57,6 +57,17 @@ BatchPart BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &rep
             report.JobDone(*job, job->errorLine);
             continue;
         }
+        if (job->awaitsDestination) {
+            // The source that took the name may be this office's own file in flight.
+            finishPrevious();
+            const std::optional<QString> refused = jobs.TakeDestination(*job, stopRequested);
+            if (!refused)
+                break;
+            if (!refused->isEmpty()) {
+                report.JobDone(*job, BatchJobs::CantConvert(job->progress.source, *refused));
+                continue;
+            }
+        }
         report.JobStarted(*job);
         StartedFile started = StartOneFile(*job, stopRequested, report);
         finishPrevious();
@@ -76,10 +87,11 @@ BatchConverter::StartedFile BatchConverter::StartOneFile(const FileJob &job,
     return {job, read, StartConversion(job)};
 }
 
-void BatchConverter::FinishOneFile(const StartedFile &file, const std::function<bool()> &stopRequested,
-                                   BatchReport &report)
+void BatchConverter::FinishOneFile(const StartedFile &file, BatchJobs &jobs,
+                                   const std::function<bool()> &stopRequested, BatchReport &report)
 {
     const ConversionEnd &end = file.end.get();
+    jobs.SettleDestination(file.job, end.error.isEmpty() && !end.writtenFiles.isEmpty());
     QString error = end.error;
     if (error.isEmpty() && file.job.deleteSource)
         error = DeleteSource(file.job, file.read, end.writtenFiles, stopRequested);

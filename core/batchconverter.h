@@ -66,7 +66,9 @@ private:
     QString StartSession();
     StartedFile StartOneFile(const FileJob &job, const std::function<bool()> &stopRequested, BatchReport &report);
     // Waits for the file's conversion to end, deletes its source when asked, reports it.
-    void FinishOneFile(const StartedFile &file, const std::function<bool()> &stopRequested, BatchReport &report);
+    // Only a written output keeps its destination for the batch.
+    void FinishOneFile(const StartedFile &file, BatchJobs &jobs, const std::function<bool()> &stopRequested,
+                       BatchReport &report);
     std::shared_future<ConversionEnd> StartConversion(const FileJob &job);
     QString WaitForWriters(const FileJob &job, const std::function<bool()> &stopRequested, BatchReport &report);
     QString DeleteSource(const FileJob &job, const FileStamp &read, const QStringList &written,

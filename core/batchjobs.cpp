@@ -17,6 +17,11 @@ bool IsTemporaryFile(const QString &path)
     return name.startsWith('~') || name.startsWith(QLatin1String(".~lock."));
 }
 
+QString AlreadyWritten(const QString &destination, const QString &taker)
+{
+    return Tr("%1 was already written from %2 in this conversion").arg(destination, taker);
+}
+
 // Why a file got no destination: the naming error, or an empty path.
 QString NoDestinationReason(const DestinationPath &destination)
 {
@@ -158,18 +163,47 @@ void BatchJobs::AddFile(int entry, const ConversionRequest &request, const QStri
     }
     // The file really written is the one logged, checked and claimed.
     const QString written = WrittenDestination(destination.path);
-    if (const QString taker = m_destinations.TakenBy(written); !taker.isEmpty()) {
-        AddError(entry, CantConvert(file, Tr("%1 was already written from %2 in this conversion").arg(written, taker)));
+    const QString taker = m_destinations.TakenBy(written);
+    if (!taker.isEmpty() && m_destinations.IsWritten(written)) {
+        AddError(entry, CantConvert(file, AlreadyWritten(written, taker)));
         return;
     }
-    m_destinations.Record(written, file);
+    if (taker.isEmpty())
+        m_destinations.Record(written, file);
     FileJob job;
+    job.awaitsDestination = !taker.isEmpty();
     job.sequence = ++m_sequence;
     job.progress = {entry + 1, int(m_batch.size()), number, count, file, written, request.OutputNote()};
     job.formatNumber = request.Format().number;
     job.options = request.Options();
     job.deleteSource = request.DeleteSourceAfterConversion();
     m_pending << job;
+}
+
+std::optional<QString> BatchJobs::TakeDestination(const FileJob &job, const std::function<bool()> &stopRequested)
+{
+    constexpr int kStopCheckMilliseconds = 100;
+    const QString &destination = job.progress.destination;
+    QMutexLocker lock(&m_mutex);
+    for (;;) {
+        const QString taker = m_destinations.TakenBy(destination);
+        if (taker.isEmpty()) {
+            m_destinations.Record(destination, job.progress.source);
+            return QString();
+        }
+        if (m_destinations.IsWritten(destination))
+            return AlreadyWritten(destination, taker);
+        if (stopRequested && stopRequested())
+            return std::nullopt;
+        m_destinationSettled.wait(&m_mutex, kStopCheckMilliseconds);
+    }
+}
+
+void BatchJobs::SettleDestination(const FileJob &job, bool written)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_destinations.Settle(job.progress.destination, job.progress.source, written);
+    m_destinationSettled.wakeAll();
 }
 
 void BatchJobs::AddError(int entry, const QString &errorLine)

@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Where a file stands in its batch, for progress displays: the request it
@@ -34,6 +36,9 @@ struct FileJob
     ConversionOptions options;
     bool deleteSource = false;
     QString errorLine;
+    // Another source of the batch took the destination first and had not
+    // ended when this one was named: this one waits for its outcome.
+    bool awaitsDestination = false;
 };
 
 // What a stopped batch leaves unconverted: files, and folder requests whose
@@ -72,6 +77,12 @@ public:
     void Append(const ConversionRequest &request);
     // The files and folders not handed out yet.
     StepsLeft Left();
+    // For a step that awaits its destination: waits until the source that
+    // took it ended, then takes it or gives the reason it cannot. None when
+    // stopRequested answered true first.
+    std::optional<QString> TakeDestination(const FileJob &job, const std::function<bool()> &stopRequested);
+    // A step's conversion ended: only a written output keeps its name.
+    void SettleDestination(const FileJob &job, bool written);
 
     // "Error, Can't convert <what>! Error Reason is <reason>".
     static QString CantConvert(const QString &what, const QString &reason);
@@ -93,4 +104,5 @@ private:
     // Each destination goes to the first source named to it, so that two
     // sources of one batch never write one file, whichever worker is faster.
     BatchDestinations m_destinations;
+    QWaitCondition m_destinationSettled;
 };

@@ -127,3 +127,20 @@ TEST_F(PrintRouteFaults, PageFilesAreLoggedByAFileThatExists)
         EXPECT_FALSE(QFileInfo::exists(out + "Lists." + extension));
     }
 }
+
+// Only a written output claims its name: a source that failed leaves it to the next.
+TEST_F(PrintRouteFaults, AFailedSourceLeavesItsDestinationToTheNext)
+{
+    Write("claims/report.docx", "PK\x03\x04 damaged");
+    Write("claims/report.txt", kMeadowText);
+    const QString out = Work() + "claims-out/";
+    const ProgramSandbox::Result result = s_sandbox->Run({"/f:-1", "/d:" + out, Work() + "claims/report.*"});
+    EXPECT_EQ(result.exitCode, 1) << result.standardError.toStdString();
+    EXPECT_TRUE(result.standardError.contains("Error, Can't convert " + Work() + "claims/report.docx!"))
+        << result.standardError.toStdString();
+    EXPECT_FALSE(result.standardError.contains("was already written")) << result.standardError.toStdString();
+    EXPECT_TRUE(result.standardOutput.contains("successfully convert " + Work() + "claims/report.txt to " + out +
+                                               "report.pdf"))
+        << result.standardOutput.toStdString();
+    EXPECT_TRUE(PdfText(out + "report.pdf").contains("meadow"));
+}
