@@ -53,6 +53,8 @@ bool LogonEntry::Update(bool on, const QString &programPath) const
                "Name=Qarvo Document Converter COM\n"
                "Icon=qarvo-converter\n"
                "Terminal=false\n"
+               // Where the program is gone, the desktop skips the entry.
+               "TryExec=" + QString(programPath).replace('\\', "\\\\").toUtf8() + "\n"
                "Exec=" + ExecValue(programPath).toUtf8() + "\n");
     return file.commit();
 }

@@ -21,7 +21,7 @@ command line without a display, or through its D-Bus automation service.")
 # The libraries the programs link come from dpkg-shlibdeps; the programs the
 # converter runs are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libreoffice-writer, libreoffice-calc, ghostscript")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libreoffice-writer, libreoffice-calc, libreoffice-base-drivers, ghostscript")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-crosextra-carlito, fonts-crosextra-caladea, xdg-utils")
 include(CPack)
 

@@ -9,12 +9,15 @@
 #include "app/openedfiles.h"
 #include "app/windowdoor.h"
 #include "app/startkind.h"
+#include "productversion.h"
 
 #include <QApplication>
 
 extern "C" Q_DECL_EXPORT QCoreApplication *QarvoNewWindowApplication(int *argc, char **argv)
 {
-    return new QApplication(*argc, argv);
+    auto *application = new QApplication(*argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(PRODUCT_DESKTOP_FILE_NAME));
+    return application;
 }
 
 extern "C" Q_DECL_EXPORT void QarvoRunWindow(ApplicationCore &core, const QStringList &arguments, StartKind kind)

@@ -25,7 +25,7 @@ TEST(InstanceLock, TheFallbackFolderIsPrivateToTheUser)
         {"made before by this user", [](const QString &folder) { ::mkdir(QFile::encodeName(folder), 0700); }, true},
         {"open to others", [](const QString &folder) { ::mkdir(QFile::encodeName(folder), 0777); }, false},
         {"a link to another folder",
-         [](const QString &folder) { ::symlink("/tmp", QFile::encodeName(folder).constData()); }, false},
+         [](const QString &folder) { EXPECT_EQ(::symlink("/tmp", QFile::encodeName(folder).constData()), 0); }, false},
         {"another user's",
          [](const QString &folder) {
              ::mkdir(QFile::encodeName(folder), 0700);

@@ -24,6 +24,8 @@ TEST(LogonEntry, WrittenWithThePathCorrectedAfterAMoveAndRemovedWhenOff)
     EXPECT_TRUE(written.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(written.contains("\nType=Application\n"));
     EXPECT_EQ(ExecLine(written), "/opt/qarvo/bin/qarvo-converter");
+    // Once the program is gone, the desktop skips the entry.
+    EXPECT_TRUE(written.contains("\nTryExec=/opt/qarvo/bin/qarvo-converter\n"));
 
     ASSERT_TRUE(entry.Update(true, "/usr/local/bin/qarvo-converter"));
     EXPECT_EQ(ExecLine(folder.Read("autostart/qarvo-document-converter.desktop")), "/usr/local/bin/qarvo-converter");

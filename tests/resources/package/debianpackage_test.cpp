@@ -1,5 +1,6 @@
 #include "tests/common/privatebus.h"
 #include "tests/common/programsandbox.h"
+#include "tests/common/scratchfolder.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -121,6 +123,81 @@ private:
 };
 } // namespace
 
+// What the package holds, read without installing it.
+class DebianPackageContent : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new ScratchFolder;
+        s_extracted = RunTool("dpkg-deb", {"-x", kPackageFile, s_folder->Path()});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_folder;
+        s_folder = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(s_extracted.exitCode, 0) << s_extracted.output.toStdString(); }
+
+    static QString Root() { return s_folder->Path(); }
+
+    static ScratchFolder *s_folder;
+    static ToolRun s_extracted;
+};
+ScratchFolder *DebianPackageContent::s_folder = nullptr;
+ToolRun DebianPackageContent::s_extracted;
+
+TEST_F(DebianPackageContent, DependsOnEveryProgramItRuns)
+{
+    const QStringList depends = RunTool("dpkg-deb", {"-f", kPackageFile, "Depends"}).output.split(", ");
+    // dBase and Lotus sheets are read through the office's database drivers.
+    for (const char *package : {"libreoffice-writer", "libreoffice-calc", "libreoffice-base-drivers", "ghostscript"})
+        EXPECT_TRUE(depends.contains(package)) << package << " in " << depends.join(", ").toStdString();
+}
+
+TEST_F(DebianPackageContent, ProgramsAreBuiltHardened)
+{
+    for (const char *program : {"usr/bin/qarvo-converter", "usr/libexec/qarvo-converter/wordcnv",
+                                "usr/libexec/qarvo-converter/qarvo-window.so"}) {
+        SCOPED_TRACE(program);
+        const QString dynamic = RunTool("readelf", {"--dynamic", "--wide", Root() + program}).output;
+        EXPECT_TRUE(dynamic.contains("(BIND_NOW)") || QRegularExpression("FLAGS_1.*\\bNOW\\b").match(dynamic).hasMatch())
+            << "relocations are not bound at start-up";
+        EXPECT_TRUE(RunTool("readelf", {"--segments", "--wide", Root() + program}).output.contains("GNU_RELRO"));
+    }
+    // The stack protector guards every program; the fortified C library
+    // calls are Debian's own check, in the lintian test.
+    for (const char *program : {"usr/bin/qarvo-converter", "usr/libexec/qarvo-converter/wordcnv"}) {
+        SCOPED_TRACE(program);
+        EXPECT_TRUE(RunTool("readelf", {"--dyn-syms", "--wide", Root() + program}).output.contains("__stack_chk_fail@"));
+    }
+}
+
+TEST_F(DebianPackageContent, ShipsTheServiceUnitsStoppedByTheProgramItself)
+{
+    const struct
+    {
+        const char *unit;
+        const char *arguments;
+    } units[] = {
+        {"usr/lib/systemd/user/qarvo-converter-watch.service", "--no-window"},
+        {"usr/lib/systemd/system/qarvo-converter-worker@.service", "/worker:${QARVO_FARM}"},
+    };
+    for (const auto &unit : units) {
+        SCOPED_TRACE(unit.unit);
+        const QString text = QString::fromUtf8(s_folder->Read(unit.unit));
+        EXPECT_TRUE(text.contains(QStringLiteral("\nExecStart=/usr/bin/qarvo-converter ") + unit.arguments + "\n"));
+        EXPECT_TRUE(text.contains("\nKillMode=mixed\n"));
+        EXPECT_TRUE(text.contains("\nType=notify\n"));
+    }
+    const QString security = RunTool("systemd-analyze", {"security", "--offline=yes",
+                                                         Root() + "usr/lib/systemd/system/qarvo-converter-worker@.service"})
+                                 .output;
+    const QRegularExpressionMatch exposure = QRegularExpression("Overall exposure level for \\S+: (\\d+\\.\\d)").match(security);
+    ASSERT_TRUE(exposure.hasMatch()) << security.toStdString();
+    EXPECT_LT(exposure.captured(1).toDouble(), 5.0) << security.toStdString();
+}
+
 TEST(DebianPackage, InstallsConvertsFromThePathAndRemovesEveryFile)
 {
     if (::geteuid() != 0)
@@ -141,6 +218,11 @@ TEST(DebianPackage, InstallsConvertsFromThePathAndRemovesEveryFile)
     EXPECT_EQ(converted.exitCode, 0) << converted.standardOutput.toStdString() << converted.standardError.toStdString();
     EXPECT_TRUE(PdfText(sandbox.Work() + "in/memo.pdf").contains("Packaged chestnut memo"));
     EXPECT_TRUE(QFileInfo::exists(sandbox.Home() + ".local/share/Qarvo Document Converter COM/set.ini"));
+
+    // The installed units load as the service manager would load them.
+    const ToolRun verified = RunTool("systemd-analyze", {"verify", "/usr/lib/systemd/user/qarvo-converter-watch.service",
+                                                         "/usr/lib/systemd/system/qarvo-converter-worker@.service"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.output.toStdString();
 
     // A client on a desktop where nothing runs: the bus starts the installed
     // program from the installed activation file.
