@@ -5,11 +5,27 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
 
 namespace {
 const int kColumnWidths[] = {180, 180, 180, 80, 80, 80};
+
+// A folder's masks are kept one per line; the row shows them on one line, so
+// every row stays one line high whichever row sorts first.
+class OneLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        // The base turns line breaks into line separators.
+        static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\x{2028}]+"));
+        return QStyledItemDelegate::displayText(value, locale).replace(breaks, QStringLiteral(";"));
+    }
+};
 
 bool HasLocalFiles(const QMimeData *data)
 {
@@ -31,6 +47,7 @@ ManualListView::ManualListView(QWidget *parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new OneLineDelegate(this));
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     header()->setSectionsClickable(true);
@@ -111,3 +128,4 @@ void ManualListView::dropEvent(QDropEvent *event)
     Q_EMIT PathsDropped(paths);
     setFocus();
 }
+

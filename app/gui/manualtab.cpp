@@ -90,6 +90,9 @@ QWidget *ManualTab::BuildOptionRows()
     m_destFormatLabel = new QLabel(m_destinationRow);
     m_destFormat = new QComboBox(m_destinationRow);
     m_destFormat->setObjectName("ComboBoxDestFormat");
+    // Styles that open the list over the box as a menu show every format at
+    // full screen height; a plain list popup keeps to the visible count.
+    m_destFormat->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_destFormat->setMaxVisibleItems(kVisibleFormats);
     m_destFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_formatSetting = new QPushButton(m_destinationRow);

@@ -6,15 +6,18 @@
 #include "app/gui/logpanel.h"
 #include "app/gui/mainactions.h"
 #include "app/logonentry.h"
+#include "core/manuallist.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTextBlock>
 
@@ -145,6 +148,40 @@ TEST_F(MainWindowTest, AutoRunAtStartupWritesAndRemovesTheLogonEntryAtOnce)
             EXPECT_TRUE(ReadAll(entry).contains("Exec=")) << entry.toStdString();
     }
     autoRun->setChecked(before);
+}
+
+TEST_F(MainWindowTest, FormatPopupShowsAboutTwelveEntriesWithAScrollBar)
+{
+    auto *formats = Tab().findChild<QComboBox *>("ComboBoxDestFormat");
+    ASSERT_GT(formats->count(), 20);
+    formats->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView *popup = formats->view();
+    const int rowsShown = popup->viewport()->height() / popup->sizeHintForRow(0);
+    EXPECT_GE(rowsShown, 10);
+    EXPECT_LE(rowsShown, 13);
+    EXPECT_GT(popup->verticalScrollBar()->maximum(), 0);
+    formats->hidePopup();
+}
+
+TEST_F(MainWindowTest, RowsStayOneLineHighWhenAFolderWithSeveralMasksSortsFirst)
+{
+    QString error;
+    ASSERT_TRUE(m_core.List().AddSourceToList(m_folder.Write("a.doc", "a"), true, false, "", "", "Same File Path", &error));
+    ASSERT_TRUE(m_core.List().AddSourceToList(m_folder.Path(), true, true, "old", "*.doc\r\n*.rtf\r\n*.txt",
+                                              "Same File Path", &error));
+    const int lineHeight = View()->fontMetrics().height();
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        View()->SortByColumn(ManualList::SubFolder);
+        QCoreApplication::processEvents();
+        for (int row = 0; row < 2; ++row)
+            EXPECT_LT(View()->visualRect(m_core.List().index(row, 0)).height(), 2 * lineHeight);
+    }
+    const int folderRow = m_core.List().Rows().at(0).isFolder ? 0 : 1;
+    const QModelIndex rule = m_core.List().index(folderRow, ManualList::SubFolder);
+    EXPECT_EQ(View()->itemDelegate()->sizeHint(QStyleOptionViewItem(), rule).height(),
+              View()->itemDelegate()->sizeHint(QStyleOptionViewItem(), m_core.List().index(1 - folderRow, 0)).height());
 }
 
 } // namespace
