@@ -84,7 +84,13 @@ BatchConverter::StartedFile BatchConverter::StartOneFile(const FileJob &job,
     if (QString error = WaitForWriters(job, stopRequested, report); !error.isEmpty())
         return {job, {}, EndedConversion({error, {}})};
     const FileStamp read = FileStamp::Of(job.progress.source);
-    return {job, read, StartConversion(job)};
+    std::shared_future<ConversionEnd> end = StartConversion(job);
+    // With "Plugin Save" the conversion saves the source itself, before the
+    // office is done with it: that save is ours, not another writer's, so the
+    // source as it left it is the one that may go.
+    if (job.options.state.pluginSave)
+        return {job, FileStamp::Of(job.progress.source), std::move(end)};
+    return {job, read, std::move(end)};
 }
 
 void BatchConverter::FinishOneFile(const StartedFile &file, BatchJobs &jobs,

@@ -618,3 +618,31 @@ TEST_F(NothingLost, ANameThatIsNotUtf8IsSaidSoNeverMissing)
                                 "\" is not valid UTF-8!"))
         << errors.toStdString();
 }
+
+// The program's own save of the source (/pluginsave) is no other writer:
+// with "Delete Source File After Conversion" both sources go once converted.
+TEST(PluginAfterConversion, PluginSaveWithDeleteSourceDeletesTheSources)
+{
+    const ProgramSandbox sandbox;
+    sandbox.Folder().Write("bin/plugin.bas", "Sub BeforeConversion\n"
+                                             "    Dim text As Object\n"
+                                             "    text = ThisComponent.getText()\n"
+                                             "    text.insertString(text.getEnd(), \" BEFOREMARK\", False)\n"
+                                             "End Sub\n"
+                                             "Sub AfterConversion\n"
+                                             "End Sub\n");
+    sandbox.Folder().Write("bin/set.ini",
+                           "[Tarnwick\\Qarvo Document Converter COM]\r\nDelete Source File After Conversion=1\r\n");
+    for (const char *name : {"one", "two"})
+        sandbox.Folder().Write(QString("work/saved/%1.rtf").arg(name), kRhubarbRtf);
+    const ProgramSandbox::Result result =
+        sandbox.Run({"/pluginsave", "/f:2", "/d:" + sandbox.Work() + "saved-out", sandbox.Work() + "saved/*.rtf"});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    for (const char *name : {"one", "two"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(QFileInfo::exists(sandbox.Work() + "saved/" + name + ".rtf"));
+        const QByteArray converted = sandbox.Folder().Read(QString("work/saved-out/%1.txt").arg(name));
+        EXPECT_TRUE(converted.contains("rhubarb")) << converted.toStdString();
+        EXPECT_TRUE(converted.contains("BEFOREMARK")) << converted.toStdString();
+    }
+}
