@@ -148,8 +148,11 @@ void FileSystemWatcher::ConnectEvents()
             [this](const QString &folder) { m_snapshot->ForgetFolder(folder); });
     connect(m_events.get(), &InotifyTree::Overflowed, this, [this] { Collect(m_snapshot->Rescan()); });
     connect(m_events.get(), &InotifyTree::RootGone, this, [this] {
-        // The folder is watched again once it is back; the listing then tells what is new.
+        // The folder is watched again once it is back; the listing then tells
+        // what is new. A folder put in its place is another folder: none of
+        // its files is known, whatever their names.
         m_events.release()->deleteLater();
+        m_snapshot = std::make_unique<TreeSnapshot>(m_folder, m_subTree);
         m_retryTimer.start();
     });
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +109,33 @@ TEST_P(FileSystemWatcherTest, AFolderThatDoesNotExistYetIsWatchedOnceItDoes)
     m_folder.Write("later/a.doc", "x");
     ASSERT_TRUE(m_recorder.WaitForCount(1));
     EXPECT_EQ(m_recorder.Changes().front().newFileName, In("later/a.doc"));
+}
+
+// The watched folder moved away and a new one of its name put in its place:
+// every file of the new one arrives, those named as the old one's included.
+TEST_P(FileSystemWatcherTest, AReplacedFolderBringsAllItsFiles)
+{
+    m_folder.Write("in/a.doc", "old");
+    Start("in");
+    ChangeRecorder::Settle(500);
+    ASSERT_TRUE(Rename(In("in"), In("old")));
+    ChangeRecorder::Settle(500);
+    ASSERT_TRUE(QDir().mkpath(In("in")));
+    m_folder.Write("in/a.doc", "new");
+    m_folder.Write("in/b.doc", "new");
+    QStringList added;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            added.clear();
+            for (const FileChange &change : m_recorder.Changes()) {
+                if (change.operation == FileOperation::Added)
+                    added << change.newFileName;
+            }
+            return added.size() >= 2;
+        },
+        15000));
+    added.sort();
+    EXPECT_EQ(added, (QStringList{In("in/a.doc"), In("in/b.doc")}));
 }
 
 TEST_P(FileSystemWatcherTest, NothingArrivesAfterTheWatcherIsStopped)
