@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,6 +20,9 @@ struct DialogWatch
     // the watchdog searches nothing: a search asks every program on the
     // desktop's accessibility bus for its windows, every 50 ms.
     bool windowsShown = true;
+    // Only windows of these processes (the offices this program started);
+    // any process when empty.
+    QList<qint64> processIds;
 };
 
 // Answers a dialog that the word processor shows while one of its calls

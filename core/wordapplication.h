@@ -163,6 +163,8 @@ public:
     // Resident memory of the instance's process in bytes; -1 when it cannot
     // be told (the instance is gone, or runs where it cannot be measured).
     virtual qint64 ResidentBytes() { return -1; }
+    // The process of the instance; -1 when it is not known.
+    virtual qint64 ProcessId() { return -1; }
     // Ends the instance; documents still open are dropped.
     virtual void Quit() = 0;
 };

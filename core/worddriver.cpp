@@ -9,11 +9,14 @@
 namespace {
 
 // The import questions the office may still ask while it opens a file are
-// answered with their first button.
-DialogWatch OpenCallWatch()
+// answered with their first button, in that office only: a dialog of the
+// user's own office is never touched.
+DialogWatch OpenCallWatch(qint64 officeProcess)
 {
     DialogWatch watch;
     watch.ownProcess = QStringLiteral("soffice.bin");
+    if (officeProcess > 0)
+        watch.processIds = {officeProcess};
     watch.ownText = QStringLiteral("WordPerfect");
     watch.macro = QStringLiteral("button#1");
     watch.timeoutMs = 60000;
@@ -51,7 +54,7 @@ WordResult<std::unique_ptr<WordDocument>> WordDriver::OpenDocument(const QString
 
     WordResult<std::unique_ptr<WordDocument>> opened;
     {
-        DialogWatch watch = OpenCallWatch();
+        DialogWatch watch = OpenCallWatch(m_application.ProcessId());
         watch.windowsShown = m_application.ShowsWindows();
         GuardedCall guard(m_watchdogs, watch);
         opened = m_application.Open(source.trimmed(), openOptions);

@@ -46,6 +46,7 @@ public:
     // From now on the memory bound ends the office: its start and the
     // format list it gives are no file's doing.
     void ApplyMemoryLimit() { m_limitApplies = true; }
+    qint64 ProcessId() const { return m_running ? qint64(m_process.Pid()) : -1; }
     // Asks the office to end, then kills it when it does not; removes the profile.
     void Shutdown();
 

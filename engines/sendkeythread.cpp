@@ -72,10 +72,10 @@ bool TThreadSendKey::WaitUntilEnded(std::chrono::milliseconds bound)
     return m_wake.wait_for(lock, bound, [this] { return m_ended; });
 }
 
-void TThreadSendKey::WaitUntilIdle()
+bool TThreadSendKey::IsIdle()
 {
-    std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return !m_watching || m_quit; });
+    std::lock_guard lock(m_mutex);
+    return !m_watching || m_quit;
 }
 
 bool TThreadSendKey::LeaveLoop(const WindowHandle &window, std::chrono::steady_clock::time_point start) const
@@ -86,7 +86,8 @@ bool TThreadSendKey::LeaveLoop(const WindowHandle &window, std::chrono::steady_c
 
 void TThreadSendKey::Execute()
 {
-    const WindowCriteria criteria{m_watch.ownProcess, m_watch.ownText, m_watch.ownerProcess, m_watch.ownerText};
+    const WindowCriteria criteria{m_watch.ownProcess, m_watch.ownText, m_watch.ownerProcess, m_watch.ownerText,
+                                  m_watch.processIds};
     const auto start = std::chrono::steady_clock::now();
     WindowHandle window;
     do {
@@ -140,9 +141,10 @@ public:
     }
     ~LentWatchdog() override
     {
-        // As when its thread was joined: the search or macro under way ends first.
+        // The guarded call never waits for a search stuck in a slow
+        // accessibility call: the watchdog ends it on its own thread and is
+        // lent again once it is idle.
         m_watchdog->Stop();
-        m_watchdog->WaitUntilIdle();
         m_owner->TakeBack(std::move(m_watchdog));
     }
     void Start(const DialogWatch &watch) override { m_watchdog->Start(watch); }
@@ -158,9 +160,12 @@ std::unique_ptr<DialogWatchdog> IdleWatchdogs::Lend()
     std::unique_ptr<TThreadSendKey> watchdog;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_idle.empty()) {
-            watchdog = std::move(m_idle.back());
-            m_idle.pop_back();
+        for (auto kept = m_idle.begin(); kept != m_idle.end(); ++kept) {
+            if ((*kept)->IsIdle()) {
+                watchdog = std::move(*kept);
+                m_idle.erase(kept);
+                break;
+            }
         }
     }
     if (!watchdog)

@@ -36,8 +36,8 @@ public:
     bool Active() const { return m_active; }
     // Whether the watch has ended within the bound.
     bool WaitUntilEnded(std::chrono::milliseconds bound);
-    // Waits until no watch is under way.
-    void WaitUntilIdle();
+    // True when no watch is under way.
+    bool IsIdle();
 
 private:
     void Serve();

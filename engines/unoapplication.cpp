@@ -103,6 +103,11 @@ qint64 UnoApplication::ResidentBytes()
     return m_connection ? m_connection->ResidentBytes() : -1;
 }
 
+qint64 UnoApplication::ProcessId()
+{
+    return m_connection ? m_connection->ProcessId() : -1;
+}
+
 void UnoApplication::Quit()
 {
     if (!m_connection)

@@ -25,6 +25,7 @@ public:
     WordResult<QList<WordFileConverter>> FileConverters() override;
     bool IsAlive() override;
     qint64 ResidentBytes() override;
+    qint64 ProcessId() override;
     void Quit() override;
 
 private:

@@ -71,7 +71,7 @@ WindowHandle FindTopLevelWindow(const WindowCriteria &criteria)
     const qint64 ownProcessId = QCoreApplication::applicationPid();
     for (const AccessibleObject &application : AccessibilityBus::Applications()) {
         const qint64 processId = AccessibilityBus::ProcessId(application);
-        if (processId == ownProcessId)
+        if (processId == ownProcessId || (!criteria.processIds.isEmpty() && !criteria.processIds.contains(processId)))
             continue;
         const QString processName = ExeNameOfProcess(processId);
         const QList<TopLevelWindow> windows = TopLevelWindowsOf(application);

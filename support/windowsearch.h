@@ -16,6 +16,8 @@ struct WindowCriteria
     QString ownText;
     QString ownerProcess;
     QString ownerText;
+    // Only windows of these processes; any process when empty.
+    QList<qint64> processIds;
 };
 
 // What the search reads of one top-level window. The class is the window's

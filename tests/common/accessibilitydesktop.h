@@ -49,6 +49,7 @@ public:
     bool WaitForReport(const QString &report);
     // Every report that has arrived.
     QStringList Reports();
+    qint64 ProcessId() const { return m_process.processId(); }
 
 private:
     QProcess m_process;

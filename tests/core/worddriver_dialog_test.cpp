@@ -50,4 +50,49 @@ TEST(WordDriverDialogs, TheOpenCallsImportQuestionOfTheOfficeIsAnsweredWithItsFi
     EXPECT_TRUE(application.answered);
 }
 
+// One of this program's offices, whose question is already on screen when
+// its open call begins.
+class OwnOfficeApplication : public FakeWordApplication
+{
+public:
+    OwnOfficeApplication(WordJournal &journal, TestDialog &question)
+        : FakeWordApplication(journal), m_question(question)
+    {
+    }
+
+    qint64 ProcessId() override { return m_question.ProcessId(); }
+    WordResult<std::unique_ptr<WordDocument>> Open(const QString &path, const WordOpenOptions &options) override
+    {
+        answered = m_question.WaitForReport("clicked First");
+        return FakeWordApplication::Open(path, options);
+    }
+
+    bool answered = false;
+
+private:
+    TestDialog &m_question;
+};
+
+// The user's own LibreOffice ("soffice.bin" too) shows the same question
+// first: only the question of the office the call went to is answered.
+TEST(WordDriverDialogs, AQuestionOfAnotherOfficeIsNeverAnswered)
+{
+    ScratchFolder folder;
+    const QString officeProgram = folder.Path() + "soffice.bin";
+    ASSERT_TRUE(QFile::copy(TestDialog::ProgramPath(), officeProgram));
+    QFile::setPermissions(officeProgram, QFile::permissions(TestDialog::ProgramPath()));
+    TestDialog foreign({"--caption", "WordPerfect Import Options"}, officeProgram);
+    ASSERT_FALSE(WaitForWindow({"soffice.bin", "WordPerfect", {}, {}}).IsNull());
+    TestDialog own({"--caption", "WordPerfect Import Options"}, officeProgram);
+    ASSERT_FALSE(WaitForWindow({"soffice.bin", "WordPerfect", {}, {}, {own.ProcessId()}}).IsNull());
+    WordJournal journal;
+    OwnOfficeApplication application(journal, own);
+    WordDriver driver(application, [] {}, folder.Path() + "plugin.bas", SendKeyThreadWatchdogs());
+
+    const auto opened = driver.OpenDocument("/in/report.wpd", "/out/report.pdf", ConversionOptionsState{});
+    EXPECT_TRUE(opened.Ok()) << opened.error.toStdString();
+    EXPECT_TRUE(application.answered);
+    EXPECT_FALSE(foreign.Reports().join('\n').contains("clicked")) << foreign.Reports().join('\n').toStdString();
+}
+
 } // namespace
