@@ -72,10 +72,10 @@ bool TThreadSendKey::WaitUntilEnded(std::chrono::milliseconds bound)
     return m_wake.wait_for(lock, bound, [this] { return m_ended; });
 }
 
-bool TThreadSendKey::IsIdle()
+bool TThreadSendKey::WaitUntilIdle(std::chrono::steady_clock::time_point deadline)
 {
-    std::lock_guard lock(m_mutex);
-    return !m_watching || m_quit;
+    std::unique_lock lock(m_mutex);
+    return m_wake.wait_until(lock, deadline, [this] { return !m_watching || m_quit; });
 }
 
 bool TThreadSendKey::LeaveLoop(const WindowHandle &window, std::chrono::steady_clock::time_point start) const
@@ -159,9 +159,12 @@ std::unique_ptr<DialogWatchdog> IdleWatchdogs::Lend()
 {
     std::unique_ptr<TThreadSendKey> watchdog;
     {
+        // A stopped watchdog is idle at its next poll; one stuck in a slow
+        // accessibility call is left to finish, and a new one is made.
+        const auto deadline = std::chrono::steady_clock::now() + 2 * kPollInterval;
         std::lock_guard lock(m_mutex);
         for (auto kept = m_idle.begin(); kept != m_idle.end(); ++kept) {
-            if ((*kept)->IsIdle()) {
+            if ((*kept)->WaitUntilIdle(deadline)) {
                 watchdog = std::move(*kept);
                 m_idle.erase(kept);
                 break;

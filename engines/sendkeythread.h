@@ -36,8 +36,8 @@ public:
     bool Active() const { return m_active; }
     // Whether the watch has ended within the bound.
     bool WaitUntilEnded(std::chrono::milliseconds bound);
-    // True when no watch is under way.
-    bool IsIdle();
+    // True once no watch is under way, waiting for that until the deadline.
+    bool WaitUntilIdle(std::chrono::steady_clock::time_point deadline);
 
 private:
     void Serve();

@@ -338,6 +338,8 @@ TEST_F(NothingLost, ChildrenHavePrivateTemporaryFoldersThatTheNextStartClearsUp)
 // Ghostscript with it, leaving the sources and no output.
 TEST_F(NothingLost, AStopLetsTheRunningGhostscriptGoOnAndASecondEndsAtOnce)
 {
+    // One office: the second file can only start after the first.
+    m_sandbox.Folder().Write("bin/set.ini", QByteArray(kDeleteSourceOn) + "Office Processes=1\r\n");
     Write("stopped/loop.ps", "%!PS\n{} loop\n");
     Write("stopped/next.ps", "%!PS\nshowpage\n");
     QProcess run;
@@ -349,7 +351,7 @@ TEST_F(NothingLost, AStopLetsTheRunningGhostscriptGoOnAndASecondEndsAtOnce)
     ::kill(pid_t(run.processId()), SIGTERM);
     ASSERT_TRUE(run.waitForFinished(60000)) << "the second stop did not end the program";
     EXPECT_TRUE(Ended(ghostscript)) << "Ghostscript outlived the program";
-    // What the killed run staged is the next start's to remove.
+    // What the killed run staged is the next start's to remove; no source went.
     EXPECT_EQ(QDir(Work() + "stopped").entryList(QDir::Files), (QStringList{"loop.ps", "next.ps"}));
 }
 
@@ -631,8 +633,7 @@ TEST(PluginAfterConversion, PluginSaveWithDeleteSourceDeletesTheSources)
                                              "End Sub\n"
                                              "Sub AfterConversion\n"
                                              "End Sub\n");
-    sandbox.Folder().Write("bin/set.ini",
-                           "[Tarnwick\\Qarvo Document Converter COM]\r\nDelete Source File After Conversion=1\r\n");
+    sandbox.Folder().Write("bin/set.ini", kDeleteSourceOn);
     for (const char *name : {"one", "two"})
         sandbox.Folder().Write(QString("work/saved/%1.rtf").arg(name), kRhubarbRtf);
     const ProgramSandbox::Result result =

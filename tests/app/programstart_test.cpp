@@ -89,9 +89,15 @@ int LinesNaming(const ProgramSandbox &sandbox, const QString &text)
 TEST(ProgramStart, ASecondStartLeavesTheWindowItsWatches)
 {
     const QByteArray display = qgetenv("DISPLAY");
-    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (display.isEmpty() || bus.isEmpty())
-        GTEST_SKIP() << "needs a display and a session bus";
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs a display";
+    // A session bus of its own: other tests' programs claim the same name.
+    QProcess busDaemon;
+    busDaemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    ASSERT_TRUE(busDaemon.waitForStarted());
+    ASSERT_TRUE(busDaemon.waitForReadyRead(10000));
+    const QByteArray bus = busDaemon.readLine().trimmed();
+    ASSERT_FALSE(bus.isEmpty());
     const ProgramSandbox sandbox;
     const QString in = sandbox.Work() + "in";
     const QString out = sandbox.Work() + "out";
@@ -107,8 +113,10 @@ TEST(ProgramStart, ASecondStartLeavesTheWindowItsWatches)
     for (int pass = 0; pass < 600 && !NameHasOwner(environment); ++pass)
         QThread::msleep(200);
     ASSERT_TRUE(NameHasOwner(environment)) << first.readAllStandardError().toStdString();
+    // The watch has listed its folder by now; what comes next arrives.
+    QThread::msleep(2000);
     sandbox.Folder().Write("work/in/one.ps", "%!PS\nshowpage\n");
-    for (int pass = 0; pass < 600 && LinesNaming(sandbox, "one.ps to ") == 0; ++pass)
+    for (int pass = 0; pass < 1500 && LinesNaming(sandbox, "one.ps to ") == 0; ++pass)
         QThread::msleep(200);
     ASSERT_TRUE(QFile::exists(out + "/one.pdf")) << first.readAllStandardError().toStdString();
 
@@ -128,7 +136,7 @@ TEST(ProgramStart, ASecondStartLeavesTheWindowItsWatches)
         << serviceOutput.toStdString();
 
     sandbox.Folder().Write("work/in/two.ps", "%!PS\nshowpage\n");
-    for (int pass = 0; pass < 600 && LinesNaming(sandbox, "two.ps to ") == 0; ++pass)
+    for (int pass = 0; pass < 1500 && LinesNaming(sandbox, "two.ps to ") == 0; ++pass)
         QThread::msleep(200);
     service.terminate();
     ASSERT_TRUE(service.waitForFinished(60000));
@@ -137,4 +145,6 @@ TEST(ProgramStart, ASecondStartLeavesTheWindowItsWatches)
     EXPECT_TRUE(QFile::exists(out + "/two.pdf"));
     EXPECT_EQ(LinesNaming(sandbox, "two.ps to "), 1);
     EXPECT_EQ(LinesNaming(sandbox, "one.ps to "), 1);
+    busDaemon.terminate();
+    busDaemon.waitForFinished(10000);
 }

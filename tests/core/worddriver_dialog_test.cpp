@@ -12,6 +12,16 @@ namespace {
 
 [[maybe_unused]] const auto *const desktop = ::testing::AddGlobalTestEnvironment(new AccessibilityDesktop);
 
+// The test dialog under the office's program name; empty when it can't be copied.
+QString OfficeNamedDialogProgram(const ScratchFolder &folder)
+{
+    const QString program = folder.Path() + "soffice.bin";
+    if (!QFile::copy(TestDialog::ProgramPath(), program))
+        return QString();
+    QFile::setPermissions(program, QFile::permissions(TestDialog::ProgramPath()));
+    return program;
+}
+
 // An office whose open call shows an import question, as the word processor's
 // own process ("soffice.bin"), and blocks until the question is answered.
 class QuestioningWordApplication : public FakeWordApplication
@@ -38,9 +48,8 @@ private:
 TEST(WordDriverDialogs, TheOpenCallsImportQuestionOfTheOfficeIsAnsweredWithItsFirstButton)
 {
     ScratchFolder folder;
-    const QString officeProgram = folder.Path() + "soffice.bin";
-    ASSERT_TRUE(QFile::copy(TestDialog::ProgramPath(), officeProgram));
-    QFile::setPermissions(officeProgram, QFile::permissions(TestDialog::ProgramPath()));
+    const QString officeProgram = OfficeNamedDialogProgram(folder);
+    ASSERT_FALSE(officeProgram.isEmpty());
     WordJournal journal;
     QuestioningWordApplication application(journal, officeProgram);
     WordDriver driver(application, [] {}, folder.Path() + "plugin.bas", SendKeyThreadWatchdogs());
@@ -78,9 +87,8 @@ private:
 TEST(WordDriverDialogs, AQuestionOfAnotherOfficeIsNeverAnswered)
 {
     ScratchFolder folder;
-    const QString officeProgram = folder.Path() + "soffice.bin";
-    ASSERT_TRUE(QFile::copy(TestDialog::ProgramPath(), officeProgram));
-    QFile::setPermissions(officeProgram, QFile::permissions(TestDialog::ProgramPath()));
+    const QString officeProgram = OfficeNamedDialogProgram(folder);
+    ASSERT_FALSE(officeProgram.isEmpty());
     TestDialog foreign({"--caption", "WordPerfect Import Options"}, officeProgram);
     ASSERT_FALSE(WaitForWindow({"soffice.bin", "WordPerfect", {}, {}}).IsNull());
     TestDialog own({"--caption", "WordPerfect Import Options"}, officeProgram);
