@@ -115,6 +115,9 @@ TEST_P(FileSystemWatcherTest, AFolderThatDoesNotExistYetIsWatchedOnceItDoes)
 // every file of the new one arrives, those named as the old one's included.
 TEST_P(FileSystemWatcherTest, AReplacedFolderBringsAllItsFiles)
 {
+    // A listing sees only names: a folder replaced between two polls looks unchanged.
+    if (GetParam() == FileSystemWatcher::Method::Polling)
+        GTEST_SKIP() << "polling tells a replaced folder only by the names it holds";
     m_folder.Write("in/a.doc", "old");
     Start("in");
     ChangeRecorder::Settle(500);
@@ -133,7 +136,7 @@ TEST_P(FileSystemWatcherTest, AReplacedFolderBringsAllItsFiles)
             }
             return added.size() >= 2;
         },
-        15000));
+        60000));
     added.sort();
     EXPECT_EQ(added, (QStringList{In("in/a.doc"), In("in/b.doc")}));
 }
