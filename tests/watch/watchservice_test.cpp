@@ -200,6 +200,39 @@ TEST_F(WatchServiceRun, AStopMidFileFinishesItAndWritesItsLine)
     EXPECT_FALSE(QFile::exists(Journal()));
 }
 
+// The files queued behind the one in flight are neither converted nor lost
+// by a stop: the next start takes them up.
+TEST_F(WatchServiceRun, AStopMidFileKeepsTheFilesQueuedBehindItForTheNextStart)
+{
+    WriteSettings("Office Processes=1\r\nWatch Settle Milliseconds=300\r\n");
+    WriteWatch(Out(), "*.rtf");
+    ASSERT_TRUE(Start());
+    Drop("long.rtf", LongRtf("lantern"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InFlight(); }, 120000)) << m_output.toStdString();
+    const QStringList small = {"small0.rtf", "small1.rtf", "small2.rtf"};
+    for (const QString &name : small)
+        Drop(name, SmallRtf("meadow"));
+    // Settled and handed to the queue behind the long file.
+    QTest::qWait(2000);
+    ASSERT_TRUE(Stop(SIGTERM));
+    EXPECT_EQ(m_service.exitCode(), 0);
+    EXPECT_TRUE(m_output.contains("successfully convert " + (In() + "/long.rtf").toUtf8())) << m_output.toStdString();
+    const QByteArray journal = m_sandbox.Folder().Read("bin/watchpending.txt");
+    for (const QString &name : small) {
+        const QByteArray line = "successfully convert " + (In() + "/" + name).toUtf8();
+        EXPECT_TRUE(m_output.contains(line) || journal.contains(name.toUtf8()))
+            << name.toStdString() << " is neither converted nor kept\n" << m_output.toStdString();
+    }
+    m_output.clear();
+    ASSERT_TRUE(Start());
+    for (const QString &name : small)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Out() + "/" + QFileInfo(name).completeBaseName() + ".pdf"); },
+                                    120000))
+            << name.toStdString() << "\n" << m_output.toStdString();
+    ASSERT_TRUE(Stop(SIGTERM));
+    EXPECT_FALSE(QFile::exists(Journal()));
+}
+
 TEST_F(WatchServiceRun, FilesSeenBeforeAKillAreConvertedAtTheNextStart)
 {
     struct Case
