@@ -114,6 +114,9 @@ TEST_F(StampedPages, LettersBeyondLatin1AreDrawnWithAFontThatHasThem)
         // Not in the chosen font: taken from a fallback font.
         QString::fromUtf8("Գաղտնի"),
         QString::fromUtf8("Entwurf (v2) für Müller €"),
+        // In no font with glyph names: drawn with a CIDFont through a Unicode CMap.
+        QString::fromUtf8("机密"),
+        QString::fromUtf8("社外秘 Draft"),
     };
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
