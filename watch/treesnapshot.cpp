@@ -1,6 +1,8 @@
 #include "watch/treesnapshot.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <sys/stat.h>
 
 TreeSnapshot::TreeSnapshot(const QString &root, bool subTree)
     : m_root(root)
@@ -16,8 +18,24 @@ std::set<QString> TreeSnapshot::FilesBelow(const QString &relativeFolder) const
     return files;
 }
 
+std::optional<TreeSnapshot::FolderIdentity> TreeSnapshot::RootIdentity() const
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(m_root).constData(), &status) != 0)
+        return std::nullopt;
+    return FolderIdentity{status.st_dev, status.st_ino};
+}
+
 QList<RawChange> TreeSnapshot::Rescan(const QString &relativeFolder)
 {
+    if (relativeFolder.isEmpty()) {
+        // A poll sees names only: a folder replaced between two of them would
+        // look unchanged, and the new one's files of the old names be dropped.
+        const std::optional<FolderIdentity> identity = RootIdentity();
+        if (identity && m_rootIdentity && *identity != *m_rootIdentity)
+            m_files.clear();
+        m_rootIdentity = identity;
+    }
     std::set<QString> gone = FilesBelow(relativeFolder);
     QList<RawChange> changes;
     QDirIterator it(m_root + relativeFolder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

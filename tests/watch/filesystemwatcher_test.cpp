@@ -115,9 +115,6 @@ TEST_P(FileSystemWatcherTest, AFolderThatDoesNotExistYetIsWatchedOnceItDoes)
 // every file of the new one arrives, those named as the old one's included.
 TEST_P(FileSystemWatcherTest, AReplacedFolderBringsAllItsFiles)
 {
-    // A listing sees only names: a folder replaced between two polls looks unchanged.
-    if (GetParam() == FileSystemWatcher::Method::Polling)
-        GTEST_SKIP() << "polling tells a replaced folder only by the names it holds";
     m_folder.Write("in/a.doc", "old");
     Start("in");
     ChangeRecorder::Settle(500);
