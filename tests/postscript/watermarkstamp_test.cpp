@@ -117,6 +117,9 @@ TEST_F(StampedPages, LettersBeyondLatin1AreDrawnWithAFontThatHasThem)
         // In no font with glyph names: drawn with a CIDFont through a Unicode CMap.
         QString::fromUtf8("机密"),
         QString::fromUtf8("社外秘 Draft"),
+        // Each letter from the first CIDFont that has it: the Chinese ones lack Hangul.
+        QString::fromUtf8("ひみつ"),
+        QString::fromUtf8("비밀"),
     };
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
