@@ -202,8 +202,14 @@ QList<qint64> GhostscriptChildrenOf(qint64 parent)
         const qsizetype close = text.lastIndexOf(')');
         const QByteArray name = text.mid(text.indexOf('(') + 1, close - text.indexOf('(') - 1);
         const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (name == "gs" && fields.size() > 1 && fields[1].toLongLong() == parent)
-            children << pid.toLongLong();
+        if (name != "gs" || fields.size() < 2 || fields[1].toLongLong() != parent || fields[0] == "Z")
+            continue;
+        // The program asks Ghostscript its version once, in a run that ends at
+        // once: that one converts nothing.
+        QFile commandLine("/proc/" + pid + "/cmdline");
+        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains("--version"))
+            continue;
+        children << pid.toLongLong();
     }
     return children;
 }
