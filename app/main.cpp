@@ -11,6 +11,7 @@
 #include "app/watchservice.h"
 #include "app/windowmodule.h"
 #include "automation/gracetime.h"
+#include "core/conversionqueue.h"
 #include "productversion.h"
 #include "support/applicationdir.h"
 #include "support/childenvironment.h"
@@ -65,9 +66,18 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
     if (core.AppSettings().AutoStartWatchWhenRun())
         core.StartWatches();
     int exitCode = 0;
-    RunCommandLine(core, request, interrupts, [&core, &automation, &exitCode] {
+    RunCommandLine(core, request, interrupts, [&core, &automation, &interrupts, &exitCode] {
         exitCode = ApplicationCore::ExitCodeFor(core.Log().ErrorLines().size());
-        automation.FinishPendingCalls([] { QCoreApplication::quit(); });
+        const auto finish = [&automation] { automation.FinishPendingCalls([] { QCoreApplication::quit(); }); };
+        if (!core.Queue().IsBusy())
+            return finish();
+        // Files the watches took during the run wait behind its batch: they
+        // are converted before it ends, unless it is told to stop.
+        QObject::connect(&interrupts, &InterruptWatcher::Interrupted, &core.Queue(), &ConversionQueue::RequestStopAll);
+        QObject::connect(&core.Queue(), &ConversionQueue::BusyChanged, &automation, [finish](bool busy) {
+            if (!busy)
+                finish();
+        });
     });
     QCoreApplication::exec();
     return exitCode;

@@ -30,6 +30,24 @@ QStringList FilesBelow(const QString &folder)
     return files;
 }
 
+// A Ghostscript of the sandbox whose every pass waits the given seconds and
+// leaves a line in passesFile as it begins.
+QString WriteSlowGhostscript(const ProgramSandbox &sandbox, const QString &passesFile, int seconds)
+{
+    const QString ghostscript = sandbox.Folder().Write(
+        "bin/gs/bin/gs", QString("#!/bin/sh\n"
+                                 "case \"$*\" in *QarvoJobEnd*) ;; *) exec /usr/bin/gs \"$@\" ;; esac\n"
+                                 "while IFS= read -r line; do\n"
+                                 "  case \"$line\" in *QarvoJob*) echo pass >> '%1'; sleep %2 ;; esac\n"
+                                 "  printf '%s\\n' \"$line\"\n"
+                                 "done | /usr/bin/gs \"$@\"\n")
+                             .arg(passesFile)
+                             .arg(seconds)
+                             .toUtf8());
+    QFile::setPermissions(ghostscript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return ghostscript;
+}
+
 // One sandbox for the suite: the office starts once per run, so the runs are
 // few and each checks several things.
 class CommandLineProgram : public testing::Test
@@ -174,14 +192,7 @@ TEST_F(CommandLineProgram, CtrlCDuringAGhostscriptPassFinishesThatFile)
 {
     s_sandbox->Folder().Write("bin/set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\nOffice Processes=1\r\n");
     const QString passes = s_sandbox->Work() + "slow-passes";
-    const QString ghostscript = s_sandbox->Folder().Write(
-        "bin/gs/bin/gs", ("#!/bin/sh\n"
-                          "case \"$*\" in *QarvoJobEnd*) ;; *) exec /usr/bin/gs \"$@\" ;; esac\n"
-                          "while IFS= read -r line; do\n"
-                          "  case \"$line\" in *QarvoJob*) echo pass >> '" + passes + "'; sleep 3 ;; esac\n"
-                          "  printf '%s\\n' \"$line\"\n"
-                          "done | /usr/bin/gs \"$@\"\n").toUtf8());
-    QFile::setPermissions(ghostscript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString ghostscript = WriteSlowGhostscript(*s_sandbox, passes, 3);
     for (int i = 0; i < 4; ++i)
         s_sandbox->Folder().Write(QString("work/slow/%1letter.rtf").arg(i), kRhubarbRtf);
     QProcess run;
@@ -251,4 +262,40 @@ TEST_F(CommandLineProgram, CtrlCOrSigtermStopsTheRunCountsTheRestAndKeepsTheLog)
         ASSERT_EQ(dayLogs.size(), 1);
         EXPECT_GE(s_sandbox->Folder().Read("bin/" + dayLogs.first()).count("successfully convert"), converted);
     }
+}
+
+// With "Auto Start Watch When Run" on (as it is unless turned off), the
+// watches run for the length of a command-line run: a file dropped into a
+// watched folder meanwhile is converted before the run ends, and a watched
+// file that fails is no error of the run's own batch.
+TEST(CommandLineWatches, AFileDroppedDuringTheRunIsConvertedAndItsFaultIsNotTheRuns)
+{
+    const ProgramSandbox sandbox;
+    const QString in = sandbox.Work() + "in";
+    const QString out = sandbox.Work() + "out";
+    sandbox.WriteWatchList(in, out, "*.ps");
+    // Each Ghostscript pass takes a few seconds, so the batch outlasts the drop.
+    const QString passes = sandbox.Work() + "passes";
+    sandbox.Folder().Write("bin/set.ini", "[Tarnwick\\Qarvo Document Converter COM]\r\nOffice Processes=1\r\n");
+    WriteSlowGhostscript(sandbox, passes, 4);
+    for (int i = 0; i < 4; ++i)
+        sandbox.Folder().Write(QString("work/batch/%1letter.rtf").arg(i), kRhubarbRtf);
+    QProcess run;
+    sandbox.Start(run, {"/f:-1", sandbox.Work() + "batch/*.rtf"});
+    ASSERT_TRUE(run.waitForStarted());
+    for (int pass = 0; pass < 1200 && !QFileInfo::exists(passes) && run.state() == QProcess::Running; ++pass)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(passes)) << "no Ghostscript pass began";
+    sandbox.Folder().Write("work/in/dropped.ps",
+                           "%!PS\n/Helvetica findfont 20 scalefont setfont 72 700 moveto (dropped page) show showpage\n");
+    sandbox.Folder().Write("work/in/broken.ps", "%!PS\nnosuchoperator\nshowpage\n");
+    ASSERT_TRUE(run.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+    const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+    EXPECT_EQ(QDir(sandbox.Work() + "batch").entryList({"*.pdf"}).size(), 4);
+    ASSERT_TRUE(QFile::exists(out + "/dropped.pdf")) << output.toStdString() << errors.toStdString();
+    EXPECT_TRUE(PdfText(out + "/dropped.pdf").contains("dropped page"));
+    EXPECT_FALSE(QFile::exists(out + "/broken.pdf"));
+    EXPECT_TRUE((output + errors).contains("broken.ps")) << output.toStdString() << errors.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << errors.toStdString();
 }
