@@ -56,11 +56,16 @@ QString AutomationHost::Start()
     return PublishConvertApplication(m_object);
 }
 
-void AutomationHost::FinishPendingCalls(std::function<void()> whenAnswered)
+void AutomationHost::ServeCalls()
 {
     m_held = false;
-    m_whenAnswered = std::move(whenAnswered);
     ScheduleNext();
+}
+
+void AutomationHost::FinishPendingCalls(std::function<void()> whenAnswered)
+{
+    m_whenAnswered = std::move(whenAnswered);
+    ServeCalls();
     QTimer::singleShot(0, this, &AutomationHost::TellIfAllAnswered);
 }
 

@@ -24,8 +24,10 @@ public:
     // session bus is missing or another program owns the name.
     QString Start();
     ConvertApplication &Object() { return m_object; }
-    // Calls wait until FinishPendingCalls: a command-line run converts first.
+    // Calls wait until ServeCalls or FinishPendingCalls: a command-line run
+    // converts first, a window builds its format list first.
     void HoldCalls() { m_held = true; }
+    void ServeCalls();
     // Serves the waiting calls; whenAnswered runs (from the event loop) once
     // no call is left unanswered, also of those arriving meanwhile.
     void FinishPendingCalls(std::function<void()> whenAnswered);

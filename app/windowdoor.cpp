@@ -8,8 +8,10 @@
 namespace {
 const char kWindowPath[] = "/Window";
 const char kWindowInterface[] = "qarvodocumentconverter.Window";
-// A window that does not answer within this is taken for none.
-constexpr int kHandOverTimeoutMs = 10000;
+// The owner answers once its own start is through, which waits for the
+// office's first answer (bounded at two minutes); a window that does not
+// answer within this is taken for none.
+constexpr int kHandOverTimeoutMs = 150000;
 } // namespace
 
 WindowDoor::WindowDoor(std::function<void(const QStringList &)> open, QObject *parent)

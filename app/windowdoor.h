@@ -18,8 +18,8 @@ public:
 
     // Exports the door; an error text when the session bus can't take it.
     QString Publish();
-    // For a start that would open a window: true when a running window of
-    // this user took the files (none may be given).
+    // For a window start that lost the name to another start: true when
+    // the owner is a window and took the files (none may be given).
     static bool HandOver(const QStringList &files);
 
 public Q_SLOTS:

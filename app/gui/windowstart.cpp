@@ -12,6 +12,7 @@
 #include "productversion.h"
 
 #include <QApplication>
+#include <functional>
 
 extern "C" Q_DECL_EXPORT QCoreApplication *QarvoNewWindowApplication(int *argc, char **argv)
 {
@@ -23,9 +24,21 @@ extern "C" Q_DECL_EXPORT QCoreApplication *QarvoNewWindowApplication(int *argc, 
 extern "C" Q_DECL_EXPORT void QarvoRunWindow(ApplicationCore &core, const QStringList &arguments, StartKind kind)
 {
     const QStringList opened = FilesToAdd(arguments);
-    // One window per user: a second start brings the running one forward
-    // with its files and ends.
-    if (WindowDoor::HandOver(opened))
+    // One window per user, decided by the bus name, which only one start can
+    // claim: the door is open before the claim, so a start that loses it
+    // finds the door, hands over its files and ends. Files handed over before
+    // the window stands join its list; the window comes forward once it stands.
+    std::function<void()> bringForward;
+    WindowDoor door([&core, &bringForward](const QStringList &files) {
+        AddOpenedFiles(files, core.List(), core.Log());
+        if (bringForward)
+            bringForward();
+    });
+    door.Publish();
+    // Calls wait until the format list is there, never served inside its build.
+    AutomationHost automation(core);
+    automation.HoldCalls();
+    if (!automation.Start().isEmpty() && WindowDoor::HandOver(opened))
         return;
     const QString formatError = core.BuildDestinationFormatList();
     if (core.AppSettings().AutoStartWatchWhenRun())
@@ -40,15 +53,8 @@ extern "C" Q_DECL_EXPORT void QarvoRunWindow(ApplicationCore &core, const QStrin
     QApplication::setWindowIcon(ProductIcon());
     TrayIcon tray(window);
     tray.AddWindowCommand(window.Watcher().AddWatchAction());
-    WindowDoor door([&core, &tray](const QStringList &files) {
-        AddOpenedFiles(files, core.List(), core.Log());
-        tray.Restore();
-    });
-    door.Publish();
-    // Calls are served once the format list is there, never inside its build;
-    // the name is claimed once the door is open, so a second start finds both.
-    AutomationHost automation(core);
-    automation.Start();
+    bringForward = [&tray] { tray.Restore(); };
+    automation.ServeCalls();
     // Every route converts through the queue: the icon turns while it has work.
     ConversionQueue &queue = core.Queue();
     QObject::connect(&queue, &ConversionQueue::BusyChanged, &tray, &TrayIcon::SetConverting);

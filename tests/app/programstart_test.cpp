@@ -76,6 +76,38 @@ bool NameHasOwner(const QProcessEnvironment &environment)
     return ask.waitForFinished(10000) && ask.readAllStandardOutput().contains("true");
 }
 
+// A session bus of a test's own: other tests' programs claim the same name.
+class PrivateSessionBus
+{
+public:
+    PrivateSessionBus()
+    {
+        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10000))
+            m_address = m_daemon.readLine().trimmed();
+    }
+    ~PrivateSessionBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(10000);
+    }
+    QByteArray Address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QByteArray m_address;
+};
+
+// A window start's environment: the test's display, offscreen, on that bus.
+QProcessEnvironment WindowEnvironment(const ProgramSandbox &sandbox, const PrivateSessionBus &bus)
+{
+    QProcessEnvironment environment = sandbox.Environment();
+    environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLocal8Bit(bus.Address()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
 int LinesNaming(const ProgramSandbox &sandbox, const QString &text)
 {
     const QStringList dayLogs = QDir(sandbox.ProgramDir()).entryList({"??.log"});
@@ -88,24 +120,15 @@ int LinesNaming(const ProgramSandbox &sandbox, const QString &text)
 // it, and every arriving file is converted once.
 TEST(ProgramStart, ASecondStartLeavesTheWindowItsWatches)
 {
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty())
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs a display";
-    // A session bus of its own: other tests' programs claim the same name.
-    QProcess busDaemon;
-    busDaemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(busDaemon.waitForStarted());
-    ASSERT_TRUE(busDaemon.waitForReadyRead(10000));
-    const QByteArray bus = busDaemon.readLine().trimmed();
-    ASSERT_FALSE(bus.isEmpty());
+    const PrivateSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
     const ProgramSandbox sandbox;
     const QString in = sandbox.Work() + "in";
     const QString out = sandbox.Work() + "out";
     sandbox.WriteWatchList(in, out, "*.ps");
-    QProcessEnvironment environment = sandbox.Environment();
-    environment.insert("DISPLAY", QString::fromLocal8Bit(display));
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLocal8Bit(bus));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment environment = WindowEnvironment(sandbox, bus);
     QProcess first;
     sandbox.Start(first, {}, environment);
     ASSERT_TRUE(first.waitForStarted());
@@ -145,6 +168,37 @@ TEST(ProgramStart, ASecondStartLeavesTheWindowItsWatches)
     EXPECT_TRUE(QFile::exists(out + "/two.pdf"));
     EXPECT_EQ(LinesNaming(sandbox, "two.ps to "), 1);
     EXPECT_EQ(LinesNaming(sandbox, "one.ps to "), 1);
-    busDaemon.terminate();
-    busDaemon.waitForFinished(10000);
+}
+
+// Two window starts at the same moment: the one that claims the name is the
+// window, the other hands its file to it and ends.
+TEST(ProgramStart, TwoWindowStartsAtOnceOpenOneWindow)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs a display";
+    const PrivateSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
+    const ProgramSandbox sandbox;
+    sandbox.Folder().Write("work/one.ps", "%!PS\nshowpage\n");
+    sandbox.Folder().Write("work/two.ps", "%!PS\nshowpage\n");
+    const QProcessEnvironment environment = WindowEnvironment(sandbox, bus);
+    QProcess starts[2];
+    sandbox.Start(starts[0], {"--add", sandbox.Work() + "one.ps"}, environment);
+    sandbox.Start(starts[1], {"--add", sandbox.Work() + "two.ps"}, environment);
+    ASSERT_TRUE(starts[0].waitForStarted());
+    ASSERT_TRUE(starts[1].waitForStarted());
+    const auto running = [&starts] {
+        return int(starts[0].state() != QProcess::NotRunning) + int(starts[1].state() != QProcess::NotRunning);
+    };
+    for (int pass = 0; pass < 900 && running() == 2; ++pass)
+        starts[pass % 2].waitForFinished(200);
+    ASSERT_EQ(running(), 1) << "both starts kept running";
+    QProcess &ended = starts[0].state() == QProcess::NotRunning ? starts[0] : starts[1];
+    QProcess &window = &ended == &starts[0] ? starts[1] : starts[0];
+    EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended.exitCode(), 0) << ended.readAllStandardError().toStdString();
+    EXPECT_TRUE(NameHasOwner(environment));
+    EXPECT_EQ(window.state(), QProcess::Running) << window.readAllStandardError().toStdString();
+    window.terminate();
+    EXPECT_TRUE(window.waitForFinished(60000));
 }
