@@ -7,7 +7,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake pkg-config dpkg-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libreoffice-dev
-  libsimpleini-dev libarchive-dev libqpdf-dev gettext libboost-locale-dev libsystemd-dev libhiredis-dev
+  libsimpleini-dev libarchive-dev libqpdf-dev gettext libboost-locale-dev libsystemd-dev libhiredis-dev libcpp-httplib-dev
   libssl-dev googletest libgtest-dev librsvg2-bin desktop-file-utils appstream lintian
 )
 # What the program runs and the tests use besides.
@@ -16,7 +16,7 @@ run_and_test_packages=(
   ghostscript poppler-utils file time
   fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-noto-cjk fonts-arphic-uming fonts-ipafont-mincho fonts-nanum
   redis-server clang libclang-rt-14-dev
-  xvfb xauth dbus libglib2.0-bin python3-gi
+  xvfb xauth dbus libglib2.0-bin python3-gi curl
   at-spi2-core python3-pyatspi imagemagick x11-utils trayer man-db systemd
 )
 packages=("${build_packages[@]}")
