@@ -7,6 +7,7 @@
 #include "engines/sendkeythread.h"
 #include "engines/unowordapplicationfactory.h"
 #include "postscript/ghostscriptrenderer.h"
+#include "postscript/pdfclaimcheck.h"
 #include "support/applicationdir.h"
 #include "support/programtempfolder.h"
 #include "support/translation.h"
@@ -50,6 +51,7 @@ ApplicationCore::ApplicationCore(QObject *parent)
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
     dispatcherSettings.printerJobCount = PrinterJobCount;
+    dispatcherSettings.pdfClaimCheck = CheckPdfClaim;
     m_queue = std::make_unique<ConversionQueue>(
         m_log,
         [this, services, dispatcherSettings] {

@@ -1,5 +1,7 @@
 #include "core/conversionoptions.h"
 
+#include "core/formatgroups.h"
+
 #include "support/commandwords.h"
 #include "support/textlib.h"
 #include "support/translation.h"
@@ -119,6 +121,12 @@ std::optional<int> ConversionOptionsState::FirstPage() const
 std::optional<int> ConversionOptionsState::LastPage() const
 {
     return PageBound(pagesFromTo, pageTo);
+}
+
+PdfClaim OutputClaim(const ConversionOptions &options, int formatNumber)
+{
+    // Only a file Ghostscript writes follows its arguments.
+    return IsGhostscriptFormat(formatNumber) ? options.ghostscript.pdfClaim : PdfClaim{};
 }
 
 QString BuildConversionOptions(const ConversionOptions &options)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pdfclaim.h"
 #include "support/result.h"
 
 #include <QByteArray>
@@ -46,12 +47,14 @@ struct WatermarkStamp
 
 // What Ghostscript makes of a print file: the device arguments one word
 // each, the page-file pattern that replaces the output's extension for the
-// devices that write one file per page, and the watermark.
+// devices that write one file per page, the watermark, and what the PDF
+// those arguments make claims to be.
 struct GhostscriptOutput
 {
     QStringList deviceArguments;
     QString pageFilePattern;
     WatermarkStamp watermark;
+    PdfClaim pdfClaim;
 
     bool operator==(const GhostscriptOutput &) const = default;
 };
@@ -79,6 +82,10 @@ struct ConversionOptions
 
     bool operator==(const ConversionOptions &) const = default;
 };
+
+// What the output of a conversion into the format claims to be: its file
+// is checked for the claim's marks before it counts as converted.
+PdfClaim OutputClaim(const ConversionOptions &options, int formatNumber);
 
 // The options as the CR LF text block of the program's documented format.
 QString BuildConversionOptions(const ConversionOptions &options);

@@ -76,15 +76,6 @@ QString WrittenPages(const QString &stagedDestination)
     return QString();
 }
 
-// Moves the outputs of a conversion into place when it succeeded.
-ConversionEnd Committed(StagedOutput &staged, const QString &error)
-{
-    if (!error.isEmpty())
-        return {staged.FailureReason(error), {}};
-    const Result<QStringList> committed = staged.Commit();
-    return {committed.error, committed.Ok() ? committed.value : QStringList()};
-}
-
 } // namespace
 
 DocumentDispatcher::DocumentDispatcher(OfficeSession &session, PostScriptRenderer &renderer,
@@ -110,6 +101,23 @@ DocumentDispatcher::~DocumentDispatcher()
         m_passInFlight.wait();
     if (m_keepTemporaryFolder && m_temporaryDir)
         m_temporaryDir->setAutoRemove(false);
+}
+
+ConversionEnd DocumentDispatcher::Committed(StagedOutput &staged, const QString &error, const PdfClaim &claim) const
+{
+    QString failure = error;
+    if (failure.isEmpty() && claim.Any()) {
+        const QString output = staged.Destination();
+        const QStringList missing = m_settings.pdfClaimCheck
+                                        ? m_settings.pdfClaimCheck(output, claim)
+                                        : QStringList{Tr("no check of such files is available")};
+        if (!missing.isEmpty())
+            failure = PdfClaimError(output, claim, missing);
+    }
+    if (!failure.isEmpty())
+        return {staged.FailureReason(failure), {}};
+    const Result<QStringList> committed = staged.Commit();
+    return {committed.error, committed.Ok() ? committed.value : QStringList()};
 }
 
 QString DocumentDispatcher::StartOfficeSession()
@@ -206,16 +214,18 @@ std::shared_future<ConversionEnd> DocumentDispatcher::Convert(const QString &sou
     m_ghostscriptPass = nullptr;
     const QString error = ConvertRoute(source, *staged, formatNumber, options);
     std::function<QString()> pass = std::exchange(m_ghostscriptPass, nullptr);
+    const PdfClaim claim = OutputClaim(options, formatNumber);
     if (!error.isEmpty() || !pass)
-        return EndedConversion(Committed(*staged, error));
+        return EndedConversion(Committed(*staged, error, claim));
     // The passes run one after another on one thread: one Ghostscript run and
     // two print files at most, whatever the batch.
-    auto run = std::make_shared<std::packaged_task<ConversionEnd()>>([pass = std::move(pass), staged]() mutable {
+    auto run = std::make_shared<std::packaged_task<ConversionEnd()>>([this, pass = std::move(pass), staged,
+                                                                      claim]() mutable {
         ConversionEnd end;
         try {
-            end = Committed(*staged, pass());
+            end = Committed(*staged, pass(), claim);
         } catch (const std::exception &exception) {
-            end = Committed(*staged, QString::fromLocal8Bit(exception.what()));
+            end = Committed(*staged, QString::fromLocal8Bit(exception.what()), claim);
         }
         // The staging folder goes now, not when the last copy of the future does.
         staged.reset();

@@ -2,6 +2,7 @@
 
 #include "core/conversionbackend.h"
 #include "core/dialogwatchdog.h"
+#include "core/pdfclaim.h"
 #include "core/worddriver.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ struct DispatcherSettings
     // Jobs in a printer's queue, -1 when it cannot be read; without it the
     // queue is not waited for.
     std::function<int(const QString &printer)> printerJobCount;
+    // Reads a PDF output for the marks of what it claims to be (PDF/A,
+    // PDF/UA); an output with a claim fails without it.
+    PdfClaimCheck pdfClaimCheck;
 };
 
 // ConvertDocument: converts one source file into one destination format.
@@ -73,6 +77,9 @@ private:
     QString WaitForPrintFile(const QString &printFile);
     QString WaitForPrinterQueue();
     QString FinishedPrintFile(const QString &printFile, const QString &error);
+    // Moves the outputs into place when the conversion succeeded and its
+    // PDF holds what the options claim of it.
+    ConversionEnd Committed(StagedOutput &staged, const QString &error, const PdfClaim &claim) const;
     QString GhostscriptProgram();
 
     OfficeSession &m_session;

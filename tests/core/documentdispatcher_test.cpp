@@ -5,6 +5,7 @@
 #include "tests/common/scratchfolder.h"
 #include "tests/core/fakeword.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -33,13 +34,19 @@ class CountingRenderer : public PostScriptRenderer
 {
 public:
     QString LocateGhostscript() override { return "/usr/bin/gs"; }
-    QString RunGhostscript(const QString &, const QString &input, const QString &, const GhostscriptOutput &,
+    QString RunGhostscript(const QString &, const QString &input, const QString &output, const GhostscriptOutput &,
                            GhostscriptInput, const std::function<bool()> &) override
     {
         inputs << input;
+        if (writesOutput) {
+            QFile file(output);
+            if (!file.open(QIODevice::WriteOnly) || file.write("%PDF-1.4\n") < 0)
+                return "can not write " + output;
+        }
         return {};
     }
     QStringList inputs;
+    bool writesOutput = false;
 };
 
 // The dispatcher's own decisions, over a word processor that only records.
@@ -109,6 +116,46 @@ TEST_F(DocumentDispatcherTest, APrinterQueueThatStaysFullFailsAfterTheBoundAndKe
     ASSERT_EQ(renderer.inputs.size(), 1);
     EXPECT_EQ(renderer.inputs.first(), dispatcher.PrintFileOf(destination));
     EXPECT_TRUE(QFileInfo::exists(renderer.inputs.first())) << "the print file of a failed finish is kept";
+}
+
+// A PDF that claims PDF/A or PDF/UA counts as converted only when the check
+// finds every mark of the claim; otherwise its line names what is missing,
+// in the destination's folder, and no file is put in place.
+TEST_F(DocumentDispatcherTest, AClaimedPdfIsWrittenOnlyWhenTheCheckFindsItsMarks)
+{
+    renderer.writesOutput = true;
+    source = folder.Write("in/scan.pdf", "%PDF-1.4\n");
+    ConversionOptions options;
+    options.ghostscript.deviceArguments = QStringList{"-sDEVICE=pdfwrite"};
+    options.ghostscript.pdfClaim = {PdfaLevel::A2B, false};
+    QList<PdfClaim> checked;
+    QStringList missing{"no PDF/A output intent with an ICC profile", "the font Symbol is not embedded"};
+    settings.pdfClaimCheck = [&](const QString &path, const PdfClaim &claim) {
+        checked << claim;
+        EXPECT_TRUE(QFileInfo::exists(path)) << "checked before it is put in place";
+        return missing;
+    };
+    EXPECT_EQ(Convert(-1, options), destination +
+                                        " was made as PDF/A-2B, but the check of the file found: no PDF/A output "
+                                        "intent with an ICC profile; the font Symbol is not embedded");
+    EXPECT_FALSE(QFileInfo::exists(destination));
+    EXPECT_EQ(checked, QList<PdfClaim>{options.ghostscript.pdfClaim});
+
+    missing.clear();
+    EXPECT_EQ(Convert(-1, options), "");
+    EXPECT_TRUE(QFileInfo::exists(destination));
+
+    // A file without a claim is not looked into; a claim without a check never passes.
+    QFile::remove(destination);
+    options.ghostscript.pdfClaim = {};
+    EXPECT_EQ(Convert(-1, options), "");
+    EXPECT_EQ(checked.size(), 2);
+    settings.pdfClaimCheck = nullptr;
+    options.ghostscript.pdfClaim = {PdfaLevel::None, true};
+    QFile::remove(destination);
+    EXPECT_EQ(Convert(-1, options),
+              destination + " was made as PDF/UA, but the check of the file found: no check of such files is available");
+    EXPECT_FALSE(QFileInfo::exists(destination));
 }
 
 TEST_F(DocumentDispatcherTest, PrintFilesAreNamedByAShortHashOfTheDestinationName)

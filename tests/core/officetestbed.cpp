@@ -1,6 +1,7 @@
 #include "tests/core/officetestbed.h"
 
 #include "engines/printservice.h"
+#include "postscript/pdfclaimcheck.h"
 #include "support/processrunner.h"
 
 #include <QFile>
@@ -57,6 +58,7 @@ DispatcherSettings OfficeTestBed::Settings(const QString &programDir) const
     settings.helperDir = programDir.isEmpty() ? QStringLiteral(QARVO_PROGRAM_DIR) + '/' : programDir;
     settings.pluginDir = settings.helperDir;
     settings.printerJobCount = PrinterJobCount;
+    settings.pdfClaimCheck = CheckPdfClaim;
     return settings;
 }
 
