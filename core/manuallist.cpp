@@ -117,6 +117,20 @@ bool ManualList::AddSourceToList(const QString &path, bool checked, bool include
     return true;
 }
 
+bool ManualList::ReplaceSource(int row, const QString &path, bool includeSubFolders, const QString &excludeWords,
+                               const QString &masks, const QString &destination, QString *errorText)
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    const std::optional<ManualListRow> replacement =
+        MakeRow(path, m_rows.at(row).checked, includeSubFolders, excludeWords, masks, destination, errorText);
+    if (!replacement)
+        return false;
+    m_rows[row] = *replacement;
+    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    return true;
+}
+
 int ManualList::AddFilesToList(const QStringList &paths, const QString &destination, QStringList *errorTexts)
 {
     QList<ManualListRow> rows;

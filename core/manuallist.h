@@ -45,6 +45,11 @@ public:
     // number of rows added.
     int AddFilesToList(const QStringList &paths, const QString &destination, QStringList *errorTexts);
 
+    // Replaces a row with the path and choices given, keeping its check
+    // mark and place; false, with errorText set, as AddSourceToList.
+    bool ReplaceSource(int row, const QString &path, bool includeSubFolders, const QString &excludeWords,
+                       const QString &masks, const QString &destination, QString *errorText);
+
     const QList<ManualListRow> &Rows() const { return m_rows; }
     void Clear();
     void SetChecked(const QList<int> &rows, bool checked);

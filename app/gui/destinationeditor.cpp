@@ -3,6 +3,7 @@
 #include "app/gui/browseforfolder.h"
 #include "app/gui/filenamepatternhelp.h"
 #include "app/gui/historycombobox.h"
+#include "app/gui/tabstopradios.h"
 #include "files/datetimeformat.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 namespace {
 const char *const kPatternChoices[] = {"*", "mmddyy*", "*mmddyy", "mmddyyyy*", "*mmddyyyy", "*mm_dd_yyyy",
                                        "\"dir1\"\\yyyy\\mm\\dd\\*-hh-nn-ss"};
-constexpr int kHelpWidth = 460;
 constexpr int kHelpHeight = 220;
 
 QFont Bold(QFont font)
@@ -66,6 +66,7 @@ DestinationEditor::DestinationEditor(const DestinationGroupStyle &style, QWidget
     BuildPatternGroup();
     layout->addWidget(m_destinationGroup);
     layout->addWidget(m_patternGroup);
+    layout->addWidget(m_help);
     RetranslateUi();
     UpdatePreview();
 }
@@ -78,6 +79,7 @@ void DestinationEditor::BuildDestinationGroup()
     m_sameFilePath->setChecked(true);
     m_specifiedPath = new QRadioButton(m_destinationGroup);
     m_specifiedPath->setObjectName("RadioButtonAppointedFilePath");
+    MakeTabStopRadios({m_sameFilePath, m_specifiedPath});
     m_browse = new QToolButton(m_destinationGroup);
     m_browse->setObjectName("BitBtnDestPath");
     m_browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -129,15 +131,22 @@ void DestinationEditor::BuildPatternGroup()
     row->addWidget(m_preview, 1);
     connect(m_pattern, &QComboBox::editTextChanged, this, &DestinationEditor::UpdatePreview);
 
+    m_helpButton = new QToolButton(m_patternGroup);
+    m_helpButton->setObjectName("ButtonDestFileNameHelp");
+    m_helpButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    m_helpButton->setCheckable(true);
+    row->addWidget(m_helpButton);
+
     m_help = new QPlainTextEdit(this);
     m_help->setObjectName("MemoDestFileNameHelp");
     m_help->setReadOnly(true);
     m_help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_help->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_help->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_help->resize(kHelpWidth, kHelpHeight);
+    m_help->setFixedHeight(kHelpHeight);
+    m_help->setTabChangesFocus(true);
     m_help->hide();
-    m_patternGroup->installEventFilter(this);
+    connect(m_helpButton, &QToolButton::toggled, m_help, &QWidget::setVisible);
 }
 
 void DestinationEditor::RetranslateUi()
@@ -150,7 +159,10 @@ void DestinationEditor::RetranslateUi()
     m_browse->setToolTip(tr("Browse for a folder"));
     m_browse->setAccessibleName(tr("Browse for a folder"));
     m_patternGroup->setTitle(tr("You can specify destination file name with date and time and directory"));
+    m_helpButton->setToolTip(tr("Show the date and time specifiers of the file name"));
+    m_helpButton->setAccessibleName(m_helpButton->toolTip());
     m_help->setPlainText(FileNamePatternHelpText());
+    m_help->setAccessibleName(m_patternGroup->title());
     UpdatePreview();
 }
 
@@ -159,6 +171,14 @@ void DestinationEditor::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         RetranslateUi();
     QWidget::changeEvent(event);
+}
+
+QList<QWidget *> DestinationEditor::FocusOrder() const
+{
+    QList<QWidget *> order{m_sameFilePath, m_specifiedPath, FolderBox(), m_browse};
+    if (m_sameTree)
+        order << m_sameTree;
+    return order << m_pattern << m_helpButton << m_help;
 }
 
 QWidget *DestinationEditor::FolderBox() const
@@ -243,29 +263,4 @@ void DestinationEditor::BrowseDestination()
         return;
     SetFolderText(path);
     window()->activateWindow();
-}
-
-bool DestinationEditor::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_patternGroup && event->type() == QEvent::Enter)
-        ShowPatternHelp();
-    else if (watched == window() && event->type() == QEvent::MouseMove)
-        m_help->hide();
-    return QWidget::eventFilter(watched, event);
-}
-
-// The help stands on the pattern box, over the rest of the dialog; moving
-// the mouse over the dialog's own background hides it again.
-void DestinationEditor::ShowPatternHelp()
-{
-    QWidget *dialog = window();
-    if (m_help->parentWidget() != dialog) {
-        m_help->setParent(dialog);
-        dialog->setMouseTracking(true);
-        dialog->installEventFilter(this);
-    }
-    const QPoint boxCorner = m_pattern->mapTo(dialog, QPoint(0, 0));
-    m_help->move(boxCorner.x(), qMax(0, boxCorner.y() - m_help->height()));
-    m_help->show();
-    m_help->raise();
 }

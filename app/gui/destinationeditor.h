@@ -32,7 +32,8 @@ struct DestinationGroupStyle
 
 // The destination group ("Convert Files to:") and the file-name pattern group
 // with its preview and help, shared by the dialogs that ask where converted
-// files go. Its value is a destination choice in its one-line form.
+// files go. The help opens below the pattern group from the button beside
+// the pattern box, so it never covers a control it explains. Its value is a destination choice in its one-line form.
 class DestinationEditor : public QWidget
 {
     Q_OBJECT
@@ -52,13 +53,15 @@ public:
     QComboBox *PatternBox() const { return m_pattern; }
     QLabel *PreviewLabel() const { return m_preview; }
     QPlainTextEdit *PatternHelp() const { return m_help; }
+    QToolButton *PatternHelpButton() const { return m_helpButton; }
+    // Its controls in the order they are seen, for the dialog's Tab order.
+    QList<QWidget *> FocusOrder() const;
 
     QString FolderText() const;
     void SetFolderText(const QString &text);
 
 protected:
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildDestinationGroup();
@@ -68,7 +71,6 @@ private:
     void SelectSpecifiedPath();
     void UpdateFolderEnabled();
     void UpdatePreview();
-    void ShowPatternHelp();
     void BrowseDestination();
 
     DestinationGroupStyle m_style;
@@ -82,5 +84,6 @@ private:
     QGroupBox *m_patternGroup = nullptr;
     QComboBox *m_pattern = nullptr;
     QLabel *m_preview = nullptr;
+    QToolButton *m_helpButton = nullptr;
     QPlainTextEdit *m_help = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/gui/filemasks.h"
 #include "app/gui/logpanel.h"
 #include "app/gui/setwatchdialog.h"
+#include "app/gui/spacetogglescheckbox.h"
 #include "app/gui/watchquestions.h"
 #include "core/destinationformatlist.h"
 #include "support/translation.h"
@@ -89,6 +90,7 @@ FolderWatcherTab::FolderWatcherTab(WatchList &list, const DestinationFormatList 
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    new SpaceTogglesCheckBox(m_view);
     for (int column = 0; column < WatchList::ColumnCount; ++column)
         m_view->setColumnWidth(column, kColumnWidths[column]);
     m_log = new LogPanel(QStringLiteral("MemoWatchLog"), this);

@@ -141,6 +141,8 @@ void MainWindow::ConnectCommands()
     connect(a.addFolders, &QAction::triggered, this, [this] { m_sources->AddFolders(); }, Qt::QueuedConnection);
     connect(m_manualTab->ListView(), &ManualListView::PathsDropped, this,
             [this](const QStringList &paths) { m_sources->DropPaths(paths); }, Qt::QueuedConnection);
+    connect(m_manualTab->ListView(), &ManualListView::EditRequested, this,
+            [this](int row) { m_sources->EditRow(row); }, Qt::QueuedConnection);
     connect(a.convert, &QAction::triggered, m_batch, &BatchControl::Convert, Qt::QueuedConnection);
     connect(a.stop, &QAction::triggered, m_batch, &BatchControl::RequestStop);
     connect(a.contents, &QAction::triggered, this, [] { DesktopCommands::OpenHelp(); });

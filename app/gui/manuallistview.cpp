@@ -1,8 +1,12 @@
 #include "app/gui/manuallistview.h"
 
+#include "app/gui/columnwidthsharing.h"
+#include "app/gui/spacetogglescheckbox.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -48,19 +52,22 @@ ManualListView::ManualListView(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new OneLineDelegate(this));
+    new SpaceTogglesCheckBox(this);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
-    header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, &ManualListView::SortByColumn);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            Q_EMIT EditRequested(index.row());
+    });
 }
 
 void ManualListView::setModel(QAbstractItemModel *model)
 {
     QTreeView::setModel(model);
-    for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
-        setColumnWidth(column, kColumnWidths[column]);
+    new ColumnWidthSharing(this, QList<int>(std::begin(kColumnWidths), std::end(kColumnWidths)));
     // A new row becomes the current and only selected one.
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int, int last) { SelectOnlyRow(last); });
@@ -129,3 +136,14 @@ void ManualListView::dropEvent(QDropEvent *event)
     setFocus();
 }
 
+
+void ManualListView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && event->modifiers() == Qt::NoModifier
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        Q_EMIT EditRequested(current.row());
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}

@@ -16,6 +16,11 @@ QString ManualSources::MasksOnSeparateLines(const QString &maskText)
     return QString(maskText).replace(';', QStringLiteral("\r\n")).replace(',', QStringLiteral("\r\n"));
 }
 
+QString ManualSources::MasksOnOneLine(const QString &masks)
+{
+    return QString(masks).replace(QStringLiteral("\r\n"), QStringLiteral(";"));
+}
+
 void ManualSources::AddFiles()
 {
     const QStringList files = m_questions.AskFiles();
@@ -79,4 +84,28 @@ void ManualSources::DropPaths(const QStringList &paths)
     }
     addGatheredFiles();
     m_questions.ShowErrors(errors);
+}
+
+void ManualSources::EditRow(int row)
+{
+    if (row < 0 || row >= m_list.Rows().size())
+        return;
+    const ManualListRow current = m_list.Rows().at(row);
+    QString error;
+    if (current.isFolder) {
+        FolderChoice choice{current.sourcePath, MasksOnOneLine(ManualList::RuleMasks(current.subFolderRule)),
+                            ManualList::RuleExcludeWords(current.subFolderRule),
+                            ManualList::RuleIncludesSubFolders(current.subFolderRule), current.destinationText};
+        if (!m_questions.AskEditedFolder(choice))
+            return;
+        m_list.ReplaceSource(row, choice.folder, choice.includeSubFolders, choice.excludeWords,
+                             MasksOnSeparateLines(choice.masks), choice.destination, &error);
+    } else {
+        QString destination = current.destinationText;
+        if (!m_questions.AskDestination(destination))
+            return;
+        m_list.ReplaceSource(row, current.sourcePath, false, QString(), QString(), destination, &error);
+    }
+    if (!error.isEmpty())
+        m_questions.ShowErrors({error});
 }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -66,6 +67,19 @@ ManualTab::ManualTab(ApplicationCore &core, QWidget *parent)
     layout->addWidget(m_statusBar);
     RetranslateUi();
     ShowDestinationFormats();
+
+    // The totals follow the list however it changes (a check box clicked or
+    // toggled with Space, rows added), once per turn of the event loop.
+    m_totalsTimer = new QTimer(this);
+    m_totalsTimer->setSingleShot(true);
+    m_totalsTimer->setInterval(0);
+    connect(m_totalsTimer, &QTimer::timeout, this, &ManualTab::ShowTotals);
+    ManualList *list = &core.List();
+    const auto later = [this] { m_totalsTimer->start(); };
+    connect(list, &QAbstractItemModel::dataChanged, m_totalsTimer, later);
+    connect(list, &QAbstractItemModel::rowsInserted, m_totalsTimer, later);
+    connect(list, &QAbstractItemModel::rowsRemoved, m_totalsTimer, later);
+    connect(list, &QAbstractItemModel::modelReset, m_totalsTimer, later);
 }
 
 QWidget *ManualTab::BuildOptionRows()

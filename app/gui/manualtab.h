@@ -15,6 +15,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 class QWidget;
 
@@ -78,4 +79,5 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_totals = nullptr;
     ElidedLabel *m_current = nullptr;
+    QTimer *m_totalsTimer = nullptr;
 };

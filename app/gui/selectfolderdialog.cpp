@@ -3,8 +3,8 @@
 #include "app/gui/browseforfolder.h"
 #include "app/gui/destinationeditor.h"
 #include "app/gui/historycombobox.h"
+#include "app/gui/tabstopradios.h"
 
-#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -52,6 +52,7 @@ SelectFolderDialog::SelectFolderDialog(Kind kind, const DestinationGroupStyle &d
     m_noSub->setChecked(true);
     m_yesSub = new QRadioButton(this);
     m_yesSub->setObjectName("RadioButtonYesSub");
+    MakeTabStopRadios({m_noSub, m_yesSub});
     m_destination = new DestinationEditor(destinationStyle, this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
@@ -85,14 +86,24 @@ SelectFolderDialog::SelectFolderDialog(Kind kind, const DestinationGroupStyle &d
             activateWindow();
         }
     });
+    UpdateTabOrder();
     RetranslateUi();
 }
 
-void SelectFolderDialog::AddRow(QWidget *label, QWidget *field)
+void SelectFolderDialog::AddRow(QWidget *label, QWidget *field, const QList<QWidget *> &controls)
 {
     const int row = m_grid->rowCount();
     m_grid->addWidget(label, row, 0);
     m_grid->addWidget(field, row, 1, 1, 2);
+    m_rowControls << controls;
+    UpdateTabOrder();
+}
+
+// Row by row from the top, then the destination, then OK and Cancel.
+void SelectFolderDialog::UpdateTabOrder()
+{
+    SetTabOrder(QList<QWidget *>{m_sourcePath, m_browseSource, m_fileExt, m_excludeWords, m_noSub, m_yesSub}
+                + m_rowControls + m_destination->FocusOrder(), m_buttons);
 }
 
 void SelectFolderDialog::RetranslateUi()
@@ -163,6 +174,16 @@ bool SelectFolderDialog::IncludeSubFolders() const
 QString SelectFolderDialog::GetDestinationText() const
 {
     return m_destination->GetDestinationText();
+}
+
+void SelectFolderDialog::SetChoice(const QString &folder, const QString &masks, const QString &excludeWords,
+                                   bool includeSubFolders, const QString &destination)
+{
+    SetSourcePath(folder);
+    m_fileExt->setCurrentText(masks);
+    m_excludeWords->setCurrentText(excludeWords);
+    (includeSubFolders ? m_yesSub : m_noSub)->setChecked(true);
+    m_destination->SetDestinationText(destination);
 }
 
 void SelectFolderDialog::SetFileMaskChoices(const QStringList &masks)

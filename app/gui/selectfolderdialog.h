@@ -27,6 +27,9 @@ public:
     QString ExcludeWords() const;
     bool IncludeSubFolders() const;
     QString GetDestinationText() const;
+    // Every box as a user would set it.
+    void SetChoice(const QString &folder, const QString &masks, const QString &excludeWords, bool includeSubFolders,
+                   const QString &destination);
     // The main window's mask choices, the first one selected.
     void SetFileMaskChoices(const QStringList &masks);
 
@@ -44,14 +47,15 @@ protected:
     // caller, and the exclude-word help as a tool tip only.
     enum class Kind { AddFolder, Watch };
     SelectFolderDialog(Kind kind, const DestinationGroupStyle &destinationStyle, QWidget *parent);
-    // A further row below the sub-folder choice.
-    void AddRow(QWidget *label, QWidget *field);
+    // A further row below the sub-folder choice, its controls in Tab order.
+    void AddRow(QWidget *label, QWidget *field, const QList<QWidget *> &controls);
 
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void RetranslateUi();
+    void UpdateTabOrder();
 
     Kind m_kind;
     QGridLayout *m_grid = nullptr;
@@ -68,4 +72,5 @@ private:
     QRadioButton *m_yesSub = nullptr;
     DestinationEditor *m_destination = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
+    QList<QWidget *> m_rowControls;
 };

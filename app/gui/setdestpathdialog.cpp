@@ -16,6 +16,7 @@ SetDestPathDialog::SetDestPathDialog(QWidget *parent)
     layout->addWidget(m_destination);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    SetTabOrder(m_destination->FocusOrder(), buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &SetDestPathDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SetDestPathDialog::reject);
     RetranslateUi();
@@ -36,6 +37,11 @@ void SetDestPathDialog::changeEvent(QEvent *event)
 QString SetDestPathDialog::GetDestinationText() const
 {
     return m_destination->GetDestinationText();
+}
+
+void SetDestPathDialog::SetDestinationText(const QString &text)
+{
+    m_destination->SetDestinationText(text);
 }
 
 QStringList SetDestPathDialog::ValidationErrors() const

@@ -13,6 +13,7 @@ public:
     explicit SetDestPathDialog(QWidget *parent = nullptr);
 
     QString GetDestinationText() const;
+    void SetDestinationText(const QString &text);
     DestinationEditor *Destination() const { return m_destination; }
 
     QStringList ValidationErrors() const override;

@@ -29,7 +29,7 @@ SetWatchDialog::SetWatchDialog(QWidget *parent)
     row->addWidget(m_format);
     row->addWidget(m_formatSetting);
     row->addStretch();
-    AddRow(m_formatLabel, formatRow);
+    AddRow(m_formatLabel, formatRow, {m_format, m_formatSetting});
     connect(m_format, &QComboBox::currentIndexChanged, this, &SetWatchDialog::ShowFormatSetting);
     connect(m_formatSetting, &QPushButton::clicked, this, [this] {
         bool ok = false;
@@ -81,12 +81,9 @@ void SetWatchDialog::ShowFormatSetting()
 
 void SetWatchDialog::SetRecord(const WatchRecord &record)
 {
-    SetSourcePath(record.sourcePath);
-    Destination()->SetDestinationText(record.destination);
-    FileMaskBox()->setCurrentText(FilterFileMasks(record.filter));
-    ExcludeWordsBox()->setCurrentText(FilterExcludeWords(record.filter));
     // Any text but "No" (an old file may hold none) means sub-folders.
-    (record.subFolder == QLatin1String("No") ? NoSubFoldersButton() : YesSubFoldersButton())->setChecked(true);
+    SetChoice(record.sourcePath, FilterFileMasks(record.filter), FilterExcludeWords(record.filter),
+              record.subFolder != QLatin1String("No"), record.destination);
     m_format->setCurrentIndex(m_format->findText(record.destinationFormat, Qt::MatchFixedString));
 }
 

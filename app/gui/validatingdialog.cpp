@@ -2,6 +2,9 @@
 
 #include "app/gui/dialogmessages.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+
 void ValidatingDialog::accept()
 {
     const QStringList errors = ValidationErrors();
@@ -10,4 +13,12 @@ void ValidatingDialog::accept()
         return;
     }
     QDialog::accept();
+}
+
+void ValidatingDialog::SetTabOrder(QList<QWidget *> controls, const QDialogButtonBox *buttons)
+{
+    for (QAbstractButton *button : buttons->buttons())
+        controls << button;
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
 }

@@ -30,6 +30,18 @@ bool WindowSourceQuestions::AskFolder(const QString &folder, FolderChoice &choic
 {
     if (!folder.isEmpty())
         m_folderDialog.SetSourcePath(folder);
+    return AskFolderDialog(choice);
+}
+
+bool WindowSourceQuestions::AskEditedFolder(FolderChoice &choice)
+{
+    m_folderDialog.SetChoice(choice.folder, choice.masks, choice.excludeWords, choice.includeSubFolders,
+                             choice.destination);
+    return AskFolderDialog(choice);
+}
+
+bool WindowSourceQuestions::AskFolderDialog(FolderChoice &choice)
+{
     if (m_folderDialog.exec() != QDialog::Accepted)
         return false;
     choice.folder = m_folderDialog.SourcePath();
@@ -42,6 +54,8 @@ bool WindowSourceQuestions::AskFolder(const QString &folder, FolderChoice &choic
 
 bool WindowSourceQuestions::AskDestination(QString &destination)
 {
+    if (!destination.isEmpty())
+        m_destinationDialog.SetDestinationText(destination);
     if (m_destinationDialog.exec() != QDialog::Accepted)
         return false;
     destination = m_destinationDialog.GetDestinationText();

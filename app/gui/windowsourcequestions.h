@@ -14,10 +14,13 @@ public:
 
     QStringList AskFiles() override;
     bool AskFolder(const QString &folder, FolderChoice &choice) override;
+    bool AskEditedFolder(FolderChoice &choice) override;
     bool AskDestination(QString &destination) override;
     void ShowErrors(const QStringList &messages) override;
 
 private:
+    bool AskFolderDialog(FolderChoice &choice);
+
     QWidget *m_owner;
     SelectFolderDialog &m_folderDialog;
     SetDestPathDialog &m_destinationDialog;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -192,22 +193,50 @@ TEST(DestinationEditorTest, PreviewFormatsThePatternWithToday)
     EXPECT_EQ(editor.PreviewLabel()->text(), "=*" + QDate::currentDate().toString("MMddyy"));
 }
 
-TEST(DestinationEditorTest, HelpShowsOverThePatternGroupAndHidesOverTheBackground)
+// Every control the user may reach, in dialog coordinates.
+QList<QPair<QString, QRect>> ControlRects(QDialog &dialog, const QWidget *except)
 {
-    SelectFolderDialog dialog;
-    dialog.show();
-    QPlainTextEdit *help = dialog.Destination()->PatternHelp();
-    EXPECT_FALSE(help->isVisible());
-    QWidget *group = dialog.Destination()->PatternBox()->parentWidget();
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(group, &enter);
-    ASSERT_TRUE(help->isVisible());
-    // Its lower left corner is the pattern box's upper left corner.
-    const QPoint box = dialog.Destination()->PatternBox()->mapTo(&dialog, QPoint(0, 0));
-    EXPECT_EQ(help->geometry().bottomLeft() + QPoint(0, 1), box);
-    EXPECT_TRUE(help->toPlainText().contains("The following format specifiers are supported:"));
-    QTest::mouseMove(&dialog, QPoint(2, 2));
-    EXPECT_FALSE(help->isVisible());
+    QList<QPair<QString, QRect>> rects;
+    for (QWidget *control : dialog.findChildren<QWidget *>()) {
+        if (control == except || !control->isVisible() || control->focusPolicy() == Qt::NoFocus
+            || control->isAncestorOf(except) || except->isAncestorOf(control))
+            continue;
+        rects.append({control->objectName(), QRect(control->mapTo(&dialog, QPoint(0, 0)), control->size())});
+    }
+    return rects;
+}
+
+TEST(DestinationEditorTest, HelpOpensBesideThePatternBoxAndCoversNoControl)
+{
+    SelectFolderDialog folderDialog;
+    SetWatchDialog watchDialog;
+    SetDestPathDialog destinationDialog;
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&folderDialog, &watchDialog, &destinationDialog}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        DestinationEditor *editor = dialog->findChild<DestinationEditor *>();
+        QPlainTextEdit *help = editor->PatternHelp();
+        EXPECT_FALSE(help->isVisible());
+        // The mouse over the pattern box opens nothing over it.
+        QTest::mouseMove(editor->PatternBox());
+        EXPECT_FALSE(help->isVisible());
+        ClickOn(editor->PatternHelpButton());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(help->isVisible());
+        EXPECT_TRUE(help->toPlainText().contains("The following format specifiers are supported:"));
+        // Below the pattern box, inside the dialog, and on no control.
+        const QRect helpRect(help->mapTo(dialog, QPoint(0, 0)), help->size());
+        EXPECT_GE(helpRect.top(), editor->PatternBox()->mapTo(dialog, QPoint(0, editor->PatternBox()->height())).y());
+        EXPECT_TRUE(dialog->rect().contains(helpRect));
+        for (const auto &[name, rect] : ControlRects(*dialog, help))
+            EXPECT_FALSE(rect.intersects(helpRect)) << name.toStdString();
+        // The pattern box still opens its list.
+        editor->PatternBox()->showPopup();
+        EXPECT_TRUE(editor->PatternBox()->view()->isVisible());
+        editor->PatternBox()->hidePopup();
+        ClickOn(editor->PatternHelpButton());
+        EXPECT_FALSE(help->isVisible());
+    }
 }
 
 TEST(HistoryComboBoxTest, FocusAddsANewTextAsFirstItemOnce)

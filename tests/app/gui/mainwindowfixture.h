@@ -37,9 +37,16 @@ public:
         choice = folderChoice;
         return folderAnswer;
     }
+    bool AskEditedFolder(FolderChoice &choice) override
+    {
+        editedFolder = choice;
+        choice = folderChoice;
+        return folderAnswer;
+    }
     bool AskDestination(QString &destination) override
     {
         ++destinationAsked;
+        shownDestination = destination;
         destination = destinationChoice;
         return destinationAnswer;
     }
@@ -53,6 +60,8 @@ public:
     int folderAsked = 0;
     int destinationAsked = 0;
     QString askedFolder;
+    FolderChoice editedFolder;
+    QString shownDestination;
     QStringList errors;
 };
 

@@ -5,6 +5,7 @@
 #include "app/gui/folderwatchertab.h"
 #include "app/gui/logpanel.h"
 #include "app/gui/mainactions.h"
+#include "app/gui/manuallistview.h"
 #include "app/logonentry.h"
 #include "core/manuallist.h"
 
@@ -182,6 +183,108 @@ TEST_F(MainWindowTest, RowsStayOneLineHighWhenAFolderWithSeveralMasksSortsFirst)
     const QModelIndex rule = m_core.List().index(folderRow, ManualList::SubFolder);
     EXPECT_EQ(View()->itemDelegate()->sizeHint(QStyleOptionViewItem(), rule).height(),
               View()->itemDelegate()->sizeHint(QStyleOptionViewItem(), m_core.List().index(1 - folderRow, 0)).height());
+}
+
+void DoubleClickRow(ManualListView *view, int row)
+{
+    const QPoint point = view->visualRect(view->model()->index(row, ManualList::ConvertTo)).center();
+    // A double click's first click comes on its own.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+    // The dialog opens once the click has returned.
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, DoubleClickOnAManualRowEditsItInItsOwnDialog)
+{
+    QString error;
+    ASSERT_TRUE(m_core.List().AddSourceToList(m_folder.Write("a.doc", "a"), true, false, "", "", "/old", &error));
+    ASSERT_TRUE(m_core.List().AddSourceToList(m_folder.Path(), true, true, "draft", "*.doc\r\n*.rtf",
+                                              "Same File Path", &error));
+    m_core.List().SetChecked({0}, false);
+
+    // A file row: its destination, shown in "Set Destination File Path".
+    m_questions.destinationChoice = "/new[Specified File]mmddyy*";
+    DoubleClickRow(View(), 0);
+    EXPECT_EQ(m_questions.shownDestination, "/old");
+    EXPECT_EQ(m_core.List().Rows().at(0).destinationText, "/new[Specified File]mmddyy*");
+    EXPECT_FALSE(m_core.List().Rows().at(0).checked);
+    EXPECT_EQ(m_core.List().rowCount(), 2);
+
+    // A folder row: its whole choice, shown in "Add Sub-Folders".
+    m_questions.folderChoice = {m_folder.Path(), "*.odt;*.txt", "", false, "/out"};
+    DoubleClickRow(View(), 1);
+    EXPECT_EQ(m_questions.editedFolder.folder, m_folder.Path());
+    EXPECT_EQ(m_questions.editedFolder.masks, "*.doc;*.rtf");
+    EXPECT_EQ(m_questions.editedFolder.excludeWords, "draft");
+    EXPECT_TRUE(m_questions.editedFolder.includeSubFolders);
+    EXPECT_EQ(m_questions.editedFolder.destination, "Same File Path");
+    const ManualListRow folder = m_core.List().Rows().at(1);
+    EXPECT_EQ(folder.subFolderRule, "No Convert(*.odt\r\n*.txt)");
+    EXPECT_EQ(folder.destinationText, "/out");
+
+    // Cancel leaves the row as it was; Return on a row edits it as well.
+    m_questions.folderAnswer = false;
+    View()->setFocus();
+    View()->setCurrentIndex(m_core.List().index(1, 0));
+    QTest::keyClick(View(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_questions.editedFolder.masks, "*.odt;*.txt");
+    EXPECT_EQ(m_core.List().Rows().at(1).destinationText, "/out");
+}
+
+TEST_F(MainWindowTest, SpaceTogglesTheCheckBoxOfTheCurrentRow)
+{
+    QString error;
+    ASSERT_TRUE(m_core.List().AddSourceToList(m_folder.Write("a.doc", "a"), true, false, "", "", "/out", &error));
+    AddWatches({"w"});
+    QAbstractItemView *watchView = m_window->Watcher().ListView();
+    const QList<QPair<QWidget *, QAbstractItemView *>> lists = {{&Tab(), View()}, {&m_window->Watcher(), watchView}};
+    for (const auto &[tab, view] : lists) {
+        SCOPED_TRACE(tab->objectName().toStdString());
+        m_window->Tabs().setCurrentWidget(tab);
+        view->setFocus();
+        // Whichever column holds the focus, the row's box is the first column's.
+        view->setCurrentIndex(view->model()->index(0, 1));
+        for (const bool checked : {false, true}) {
+            QTest::keyClick(view, Qt::Key_Space);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(view->model()->index(0, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked, checked);
+            if (view == View())
+                EXPECT_EQ(Status(), checked ? "Total 1 files, 1 selected" : "Total 1 files, 0 selected");
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ColumnsShareTheWidthTheWindowGains)
+{
+    const int defaults[] = {180, 180, 180, 80, 80, 80};
+    const auto widths = [this] {
+        QList<int> shown;
+        for (int column = 0; column < ManualList::ColumnCount; ++column)
+            shown << View()->columnWidth(column);
+        return shown;
+    };
+    const QList<int> atStart = widths();
+    EXPECT_EQ(atStart, QList<int>(std::begin(defaults), std::end(defaults)));
+    const int viewportBefore = View()->viewport()->width();
+    m_window->resize(m_window->width() + 390, m_window->height());
+    QCoreApplication::processEvents();
+    const int gained = View()->viewport()->width() - viewportBefore;
+    ASSERT_GT(gained, 300);
+    const QList<int> grown = widths();
+    int total = 0;
+    for (int column = 0; column < grown.size(); ++column) {
+        SCOPED_TRACE(column);
+        // Each column gets its share of the new width: half again for 390 px on 780.
+        EXPECT_NEAR(grown[column], defaults[column] + gained * defaults[column] / 780, 1);
+        total += grown[column];
+    }
+    EXPECT_LE(total, View()->viewport()->width());
+    // Back at the first size, the first widths.
+    m_window->resize(m_window->width() - 390, m_window->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widths(), atStart);
 }
 
 } // namespace

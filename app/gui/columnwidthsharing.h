@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QTreeView;
+
+// A list's columns keep their own widths at the size the list is first
+// shown with, and share the width the list gains beyond it in the
+// proportions of those widths, so that a larger window shows more of each
+// column instead of an empty strip. Widths the user drags become the new
+// proportions.
+class ColumnWidthSharing : public QObject
+{
+    Q_OBJECT
+public:
+    ColumnWidthSharing(QTreeView *view, const QList<int> &widths);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Share();
+    void TakeUserWidths();
+
+    QTreeView *m_view;
+    QList<int> m_widths;
+    // The viewport's width when the list was first painted.
+    int m_firstWidth = -1;
+    bool m_sharing = false;
+};
