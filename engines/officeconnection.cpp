@@ -15,6 +15,7 @@
 #include <rtl/bootstrap.hxx>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -148,8 +149,12 @@ QString OfficeConnection::Launch()
     RememberOutsidePath(AcceptSocketFile());
     const QStringList arguments = PrivateOfficeArguments(*m_profile)
                                   << "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext";
-    return m_process.Start(office.OfficeBinary(), arguments, m_profile->Path() + "/office.log",
-                           m_profile->TempPath());
+    // Its output goes into its profile's log; it dies with this process.
+    ChildProcess::Options options{office.OfficeBinary(), arguments, ChildProcess::Streams::LogFile};
+    options.logFile = m_profile->Path() + "/office.log";
+    options.tempFolder = m_profile->TempPath();
+    const Result<pid_t> started = m_process.Start(options);
+    return started.Ok() ? QString() : Tr("Can't start %1: %2").arg(office.OfficeBinary(), started.error);
 }
 
 QString OfficeConnection::AcceptSocketFile() const
@@ -255,10 +260,8 @@ void OfficeConnection::Shutdown()
     }
     m_running = false;
     Release();
-    if (!m_process.WaitForEnd(kEndWaitMilliseconds)) {
-        m_process.KillGroup();
-        m_process.WaitForEnd(kEndWaitMilliseconds);
-    }
+    if (m_process.Wait(QDeadlineTimer(kEndWaitMilliseconds)) != ChildProcess::WaitEnd::Ended)
+        m_process.Kill();
     // A killed office leaves its pipes' sockets behind, and even one that ends
     // on request leaves the one it keeps for other starts on its profile.
     RemoveFileIfPresent(AcceptSocketFile());

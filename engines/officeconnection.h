@@ -2,10 +2,10 @@
 
 #include "core/wordapplication.h"
 #include "engines/activedocuments.h"
-#include "engines/officeprocess.h"
 #include "engines/officeprofile.h"
 #include "engines/officewatchdog.h"
 #include "engines/unohelpers.h"
+#include "support/childprocess.h"
 
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
@@ -71,7 +71,7 @@ private:
     int m_limitMegabytes;
     std::atomic<bool> m_limitApplies = false;
     std::unique_ptr<OfficeProfile> m_profile;
-    OfficeProcess m_process;
+    ChildProcess m_process;
     OfficeWatchdog m_watchdog;
     QString m_pipeName;
     // Left behind by the office unless removed: every start would leave one in /tmp.

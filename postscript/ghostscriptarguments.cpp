@@ -1,5 +1,6 @@
 #include "postscript/ghostscriptarguments.h"
 
+#include "postscript/ghostscriptversion.h"
 #include "postscript/outputformatsettings.h"
 
 namespace {
@@ -92,4 +93,26 @@ QString GhostscriptPageFilePattern(OutputDevice device, const OutputFormatSettin
 bool WritesPdf(const QStringList &deviceArguments)
 {
     return deviceArguments.contains(QLatin1String("-sDEVICE=pdfwrite"));
+}
+
+GhostscriptCommand GhostscriptCommandOf(const GhostscriptStart &start)
+{
+    const bool server = start.kind == GhostscriptStart::Kind::Server;
+    GhostscriptCommand command;
+    // A server has neither -dBATCH nor "-": after its procedures Ghostscript
+    // reads its standard input line by line as it comes ("-" would wait for
+    // whole blocks). Each of its jobs reads where the print files and stamps
+    // are and writes in its own folder only.
+    command.arguments = QStringList{QStringLiteral("-dNOPAUSE"),
+                                    server ? QStringLiteral("-dNOPROMPT") : QStringLiteral("-dBATCH"),
+                                    QStringLiteral("-dSAFER")};
+    if (server)
+        command.arguments << "--permit-file-read=" + start.readableFolder + '*'
+                          << "--permit-file-write=" + start.writableFolder + '/' << "-sQarvoJobEnd=" + start.jobEnd;
+    command.argumentFileWords =
+        GhostscriptVersionArguments(start.version, start.deviceArguments) + start.deviceArguments;
+    if (!command.argumentFileWords.isEmpty())
+        command.arguments << '@' + start.argumentFile;
+    command.arguments << "-sOutputFile=" + (server ? QStringLiteral("/dev/null") : start.outputFile) << start.inputs;
+    return command;
 }

@@ -17,3 +17,31 @@ QString GhostscriptPageFilePattern(OutputDevice device, const OutputFormatSettin
 
 // True for the arguments of a job that writes PDF (pdfwrite).
 bool WritesPdf(const QStringList &deviceArguments);
+
+// One start of Ghostscript.
+struct GhostscriptStart
+{
+    // A run of its own converts its inputs and ends; a server reads job
+    // after job from its standard input (postscript/ghostscriptserver.h).
+    enum class Kind { OneRun, Server };
+    Kind kind = Kind::OneRun;
+    QString version;             // the program's, as GhostscriptVersion tells it
+    QStringList deviceArguments; // GhostscriptDeviceArguments of the format and settings
+    QString argumentFile;        // the "@" file the device switches are read from
+    QString outputFile;          // one run: Ghostscript's output name ("%" is a page number)
+    QStringList inputs;          // one run: the files run in order; a server: its job procedures
+    QString readableFolder;      // a server: the only folder its jobs read
+    QString writableFolder;      // a server: the only folder its jobs write
+    QString jobEnd;              // a server: the mark of the line that ends a job
+};
+
+// Its words: the command line, and the switches it reads from the argument
+// file (the device's, which may hold the PDF passwords, never go onto the
+// process list; empty when there are none, and then no file is named).
+struct GhostscriptCommand
+{
+    QStringList arguments;
+    QStringList argumentFileWords;
+};
+
+GhostscriptCommand GhostscriptCommandOf(const GhostscriptStart &start);

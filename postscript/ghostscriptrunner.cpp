@@ -79,22 +79,24 @@ QString KeepPlainNameForOnePage(const QString &firstPage, const QString &secondP
 CapturedRun RunOnce(const QString &program, const QStringList &deviceArguments, const QString &outputPath,
                     const QStringList &inputs, int timeoutSeconds, const std::function<bool()> &stopRequested)
 {
-    QStringList arguments{QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER")};
-    // The device arguments may hold the PDF passwords: they go through a file
-    // that only this user can read, never onto the process list.
+    // A file that only this user can read.
     QTemporaryFile argumentFile(TempFolder() + QStringLiteral("gs-XXXXXX.args"));
-    if (!deviceArguments.isEmpty()) {
-        const QByteArray text = GhostscriptArgumentFile(deviceArguments);
-        if (!argumentFile.open() || argumentFile.write(text) != text.size() || !argumentFile.flush()) {
-            CapturedRun unsaved;
-            unsaved.text = Tr("can not save %1").arg(argumentFile.fileName());
-            return unsaved;
-        }
-        argumentFile.close();
-        arguments << '@' + argumentFile.fileName();
-    }
-    arguments << "-sOutputFile=" + outputPath << inputs;
-    return RunAndCapture(program, arguments, timeoutSeconds, stopRequested);
+    CapturedRun unsaved;
+    unsaved.text = Tr("can not save %1").arg(argumentFile.fileName());
+    if (!argumentFile.open())
+        return unsaved;
+    GhostscriptStart start;
+    start.version = GhostscriptVersion(program);
+    start.deviceArguments = deviceArguments;
+    start.argumentFile = argumentFile.fileName();
+    start.outputFile = outputPath;
+    start.inputs = inputs;
+    const GhostscriptCommand command = GhostscriptCommandOf(start);
+    const QByteArray text = GhostscriptArgumentFile(command.argumentFileWords);
+    if (argumentFile.write(text) != text.size() || !argumentFile.flush())
+        return unsaved;
+    argumentFile.close();
+    return RunAndCapture(program, command.arguments, timeoutSeconds, stopRequested);
 }
 
 QString LastOutputLine(const QString &capturedOutput)
@@ -192,8 +194,6 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     const std::unique_ptr<QTemporaryFile> mendedInput =
         WritesPdf(settings.deviceArguments) ? MendedToUnicodePdf(input) : nullptr;
 
-    const QStringList deviceArguments =
-        GhostscriptVersionArguments(GhostscriptVersion(program), settings.deviceArguments) + settings.deviceArguments;
     const QString epsPattern = EpsPagePattern(output, settings);
     const QString pagePattern = epsPattern.isEmpty() ? settings.pageFilePattern : epsPattern;
     // Ghostscript expands "%" in the output name only; input names are taken as they are.
@@ -214,12 +214,12 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
         // One output file is moved into place under its name as it is; page
         // files are numbered from the pattern.
         const bool pages = !pagePattern.isEmpty();
-        served = servers->Run(program, deviceArguments, inputs, pages ? outputPath : QFileInfo(output).absoluteFilePath(),
+        served = servers->Run(program, settings.deviceArguments, inputs, pages ? outputPath : QFileInfo(output).absoluteFilePath(),
                               timeoutSeconds, stopRequested,
                               pages ? GhostscriptServer::Output::PageFiles : GhostscriptServer::Output::OneFile);
     }
     const CapturedRun run =
-        served ? *served : RunOnce(program, deviceArguments, outputPath, inputs, timeoutSeconds, stopRequested);
+        served ? *served : RunOnce(program, settings.deviceArguments, outputPath, inputs, timeoutSeconds, stopRequested);
     if (run.outcome == CapturedRun::Outcome::NotStarted)
         return run.text;
     const QString error = GhostscriptErrorText(run.text);

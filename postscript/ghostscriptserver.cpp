@@ -1,7 +1,8 @@
 #include "postscript/ghostscriptserver.h"
 
 #include "postscript/ghostscriptrunner.h"
-#include "support/execvectors.h"
+#include "postscript/ghostscriptarguments.h"
+#include "postscript/ghostscriptversion.h"
 #include "support/filelib.h"
 #include "support/programtempfolder.h"
 #include "support/translation.h"
@@ -16,16 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-// One pass waits this long for output, then checks the bound and the stop request.
-constexpr int kPassMilliseconds = 10;
 // The page files of a job, in the server's folder.
 constexpr char kPagePattern[] = "/page-%d";
 
@@ -93,60 +87,33 @@ void GhostscriptServer::Start()
         return;
     // Each job reads in the program's temporary folder, where the print files
     // and stamps are, and writes in this folder only; Run moves its output into place.
-    // Neither -dBATCH nor "-": after the procedures Ghostscript reads its
-    // standard input line by line as it comes ("-" would wait for whole blocks).
-    QStringList arguments{QStringLiteral("-dNOPAUSE"), QStringLiteral("-dNOPROMPT"), QStringLiteral("-dSAFER"),
-                          "--permit-file-read=" + TempFolder() + '*', "--permit-file-write=" + m_folder.path() + '/',
-                          "-sQarvoJobEnd=" + QString::fromLatin1(m_jobEnd)};
-    if (!m_deviceArguments.isEmpty()) {
-        // The device arguments may hold the PDF passwords: never on the process list.
-        QFile argumentFile(m_folder.filePath(QStringLiteral("device.args")));
-        const QByteArray text = GhostscriptArgumentFile(m_deviceArguments);
+    GhostscriptStart start;
+    start.kind = GhostscriptStart::Kind::Server;
+    start.version = GhostscriptVersion(m_program);
+    start.deviceArguments = m_deviceArguments;
+    start.argumentFile = m_folder.filePath(QStringLiteral("device.args"));
+    start.inputs = QStringList{jobs};
+    start.readableFolder = TempFolder();
+    start.writableFolder = m_folder.path();
+    start.jobEnd = QString::fromLatin1(m_jobEnd);
+    const GhostscriptCommand command = GhostscriptCommandOf(start);
+    if (!command.argumentFileWords.isEmpty()) {
+        QFile argumentFile(start.argumentFile);
+        const QByteArray text = GhostscriptArgumentFile(command.argumentFileWords);
         if (!argumentFile.open(QIODevice::WriteOnly) || argumentFile.write(text) != text.size())
             return;
-        arguments << '@' + argumentFile.fileName();
     }
-    arguments << QStringLiteral("-sOutputFile=/dev/null") << jobs;
-
-    const ExecVectors exec(m_program, arguments, m_folder.path());
-
-    int sockets[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
-        return;
-    const pid_t parent = ::getpid();
-    const pid_t pid = StartChildForExec([&] {
-        // A process group of its own, so that a kill reaches all of it, and
-        // death with this process even when it is killed: the end of its
-        // standard input would not reach a stopped Ghostscript.
-        ::setsid();
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127);
-        ResetSignalsForExec();
-        ::dup2(sockets[1], STDIN_FILENO);
-        ::dup2(sockets[1], STDOUT_FILENO);
-        ::dup2(sockets[1], STDERR_FILENO);
-        ::execve(exec.Argv()[0], exec.Argv(), exec.Envp());
-    });
-    ::close(sockets[1]);
-    if (pid < 0) {
-        ::close(sockets[0]);
-        return;
-    }
-    m_pid = pid;
-    m_socket = sockets[0];
+    // It dies with this process even when this one is killed: the end of its
+    // standard input would not reach a stopped Ghostscript.
+    ChildProcess::Options options{m_program, command.arguments, ChildProcess::Streams::Socket};
+    options.tempFolder = m_folder.path();
+    m_running = m_child.Start(options).Ok();
 }
 
 void GhostscriptServer::Kill()
 {
-    if (m_pid <= 0)
-        return;
-    ::kill(-m_pid, SIGKILL);
-    while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    ::close(m_socket);
-    m_pid = -1;
-    m_socket = -1;
+    m_child.Kill();
+    m_running = false;
 }
 
 CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &output, int timeoutSeconds,
@@ -166,23 +133,33 @@ CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &out
     for (const QString &input : inputs)
         job += PostScriptString(input) + ' ';
     job += "] " + PostScriptString(written) + (pages ? " QarvoPageJob\n" : " QarvoJob\n");
-    if (!WriteAll(m_socket, job)) {
+    if (!WriteAll(m_child.Channel(), job)) {
         Kill();
         run.outcome = CapturedRun::Outcome::Crashed;
         run.failure = CapturedRunFailure(run.outcome, m_program, timeoutSeconds);
         return run;
     }
-    // A leading line break lets the end line be found at the very start too.
-    QByteArray text("\n");
-    const int seconds = timeoutSeconds > 0 ? timeoutSeconds : kDefaultProgramTimeoutSeconds;
-    const int status = ReadJobOutput(text, seconds, stopRequested, run);
-    text.remove(0, 1);
-    if (status < 0) {
+    const int seconds = ProgramTimeoutSeconds(timeoutSeconds);
+    QByteArray &reply = m_child.Output();
+    reply.clear();
+    const ChildProcess::WaitEnd end = m_child.Wait(QDeadlineTimer(std::chrono::seconds(seconds)), stopRequested,
+                                                   [this, &reply] { return JobEndAt(reply) >= 0; });
+    if (end != ChildProcess::WaitEnd::Answered) {
+        // A server that ends under a job has crashed.
+        run.outcome = end == ChildProcess::WaitEnd::TimedOut ? CapturedRun::Outcome::TimedOut
+                      : end == ChildProcess::WaitEnd::Stopped ? CapturedRun::Outcome::Stopped
+                                                              : CapturedRun::Outcome::Crashed;
         Kill();
-        run.text = CapturedOutputText(text);
+        run.text = CapturedOutputText(reply);
         run.failure = CapturedRunFailure(run.outcome, m_program, seconds);
         return run;
     }
+    const qsizetype at = JobEndAt(reply);
+    const qsizetype statusAt = at + m_jobEnd.size() + 1;
+    const int status = reply.mid(statusAt, reply.indexOf('\n', statusAt) - statusAt).trimmed().toInt();
+    // The line break before the end line is the end line's.
+    QByteArray text = reply.left(std::max<qsizetype>(at - 1, 0));
+    reply.clear();
     run.outcome = CapturedRun::Outcome::Finished;
     run.exitCode = status;
     m_hasServed = true;
@@ -239,37 +216,13 @@ QStringList GhostscriptServer::PageFilesWritten() const
     return files;
 }
 
-int GhostscriptServer::ReadJobOutput(QByteArray &output, int timeoutSeconds,
-                                     const std::function<bool()> &stopRequested, CapturedRun &run)
+qsizetype GhostscriptServer::JobEndAt(const QByteArray &output) const
 {
-    const QDeadlineTimer deadline{std::chrono::seconds(timeoutSeconds)};
-    const QByteArray endLine = '\n' + m_jobEnd + ' ';
-    for (;;) {
-        pollfd ready{m_socket, POLLIN, 0};
-        if (::poll(&ready, 1, kPassMilliseconds) > 0) {
-            char buffer[16384];
-            const ssize_t n = ::read(m_socket, buffer, sizeof buffer);
-            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-                run.outcome = CapturedRun::Outcome::Crashed;
-                return -1;
-            }
-            if (n > 0)
-                output.append(buffer, n);
-            const qsizetype at = output.indexOf(endLine);
-            const qsizetype lineEnd = at < 0 ? -1 : output.indexOf('\n', at + endLine.size());
-            if (lineEnd >= 0) {
-                const int status = output.mid(at + endLine.size(), lineEnd - at - endLine.size()).trimmed().toInt();
-                output.truncate(at);
-                return status;
-            }
-        }
-        if (deadline.hasExpired()) {
-            run.outcome = CapturedRun::Outcome::TimedOut;
-            return -1;
-        }
-        if (stopRequested && stopRequested()) {
-            run.outcome = CapturedRun::Outcome::Stopped;
-            return -1;
-        }
+    // The end line ends in a line break, and may be the first line.
+    const QByteArray line = m_jobEnd + ' ';
+    for (qsizetype at = output.indexOf(line); at >= 0; at = output.indexOf(line, at + 1)) {
+        if ((at == 0 || output.at(at - 1) == '\n') && output.indexOf('\n', at + line.size()) >= 0)
+            return at;
     }
+    return -1;
 }

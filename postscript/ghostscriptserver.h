@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/childprocess.h"
 #include "support/processrunner.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <sys/types.h>
 
 // One Ghostscript that stays up and converts job after job: most of a short
 // job is Ghostscript's own start, which this pays once. Every job writes
@@ -23,7 +23,7 @@ public:
     GhostscriptServer(const GhostscriptServer &) = delete;
     GhostscriptServer &operator=(const GhostscriptServer &) = delete;
 
-    bool IsRunning() const { return m_pid > 0; }
+    bool IsRunning() const { return m_running; }
     // Whether a job has ended here as a job should: with its end line.
     bool HasServed() const { return m_hasServed; }
     bool Serves(const QString &program, const QStringList &deviceArguments) const
@@ -48,15 +48,14 @@ private:
     QString MoveOneFile(const QString &output);
     QString MovePageFiles(const QString &pattern);
     QStringList PageFilesWritten() const;
-    // Reads until the job's end line; its status, or -1 when the run ended otherwise.
-    int ReadJobOutput(QByteArray &output, int timeoutSeconds, const std::function<bool()> &stopRequested,
-                      CapturedRun &run);
+    // Where the job's end line begins in the output; -1 before it has come whole.
+    qsizetype JobEndAt(const QByteArray &output) const;
 
     QString m_program;
     QStringList m_deviceArguments;
     QTemporaryDir m_folder;
     QByteArray m_jobEnd;
-    pid_t m_pid = -1;
+    ChildProcess m_child;
+    bool m_running = false;
     bool m_hasServed = false;
-    int m_socket = -1;
 };

@@ -1,38 +1,15 @@
 #include "support/processrunner.h"
 
-#include "support/childenvironment.h"
 #include "support/commandwords.h"
 #include "support/programtempfolder.h"
 #include "support/translation.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace {
-// One pass waits this long for the end, then checks the bound and the stop request.
-constexpr int kPassMilliseconds = 10;
-// Starting is a fork and an exec; far below this unless the machine is stuck.
-constexpr int kStartMilliseconds = 30000;
-constexpr int kReapMilliseconds = 5000;
-
-// The child leads a process group of its own (setsid), so the whole group,
-// helpers the program started included, goes down with one signal.
-void KillProcessGroup(QProcess &process)
-{
-    const qint64 pid = process.processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-    process.waitForFinished(kReapMilliseconds);
-}
-
 QString ProgramFolder(const QString &program)
 {
     return program.contains('/') ? QFileInfo(program).absolutePath() : QString();
@@ -67,79 +44,44 @@ QString CommandLineText(const QString &program, const QStringList &arguments)
 
 qint64 RunProgram(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(ProgramFolder(program));
-    process.setProcessEnvironment(ChildEnvironment()->process);
-    qint64 pid = 0;
-    if (!process.startDetached(&pid))
-        return 0;
-    return pid;
+    ChildProcess child;
+    ChildProcess::Options options{program, arguments, ChildProcess::Streams::Inherited};
+    options.workingFolder = ProgramFolder(program);
+    options.diesWithParent = false;
+    const Result<pid_t> started = child.Start(options);
+    return started.Ok() ? started.value : 0;
 }
 
 CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, int timeoutSeconds,
                           const std::function<bool()> &stopRequested)
 {
     CapturedRun run;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
     // A temporary folder of its own: what the program leaves there, killed
     // or not, goes with the folder when the run ends.
     const QTemporaryDir privateTemp(TempFolder() + QStringLiteral("run-XXXXXX"));
-    QProcessEnvironment environment = ChildEnvironment()->process;
+    ChildProcess child;
+    ChildProcess::Options options{program, arguments, ChildProcess::Streams::Captured};
     if (privateTemp.isValid())
-        environment.insert(QStringLiteral("TMPDIR"), privateTemp.path());
-    process.setProcessEnvironment(environment);
-    // In the child before exec: a process group of its own, and death with
-    // this process even when it is killed, so no program outlives it.
-    const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent] {
-        ::setsid();
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127);
-    });
-    process.start();
-    if (!process.waitForStarted(kStartMilliseconds)) {
-        run.text = "can not run \"" + CommandLineText(program, arguments) + "\", " + process.errorString();
+        options.tempFolder = privateTemp.path();
+    const Result<pid_t> started = child.Start(options);
+    if (!started.Ok()) {
+        run.text = "can not run \"" + CommandLineText(program, arguments) + "\", " + started.error;
         run.failure = run.text;
-        KillProcessGroup(process);
         return run;
     }
 
-    // A bound that is not positive would stop every program at once: take the default.
-    const int seconds = timeoutSeconds > 0 ? timeoutSeconds : kDefaultProgramTimeoutSeconds;
-    const QDeadlineTimer deadline{std::chrono::seconds(seconds)};
-    QByteArray output;
-    for (;;) {
-        process.waitForFinished(kPassMilliseconds);
-        output += process.readAllStandardOutput();
-        if (process.state() == QProcess::NotRunning) {
-            run.outcome = process.exitStatus() == QProcess::NormalExit ? CapturedRun::Outcome::Finished
-                                                                         : CapturedRun::Outcome::Crashed;
-            break;
-        }
-        if (deadline.hasExpired()) {
-            run.outcome = CapturedRun::Outcome::TimedOut;
-            break;
-        }
-        if (stopRequested && stopRequested()) {
-            run.outcome = CapturedRun::Outcome::Stopped;
-            break;
-        }
-    }
-    if (run.outcome == CapturedRun::Outcome::TimedOut || run.outcome == CapturedRun::Outcome::Stopped)
-        KillProcessGroup(process);
-    // Whatever the program wrote before it ended is still waiting in the pipe.
-    output += process.readAllStandardOutput();
-    run.text = CapturedOutputText(output);
-
+    const int seconds = ProgramTimeoutSeconds(timeoutSeconds);
+    const ChildProcess::WaitEnd end = child.Wait(QDeadlineTimer(std::chrono::seconds(seconds)), stopRequested);
+    if (end == ChildProcess::WaitEnd::Ended)
+        run.outcome = child.Crashed() ? CapturedRun::Outcome::Crashed : CapturedRun::Outcome::Finished;
+    else
+        run.outcome = end == ChildProcess::WaitEnd::TimedOut ? CapturedRun::Outcome::TimedOut
+                                                             : CapturedRun::Outcome::Stopped;
+    // One still running goes down with every process it started.
+    child.Kill();
+    run.text = CapturedOutputText(child.Output());
     if (run.outcome == CapturedRun::Outcome::Finished)
-        run.exitCode = process.exitCode();
+        run.exitCode = child.ExitCode();
     run.failure = CapturedRunFailure(run.outcome, program, seconds);
     return run;
 }

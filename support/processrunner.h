@@ -1,11 +1,10 @@
 #pragma once
 
+#include "support/childprocess.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-// Ghostscript on a huge file may run for minutes; anything longer is hung.
-inline constexpr int kDefaultProgramTimeoutSeconds = 600;
 
 // Starts a program and goes on at once; its folder is the working directory.
 // Returns the process identifier, or 0 when it cannot be started.

@@ -7,6 +7,7 @@
 //   hang            prints its pid and sleeps forever
 //   hangchild       starts a child that sleeps forever, prints the child's pid, sleeps forever
 //   cwd FILE        writes its working directory into FILE
+//   echo            writes back each line it reads until its input ends
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,14 @@ int main(int argc, char **argv)
     if (mode == "cwd") {
         char folder[4096];
         std::ofstream(value) << (getcwd(folder, sizeof folder) ? folder : "");
+        return 0;
+    }
+    if (mode == "echo") {
+        char line[4096];
+        while (std::fgets(line, sizeof line, stdin)) {
+            std::fputs(line, stdout);
+            std::fflush(stdout);
+        }
         return 0;
     }
     return 100;
