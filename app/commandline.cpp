@@ -1,25 +1,16 @@
 #include "app/commandline.h"
 
+#include "app/commandlineswitches.h"
 #include "files/pathparts.h"
-#include "support/filelib.h"
 #include "support/translation.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
 namespace {
-// "Fix Width", the last entry of the text delimiter list.
-constexpr int kLastTextDelimitedIndex = 6;
-
-std::optional<int> WholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 QString AsFolder(const QString &path)
 {
     return WithTrailingSlash(QDir::cleanPath(path));
@@ -57,102 +48,16 @@ bool IsUnknownSwitch(const QString &argument, const QString &currentDir)
         return !QFileInfo::exists(QDir(currentDir).filePath(argument.section('/', 0, 0)));
     return false;
 }
-
-// The password is the file's first line, without its line end; the file is
-// only read.
-void TakePasswordFile(CommandLineRequest &request, const QString &path)
-{
-    const TextFileContent content = ReadTextFile(path);
-    if (!content.ok) {
-        request.errorLine = Tr("Error, Can't read password file %1! Error Reason is %2").arg(path, content.error);
-        return;
-    }
-    const qsizetype lineEnd = content.bytes.indexOf('\n');
-    const QByteArray firstLine = lineEnd < 0 ? content.bytes : content.bytes.first(lineEnd);
-    request.openPassword = QString::fromUtf8(firstLine.endsWith('\r') ? firstLine.chopped(1) : firstLine);
-}
-
-bool TakeInteger(const QString &value, std::optional<int> &target, const char *errorText, QString &errorLine)
-{
-    target = WholeNumber(value);
-    if (!target)
-        errorLine = Tr(errorText);
-    return target.has_value();
-}
 } // namespace
 
 CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString &currentDir)
 {
     CommandLineRequest request;
     for (const QString &argument : arguments) {
-        const QString lower = argument.toLower();
-        auto valueOf = [&argument](const char *switchText) { return argument.mid(qsizetype(strlen(switchText))); };
-        if (lower.startsWith("/f:")) {
-            if (valueOf("/f:").isEmpty()) {
-                request.errorLine = Tr("Error, /f: needs a destination format number!");
-                return request;
-            }
-            request.formatNumbers << valueOf("/f:");
-        } else if (lower.startsWith("/t:")) {
-            if (!TakeInteger(valueOf("/t:"), request.textDelimitedIndex,
-                             TR_NOOP("Error, Source Text File Delimited Format must be integer!"), request.errorLine))
-                return request;
-            if (*request.textDelimitedIndex < 0 || *request.textDelimitedIndex > kLastTextDelimitedIndex) {
-                request.errorLine = Tr("Error, Source Text File Delimited Format must be between 0 and %1!")
-                                        .arg(kLastTextDelimitedIndex);
-                return request;
-            }
-        } else if (lower.startsWith("/ef:")) {
-            request.excludeWordsFile = valueOf("/ef:");
-        } else if (lower.startsWith("/ofs:")) {
-            request.outputSettingsFile = valueOf("/ofs:");
-        } else if (lower.startsWith("/e:")) {
-            request.excludeWords = valueOf("/e:");
-        } else if (lower.startsWith("/d:")) {
-            request.destination = valueOf("/d:");
-        } else if (lower.startsWith("/dfn:")) {
-            request.destinationFileName = valueOf("/dfn:");
-        } else if (lower == "/s") {
-            request.includeSubFolders = true;
-        } else if (lower == "/h" || lower == "/min") {
-            // The window stays hidden in every command-line run.
-        } else if (lower == "/plugin") {
-            request.runPlugin = true;
-        } else if (lower == "/pluginsave") {
-            request.runPlugin = true;
-            request.pluginSave = true;
-        } else if (lower.startsWith("/p:")) {
-            request.openPassword = valueOf("/p:");
-        } else if (lower.startsWith("/pf:")) {
-            TakePasswordFile(request, valueOf("/pf:"));
+        if (const CommandLineSwitch *entry = FindCommandLineSwitch(argument)) {
+            request.errorLine = TakeCommandLineSwitch(*entry, argument, request);
             if (!request.errorLine.isEmpty())
                 return request;
-        } else if (lower.startsWith("/sr:")) {
-            if (!TakeInteger(valueOf("/sr:"), request.appointedSheet,
-                             TR_NOOP("Error, Appointed Sheet must be integer!"), request.errorLine))
-                return request;
-        } else if (lower.startsWith("/prf:")) {
-            if (!TakeInteger(valueOf("/prf:"), request.pageFrom, TR_NOOP("Error, Page Range From must be integer!"),
-                             request.errorLine))
-                return request;
-        } else if (lower.startsWith("/prt:")) {
-            if (!TakeInteger(valueOf("/prt:"), request.pageTo, TR_NOOP("Error, Page Range To must be integer!"),
-                             request.errorLine))
-                return request;
-        } else if (lower.startsWith("/queue:")) {
-            request.queueAddress = valueOf("/queue:");
-        } else if (lower == "/nowait") {
-            request.noWait = true;
-        } else if (lower.startsWith("/worker:")) {
-            request.workerAddress = valueOf("/worker:");
-        } else if (lower == "/?" || lower == "--help") {
-            request.helpWanted = true;
-        } else if (lower == "--version") {
-            request.versionWanted = true;
-        } else if (lower == "--formats") {
-            request.formatsWanted = true;
-        } else if (lower == "--json") {
-            request.json = true;
         } else if (IsUnknownSwitch(argument, currentDir)) {
             request.errorLine = Tr("Error, \"%1\" is neither a switch nor an existing file or folder!").arg(argument);
             return request;
@@ -200,29 +105,23 @@ void ApplyCommandLineOptions(const CommandLineRequest &request, ConversionOption
 
 QStringList OptionSwitches(const CommandLineRequest &request, const QString &formatNumber)
 {
-    QStringList switches{QStringLiteral("/f:") + formatNumber};
-    auto addNumber = [&switches](const char *name, const std::optional<int> &value) {
-        if (value)
-            switches << QLatin1String(name) + QString::number(*value);
-    };
-    addNumber("/t:", request.textDelimitedIndex);
-    if (request.pluginSave)
-        switches << QStringLiteral("/pluginsave");
-    else if (request.runPlugin)
-        switches << QStringLiteral("/plugin");
-    addNumber("/sr:", request.appointedSheet);
-    addNumber("/prf:", request.pageFrom);
-    addNumber("/prt:", request.pageTo);
+    CommandLineRequest carried = request;
+    carried.formatNumbers = QStringList{formatNumber};
+    QStringList switches;
+    for (const CommandLineSwitch &entry : CommandLineSwitches()) {
+        if (entry.farm != FarmJobUse::Carried)
+            continue;
+        for (const QString &value : GivenSwitchValues(entry, carried))
+            switches << QLatin1String(entry.name) + value;
+    }
     return switches;
 }
 
 bool HoldsOnlyOptions(const CommandLineRequest &request)
 {
-    const CommandLineRequest none;
-    return request.sources.isEmpty() &&
-           request.destination == none.destination && request.destinationFileName.isEmpty() &&
-           request.excludeWords.isEmpty() && request.excludeWordsFile.isEmpty() &&
-           request.outputSettingsFile.isEmpty() && !request.includeSubFolders && !request.helpWanted &&
-           !request.versionWanted && !request.formatsWanted && !request.json && request.queueAddress.isEmpty() && !request.noWait &&
-           request.workerAddress.isEmpty() && request.errorLine.isEmpty();
+    const auto refusedGiven = [&request](const CommandLineSwitch &entry) {
+        return entry.farm == FarmJobUse::Refused && !GivenSwitchValues(entry, request).isEmpty();
+    };
+    return request.sources.isEmpty() && request.errorLine.isEmpty() &&
+           std::none_of(CommandLineSwitches().begin(), CommandLineSwitches().end(), refusedGiven);
 }

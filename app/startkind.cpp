@@ -5,14 +5,12 @@
 
 namespace {
 const QString kEmbedding = QStringLiteral("-Embedding");
-const QString kMinimizedSwitch = QStringLiteral("/min");
-const QString kNoWindow = QStringLiteral("--no-window");
 } // namespace
 
 int CommandArgumentCount(const QStringList &arguments)
 {
-    return int(arguments.size() - arguments.count(kEmbedding) - arguments.count(kMinimizedSwitch)
-               - arguments.count(kNoWindow));
+    return int(arguments.size() - arguments.count(kEmbedding) - arguments.count(QLatin1String(kMinimizedSwitch))
+               - arguments.count(QLatin1String(kNoWindowSwitch)));
 }
 
 StartKind DecideStartKind(const QStringList &arguments)
@@ -24,9 +22,9 @@ StartKind DecideStartKind(const QStringList &arguments)
         return StartKind::Automation;
     if (CommandArgumentCount(arguments) > 0)
         return StartKind::CommandLine;
-    if (arguments.contains(kNoWindow))
+    if (arguments.contains(QLatin1String(kNoWindowSwitch)))
         return StartKind::Service;
-    if (arguments.contains(kMinimizedSwitch))
+    if (arguments.contains(QLatin1String(kMinimizedSwitch)))
         return StartKind::Minimized;
     return StartKind::Window;
 }

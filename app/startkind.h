@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+inline constexpr char kMinimizedSwitch[] = "/min";
+inline constexpr char kNoWindowSwitch[] = "--no-window";
+
 // Service: "--no-window" (alone, or with "/min"): every watch runs without a
 // window until the program is told to end.
 enum class StartKind { Window, Minimized, Automation, CommandLine, Service };
