@@ -22,16 +22,17 @@ QString ConverterHelper(const QString &helperProgram, const QString &source, con
                         int timeoutSeconds)
 {
     QFile::remove(htmlPath);
-    const CapturedRun run = RunAndCapture(
+    const Result<CapturedRun> run = RunAndCapture(
         helperProgram, {source, htmlPath, QStringLiteral("LOTUS32.CNV"), QStringLiteral("html32.cnv")},
         timeoutSeconds);
-    if (run.text.contains(QLatin1String("error")))
-        return run.text.trimmed();
-    if (!run.failure.isEmpty())
-        return run.failure;
+    const QString &text = run.value.text;
+    if (text.contains(QLatin1String("error")))
+        return text.trimmed();
+    if (!run.Ok())
+        return run.error;
     if (QFileInfo::exists(htmlPath))
         return {};
-    if (run.text.isEmpty())
+    if (text.isEmpty())
         return Tr("call word conversion dll error, can't create destination html file=%1").arg(htmlPath);
-    return run.text;
+    return text;
 }

@@ -76,13 +76,12 @@ QString KeepPlainNameForOnePage(const QString &firstPage, const QString &secondP
 }
 
 // A Ghostscript run of the job's own.
-CapturedRun RunOnce(const QString &program, const QStringList &deviceArguments, const QString &outputPath,
-                    const QStringList &inputs, int timeoutSeconds, const std::function<bool()> &stopRequested)
+Result<CapturedRun> RunOnce(const QString &program, const QStringList &deviceArguments, const QString &outputPath,
+                            const QStringList &inputs, int timeoutSeconds, const std::function<bool()> &stopRequested)
 {
     // A file that only this user can read.
     QTemporaryFile argumentFile(TempFolder() + QStringLiteral("gs-XXXXXX.args"));
-    CapturedRun unsaved;
-    unsaved.text = Tr("can not save %1").arg(argumentFile.fileName());
+    const auto unsaved = Result<CapturedRun>::Failure(Tr("can not save %1").arg(argumentFile.fileName()));
     if (!argumentFile.open())
         return unsaved;
     GhostscriptStart start;
@@ -106,12 +105,12 @@ QString LastOutputLine(const QString &capturedOutput)
 }
 
 // When Ghostscript printed no error line, the run can still have failed.
-QString UnreportedFailure(const CapturedRun &run, const QString &firstOutputFile)
+QString UnreportedFailure(const Result<CapturedRun> &run, const QString &firstOutputFile)
 {
-    if (run.outcome != CapturedRun::Outcome::Finished)
-        return run.failure;
-    if (run.exitCode != 0)
-        return Tr("Ghostscript ended with exit code %1: %2").arg(run.exitCode).arg(LastOutputLine(run.text));
+    if (!run.Ok())
+        return run.error;
+    if (run.value.exitCode != 0)
+        return Tr("Ghostscript ended with exit code %1: %2").arg(run.value.exitCode).arg(LastOutputLine(run.value.text));
     if (!QFileInfo::exists(firstOutputFile))
         return Tr("Ghostscript wrote no output file %1").arg(firstOutputFile);
     return QString();
@@ -205,7 +204,7 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
         inputs.prepend(stampFile->fileName());
     if (preludeFile)
         inputs.prepend(preludeFile->fileName());
-    std::optional<CapturedRun> served;
+    std::optional<Result<CapturedRun>> served;
     // Only the office's own print files in our temporary folder: a document
     // from outside could reach into later jobs through the interpreter they
     // share. Page images too; EPS files keep runs of their own.
@@ -218,11 +217,11 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
                               timeoutSeconds, stopRequested,
                               pages ? GhostscriptServer::Output::PageFiles : GhostscriptServer::Output::OneFile);
     }
-    const CapturedRun run =
+    const Result<CapturedRun> run =
         served ? *served : RunOnce(program, settings.deviceArguments, outputPath, inputs, timeoutSeconds, stopRequested);
-    if (run.outcome == CapturedRun::Outcome::NotStarted)
-        return run.text;
-    const QString error = GhostscriptErrorText(run.text);
+    if (run.value.outcome == CapturedRun::Outcome::NotStarted)
+        return run.error;
+    const QString error = GhostscriptErrorText(run.value.text);
     if (!error.isEmpty())
         return error;
     const QString failure = UnreportedFailure(run, FormatPageNumber(outputPath, 1));

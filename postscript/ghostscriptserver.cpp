@@ -116,12 +116,12 @@ void GhostscriptServer::Kill()
     m_running = false;
 }
 
-CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &output, int timeoutSeconds,
-                                   const std::function<bool()> &stopRequested, Output kind)
+Result<CapturedRun> GhostscriptServer::Run(const QStringList &inputs, const QString &output, int timeoutSeconds,
+                                           const std::function<bool()> &stopRequested, Output kind)
 {
     CapturedRun run;
     if (!IsRunning())
-        return run;
+        return CapturedRunResult(run, m_program, timeoutSeconds);
     const bool pages = kind == Output::PageFiles;
     // The folder's name is taken literally, the page number goes after it.
     const QString written = pages ? QString(m_folder.path()).replace('%', QLatin1String("%%")) + kPagePattern
@@ -136,8 +136,7 @@ CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &out
     if (!WriteAll(m_child.Channel(), job)) {
         Kill();
         run.outcome = CapturedRun::Outcome::Crashed;
-        run.failure = CapturedRunFailure(run.outcome, m_program, timeoutSeconds);
-        return run;
+        return CapturedRunResult(run, m_program, timeoutSeconds);
     }
     const int seconds = ProgramTimeoutSeconds(timeoutSeconds);
     QByteArray &reply = m_child.Output();
@@ -151,8 +150,7 @@ CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &out
                                                               : CapturedRun::Outcome::Crashed;
         Kill();
         run.text = CapturedOutputText(reply);
-        run.failure = CapturedRunFailure(run.outcome, m_program, seconds);
-        return run;
+        return CapturedRunResult(run, m_program, seconds);
     }
     const qsizetype at = JobEndAt(reply);
     const qsizetype statusAt = at + m_jobEnd.size() + 1;
@@ -174,7 +172,7 @@ CapturedRun GhostscriptServer::Run(const QStringList &inputs, const QString &out
     for (const QString &page : PageFilesWritten())
         RemoveFileIfPresent(page);
     run.text = CapturedOutputText(text);
-    return run;
+    return CapturedRunResult(run, m_program, seconds);
 }
 
 QString GhostscriptServer::MoveOneFile(const QString &output)

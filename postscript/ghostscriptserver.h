@@ -38,7 +38,7 @@ public:
     // would be given ("%d" for the page number, "%%" for a "%"), and the
     // pages are numbered from 1 as such a run numbers them. A job that
     // outlives timeoutSeconds, or is stopped, takes the server down with it.
-    CapturedRun Run(const QStringList &inputs, const QString &output, int timeoutSeconds,
+    Result<CapturedRun> Run(const QStringList &inputs, const QString &output, int timeoutSeconds,
                     const std::function<bool()> &stopRequested, Output kind = Output::OneFile);
 
 private:

@@ -15,7 +15,7 @@ GhostscriptServerPool::~GhostscriptServerPool()
     m_reaper.join();
 }
 
-std::optional<CapturedRun> GhostscriptServerPool::Run(const QString &program, const QStringList &deviceArguments,
+std::optional<Result<CapturedRun>> GhostscriptServerPool::Run(const QString &program, const QStringList &deviceArguments,
                                                       const QStringList &inputs, const QString &output,
                                                       int timeoutSeconds, const std::function<bool()> &stopRequested,
                                                       GhostscriptServer::Output kind)
@@ -26,8 +26,8 @@ std::optional<CapturedRun> GhostscriptServerPool::Run(const QString &program, co
             return std::nullopt;
     }
     std::unique_ptr<GhostscriptServer> server = Take(program, deviceArguments);
-    CapturedRun run = server->Run(inputs, output, timeoutSeconds, stopRequested, kind);
-    if (run.outcome == CapturedRun::Outcome::NotStarted || run.outcome == CapturedRun::Outcome::Crashed) {
+    Result<CapturedRun> run = server->Run(inputs, output, timeoutSeconds, stopRequested, kind);
+    if (run.value.outcome == CapturedRun::Outcome::NotStarted || run.value.outcome == CapturedRun::Outcome::Crashed) {
         if (!server->HasServed()) {
             const std::lock_guard lock(m_mutex);
             m_refusing << program;

@@ -33,7 +33,7 @@ public:
     // same answer a one-off run always gave. A program whose first server
     // never finished a job (no Ghostscript, or one too old to serve) is not
     // tried again.
-    std::optional<CapturedRun> Run(const QString &program, const QStringList &deviceArguments,
+    std::optional<Result<CapturedRun>> Run(const QString &program, const QStringList &deviceArguments,
                                    const QStringList &inputs, const QString &output, int timeoutSeconds,
                                    const std::function<bool()> &stopRequested,
                                    GhostscriptServer::Output kind = GhostscriptServer::Output::OneFile);

@@ -21,10 +21,8 @@ QString GhostscriptVersion(const QString &program)
     const auto known = versions.constFind(program);
     if (known != versions.constEnd())
         return *known;
-    const CapturedRun run = RunAndCapture(program, {QStringLiteral("--version")}, kVersionSeconds);
-    const QString version = run.outcome == CapturedRun::Outcome::Finished && run.exitCode == 0
-                                ? run.text.trimmed()
-                                : QString();
+    const Result<CapturedRun> run = RunAndCapture(program, {QStringLiteral("--version")}, kVersionSeconds);
+    const QString version = run.Ok() && run.value.exitCode == 0 ? run.value.text.trimmed() : QString();
     versions.insert(program, version);
     return version;
 }

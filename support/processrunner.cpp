@@ -24,17 +24,17 @@ QString CapturedOutputText(const QByteArray &output)
     return text;
 }
 
-QString CapturedRunFailure(CapturedRun::Outcome outcome, const QString &program, int timeoutSeconds)
+Result<CapturedRun> CapturedRunResult(const CapturedRun &run, const QString &program, int timeoutSeconds)
 {
-    switch (outcome) {
-    case CapturedRun::Outcome::Crashed: return Tr("\"%1\" ended abnormally").arg(program);
+    switch (run.outcome) {
+    case CapturedRun::Outcome::Finished: break;
+    case CapturedRun::Outcome::NotStarted: return {run, "can not run \"" + program + '"'};
+    case CapturedRun::Outcome::Crashed: return {run, Tr("\"%1\" ended abnormally").arg(program)};
     case CapturedRun::Outcome::TimedOut:
-        return Tr("\"%1\" did not end within %2 seconds and was stopped").arg(program).arg(timeoutSeconds);
-    case CapturedRun::Outcome::Stopped: return Tr("\"%1\" was stopped").arg(program);
-    case CapturedRun::Outcome::Finished:
-    case CapturedRun::Outcome::NotStarted: break;
+        return {run, Tr("\"%1\" did not end within %2 seconds and was stopped").arg(program).arg(timeoutSeconds)};
+    case CapturedRun::Outcome::Stopped: return {run, Tr("\"%1\" was stopped").arg(program)};
     }
-    return QString();
+    return {run, {}};
 }
 
 QString CommandLineText(const QString &program, const QStringList &arguments)
@@ -52,8 +52,8 @@ qint64 RunProgram(const QString &program, const QStringList &arguments)
     return started.Ok() ? started.value : 0;
 }
 
-CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, int timeoutSeconds,
-                          const std::function<bool()> &stopRequested)
+Result<CapturedRun> RunAndCapture(const QString &program, const QStringList &arguments, int timeoutSeconds,
+                                  const std::function<bool()> &stopRequested)
 {
     CapturedRun run;
     // A temporary folder of its own: what the program leaves there, killed
@@ -64,11 +64,8 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, 
     if (privateTemp.isValid())
         options.tempFolder = privateTemp.path();
     const Result<pid_t> started = child.Start(options);
-    if (!started.Ok()) {
-        run.text = "can not run \"" + CommandLineText(program, arguments) + "\", " + started.error;
-        run.failure = run.text;
-        return run;
-    }
+    if (!started.Ok())
+        return {run, "can not run \"" + CommandLineText(program, arguments) + "\", " + started.error};
 
     const int seconds = ProgramTimeoutSeconds(timeoutSeconds);
     const ChildProcess::WaitEnd end = child.Wait(QDeadlineTimer(std::chrono::seconds(seconds)), stopRequested);
@@ -82,6 +79,5 @@ CapturedRun RunAndCapture(const QString &program, const QStringList &arguments, 
     run.text = CapturedOutputText(child.Output());
     if (run.outcome == CapturedRun::Outcome::Finished)
         run.exitCode = child.ExitCode();
-    run.failure = CapturedRunFailure(run.outcome, program, seconds);
-    return run;
+    return CapturedRunResult(run, program, seconds);
 }

@@ -362,7 +362,7 @@ TEST(DirectGhostscriptRoute, TurnsAPdfIntoPngPagesWithoutTheOffice)
                                                       "72 720 moveto (Two) show showpage\n");
     const QString pdf = folder.Path() + "two.pdf";
     ASSERT_EQ(RunAndCapture("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                   "-sOutputFile=" + pdf, postScript}, 60).exitCode, 0);
+                                   "-sOutputFile=" + pdf, postScript}, 60).value.exitCode, 0);
 
     AbsentOfficeFactory factory;
     GhostscriptRenderer renderer;

@@ -85,9 +85,9 @@ QString OfficeTestBed::SampleDocx()
 
 int GhostscriptPageCount(const QString &file)
 {
-    const CapturedRun run =
+    const Result<CapturedRun> run =
         RunAndCapture("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", file}, 120);
-    return int(run.text.count("%%HiResBoundingBox"));
+    return int(run.value.text.count("%%HiResBoundingBox"));
 }
 
 QByteArray FileStart(const QString &path, int bytes)

@@ -295,8 +295,8 @@ TEST_F(GhostscriptRuns, EncryptedPdfTakesPasswordsWithBlanksQuotesAndBackslashes
     EXPECT_EQ(PdfPageCount(output), -1);
     EXPECT_EQ(PdfPageCount(output, "a b"), -1);
     EXPECT_EQ(PdfPageCount(output, user), 3);
-    const CapturedRun ownerRun = RunAndCapture("pdfinfo", {"-opw", owner, output}, 60);
-    EXPECT_EQ(ownerRun.exitCode, 0) << ownerRun.text.toStdString();
+    const Result<CapturedRun> ownerRun = RunAndCapture("pdfinfo", {"-opw", owner, output}, 60);
+    EXPECT_EQ(ownerRun.value.exitCode, 0) << ownerRun.value.text.toStdString();
 }
 
 TEST_F(GhostscriptRuns, ArgumentFileReachesGhostscriptWordForWord)
@@ -307,9 +307,9 @@ TEST_F(GhostscriptRuns, ArgumentFileReachesGhostscriptWordForWord)
     for (const QString &word : words) {
         SCOPED_TRACE(word.toStdString());
         const QString file = m_folder.Write("args", GhostscriptArgumentFile({"-sX=" + word}));
-        const CapturedRun run = RunAndCapture(
+        const Result<CapturedRun> run = RunAndCapture(
             m_gs, {"-q", "-dNODISPLAY", "-dNOPAUSE", "-dBATCH", "-dSAFER", "@" + file, "-c", "(<) print X print (>) print"}, 60);
-        EXPECT_EQ(run.text, "<" + word + ">");
+        EXPECT_EQ(run.value.text, "<" + word + ">");
     }
 }
 

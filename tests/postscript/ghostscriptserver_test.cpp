@@ -83,10 +83,10 @@ TEST_F(GhostscriptServerRuns, EachJobGetsOnlyItsOwnDocument)
     int number = 0;
     for (const auto &job : jobs) {
         const QString output = m_out.Path() + QString("job%1.pdf").arg(++number);
-        const CapturedRun run = server.Run({job.input}, output, 60, {});
-        SCOPED_TRACE(run.text.toStdString());
-        EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
-        EXPECT_EQ(run.exitCode, 0);
+        const Result<CapturedRun> run = server.Run({job.input}, output, 60, {});
+        SCOPED_TRACE(run.value.text.toStdString());
+        EXPECT_EQ(run.value.outcome, CapturedRun::Outcome::Finished);
+        EXPECT_EQ(run.value.exitCode, 0);
         EXPECT_EQ(PdfPageCount(output), job.pages);
         EXPECT_TRUE(PdfText(output).contains(job.text));
         EXPECT_FALSE(PdfText(output).contains(job.foreign));
@@ -97,14 +97,14 @@ TEST_F(GhostscriptServerRuns, EachJobGetsOnlyItsOwnDocument)
 TEST_F(GhostscriptServerRuns, AFailedJobIsReportedInGhostscriptsWordsAndTheNextJobRuns)
 {
     GhostscriptServer server(m_gs, {"-sDEVICE=pdfwrite"});
-    const CapturedRun failed = server.Run({m_work.filePath("missing.pdf")}, m_out.Path() + "failed.pdf", 60, {});
-    EXPECT_EQ(failed.outcome, CapturedRun::Outcome::Finished);
-    EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(GhostscriptErrorText(failed.text).contains("undefinedfilename")) << failed.text.toStdString();
+    const Result<CapturedRun> failed = server.Run({m_work.filePath("missing.pdf")}, m_out.Path() + "failed.pdf", 60, {});
+    EXPECT_EQ(failed.value.outcome, CapturedRun::Outcome::Finished);
+    EXPECT_EQ(failed.value.exitCode, 1);
+    EXPECT_TRUE(GhostscriptErrorText(failed.value.text).contains("undefinedfilename")) << failed.value.text.toStdString();
     EXPECT_FALSE(m_out.Exists("failed.pdf"));
 
-    const CapturedRun next = server.Run({m_onePage}, m_out.Path() + "next.pdf", 60, {});
-    EXPECT_EQ(next.exitCode, 0) << next.text.toStdString();
+    const Result<CapturedRun> next = server.Run({m_onePage}, m_out.Path() + "next.pdf", 60, {});
+    EXPECT_EQ(next.value.exitCode, 0) << next.value.text.toStdString();
     EXPECT_EQ(PdfPageCount(m_out.Path() + "next.pdf"), 1);
 }
 
@@ -126,10 +126,10 @@ TEST_F(GhostscriptServerRuns, AHungJobTakesTheServerDownAtTheBoundOrTheStop)
     for (const auto &c : cases) {
         GhostscriptServer server(m_gs, {"-sDEVICE=pdfwrite"});
         int asked = 0;
-        const CapturedRun run = server.Run({endless.fileName()}, m_out.Path() + "endless.pdf", c.timeoutSeconds,
+        const Result<CapturedRun> run = server.Run({endless.fileName()}, m_out.Path() + "endless.pdf", c.timeoutSeconds,
                                            [&] { return c.stop && ++asked > 20; });
-        EXPECT_EQ(run.outcome, c.outcome);
-        EXPECT_TRUE(run.failure.contains(c.failure)) << run.failure.toStdString();
+        EXPECT_EQ(run.value.outcome, c.outcome);
+        EXPECT_TRUE(run.error.contains(c.failure)) << run.error.toStdString();
         EXPECT_FALSE(server.IsRunning());
         EXPECT_TRUE(GhostscriptChildren().isEmpty());
     }
@@ -235,9 +235,9 @@ TEST_F(GhostscriptServerRuns, AWatermarkIsStampedOnEveryPageOfEveryJob)
         EXPECT_EQ(RunGhostscript(m_gs, m_threePages, output, settings.GhostscriptOutputOf(-1),
                                  GhostscriptInput::PrintFile, 60, {}, &pool),
                   QString());
-        const CapturedRun render = RunAndCapture(m_gs, {"-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=ppmraw", "-r36",
+        const Result<CapturedRun> render = RunAndCapture(m_gs, {"-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=ppmraw", "-r36",
                                                         "-sOutputFile=" + m_out.Path() + name + "-%d.ppm", output});
-        ASSERT_EQ(render.exitCode, 0) << render.text.toStdString();
+        ASSERT_EQ(render.value.exitCode, 0) << render.value.text.toStdString();
         for (int page = 1; page <= 3; ++page) {
             const RedPixels red = CountRedPixels(ReadPpm(m_out.Path() + name + QString("-%1.ppm").arg(page)), 0.12);
             EXPECT_GT(red.onDiagonal, 200) << name.toStdString() << " page " << page;

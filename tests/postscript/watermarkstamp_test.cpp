@@ -53,10 +53,10 @@ protected:
 // The rotation pdfinfo reads for each page.
 QList<int> PageRotations(const QString &pdf)
 {
-    const CapturedRun run = RunAndCapture("pdfinfo", {"-f", "1", "-l", "999", pdf}, 60);
+    const Result<CapturedRun> run = RunAndCapture("pdfinfo", {"-f", "1", "-l", "999", pdf}, 60);
     QList<int> rotations;
     static const QRegularExpression rotation(QStringLiteral("Page +\\d+ rot: +(\\d+)"));
-    for (QRegularExpressionMatchIterator it = rotation.globalMatch(run.text); it.hasNext();)
+    for (QRegularExpressionMatchIterator it = rotation.globalMatch(run.value.text); it.hasNext();)
         rotations << it.next().captured(1).toInt();
     return rotations;
 }

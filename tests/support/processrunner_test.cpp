@@ -18,8 +18,8 @@
 namespace {
 const QString kChild = QStringLiteral(QARVO_CHILD_PROGRAM);
 
-CapturedRun RunChild(const QStringList &arguments, int timeoutSeconds = 20,
-                     const std::function<bool()> &stop = {})
+Result<CapturedRun> RunChild(const QStringList &arguments, int timeoutSeconds = 20,
+                             const std::function<bool()> &stop = {})
 {
     return RunAndCapture(kChild, arguments, timeoutSeconds, stop);
 }
@@ -48,37 +48,37 @@ TEST(ProcessRunner, ExitCodesAreReported)
 {
     for (const int code : {0, 3, 42}) {
         SCOPED_TRACE(code);
-        const CapturedRun run = RunChild({"exit", QString::number(code)});
-        EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
-        EXPECT_EQ(run.exitCode, code);
-        EXPECT_TRUE(run.failure.isEmpty());
+        const Result<CapturedRun> run = RunChild({"exit", QString::number(code)});
+        EXPECT_EQ(run.value.outcome, CapturedRun::Outcome::Finished);
+        EXPECT_EQ(run.value.exitCode, code);
+        EXPECT_TRUE(run.error.isEmpty());
     }
 }
 
 TEST(ProcessRunner, BoundThatIsNotPositiveMeansTheDefault)
 {
-    const CapturedRun run = RunChild({"sleep", "200"}, 0);
-    EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
+    const Result<CapturedRun> run = RunChild({"sleep", "200"}, 0);
+    EXPECT_EQ(run.value.outcome, CapturedRun::Outcome::Finished);
 }
 
 TEST(ProcessRunner, ReturnsEveryByteWithCrLfLineEnds)
 {
-    const CapturedRun run = RunChild({"bytes", "10000"});
+    const Result<CapturedRun> run = RunChild({"bytes", "10000"});
     QString expected;
     for (int i = 0; i < 100; ++i)
         expected += QString(99, 'x') + "\r\n";
-    EXPECT_EQ(run.text.size(), 10100);
-    EXPECT_EQ(run.text, expected);
+    EXPECT_EQ(run.value.text.size(), 10100);
+    EXPECT_EQ(run.value.text, expected);
 }
 
 TEST(ProcessRunner, MergesErrorAndOutputInWrittenOrder)
 {
-    EXPECT_EQ(RunChild({"lines"}).text, "out1\r\nerr1\r\nout2\r\n");
+    EXPECT_EQ(RunChild({"lines"}).value.text, "out1\r\nerr1\r\nout2\r\n");
 }
 
 TEST(ProcessRunner, NormalisesMixedLineEnds)
 {
-    EXPECT_EQ(RunChild({"crlf"}).text, "a\r\nb\r\nc");
+    EXPECT_EQ(RunChild({"crlf"}).value.text, "a\r\nb\r\nc");
 }
 
 TEST(ProcessRunner, ProgramThatCannotStartGivesCanNotRunText)
@@ -88,37 +88,37 @@ TEST(ProcessRunner, ProgramThatCannotStartGivesCanNotRunText)
     const QString missing = folder.Path() + "missing program";
     for (const QString &program : {missing, notExecutable}) {
         SCOPED_TRACE(program.toStdString());
-        const CapturedRun run = RunAndCapture(program, {"an argument"});
-        EXPECT_EQ(run.outcome, CapturedRun::Outcome::NotStarted);
-        EXPECT_TRUE(run.text.startsWith("can not run \"")) << run.text.toStdString();
-        EXPECT_TRUE(run.text.contains(program));
-        EXPECT_TRUE(run.text.contains("\"an argument\""));
+        const Result<CapturedRun> run = RunAndCapture(program, {"an argument"});
+        EXPECT_EQ(run.value.outcome, CapturedRun::Outcome::NotStarted);
+        EXPECT_TRUE(run.error.startsWith("can not run \"")) << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains(program));
+        EXPECT_TRUE(run.error.contains("\"an argument\""));
         // The system's reason follows the command line.
-        EXPECT_GT(run.text.size(), run.text.lastIndexOf("\", ") + 3);
-        EXPECT_EQ(run.failure, run.text);
+        EXPECT_GT(run.error.size(), run.error.lastIndexOf("\", ") + 3);
+        EXPECT_TRUE(run.value.text.isEmpty());
     }
 }
 
 TEST(ProcessRunner, TimeoutKillsTheProgramAndItsChildren)
 {
-    const CapturedRun run = RunChild({"hangchild"}, 1);
-    EXPECT_EQ(run.outcome, CapturedRun::Outcome::TimedOut);
-    EXPECT_TRUE(run.failure.contains("did not end within 1 seconds")) << run.failure.toStdString();
+    const Result<CapturedRun> run = RunChild({"hangchild"}, 1);
+    EXPECT_EQ(run.value.outcome, CapturedRun::Outcome::TimedOut);
+    EXPECT_TRUE(run.error.contains("did not end within 1 seconds")) << run.error.toStdString();
     bool ok = false;
-    const qint64 child = run.text.trimmed().toLongLong(&ok);
-    ASSERT_TRUE(ok) << run.text.toStdString();
+    const qint64 child = run.value.text.trimmed().toLongLong(&ok);
+    ASSERT_TRUE(ok) << run.value.text.toStdString();
     EXPECT_TRUE(BecomesGone(child));
 }
 
 TEST(ProcessRunner, StopRequestEndsTheWaitAndKillsTheProgram)
 {
     int asked = 0;
-    const CapturedRun run = RunChild({"hang"}, 30, [&asked] { return ++asked >= 5; });
-    EXPECT_EQ(run.outcome, CapturedRun::Outcome::Stopped);
-    EXPECT_FALSE(run.failure.isEmpty());
+    const Result<CapturedRun> run = RunChild({"hang"}, 30, [&asked] { return ++asked >= 5; });
+    EXPECT_EQ(run.value.outcome, CapturedRun::Outcome::Stopped);
+    EXPECT_FALSE(run.error.isEmpty());
     bool ok = false;
-    const qint64 pid = run.text.trimmed().toLongLong(&ok);
-    ASSERT_TRUE(ok) << run.text.toStdString();
+    const qint64 pid = run.value.text.trimmed().toLongLong(&ok);
+    ASSERT_TRUE(ok) << run.value.text.toStdString();
     EXPECT_TRUE(BecomesGone(pid));
 }
 
@@ -128,14 +128,14 @@ TEST(ProcessRunner, WaitsWithoutRunningTheCallersEvents)
 {
     bool timerFired = false;
     QTimer::singleShot(20, [&timerFired] { timerFired = true; });
-    const CapturedRun run = RunChild({"sleep", "500"});
-    EXPECT_EQ(run.outcome, CapturedRun::Outcome::Finished);
+    const Result<CapturedRun> run = RunChild({"sleep", "500"});
+    EXPECT_EQ(run.value.outcome, CapturedRun::Outcome::Finished);
     EXPECT_FALSE(timerFired);
 
-    CapturedRun onWorker;
+    Result<CapturedRun> onWorker;
     std::thread worker([&onWorker] { onWorker = RunChild({"sleep", "50"}); });
     worker.join();
-    EXPECT_EQ(onWorker.outcome, CapturedRun::Outcome::Finished);
+    EXPECT_EQ(onWorker.value.outcome, CapturedRun::Outcome::Finished);
 }
 
 TEST(ProcessRunner, RunProgramStartsInTheProgramFolderWithoutWaiting)
@@ -162,10 +162,10 @@ TEST(ProcessRunner, CommandLineTextQuotesWordsThatNeedIt)
 
 TEST(ProcessRunner, EachRunHasAPrivateTemporaryFolderThatGoesWithIt)
 {
-    const CapturedRun run =
+    const Result<CapturedRun> run =
         RunAndCapture("/bin/sh", {"-c", "echo \"$TMPDIR\"; touch \"$TMPDIR/left-behind\" && echo written"});
-    const QStringList lines = run.text.split("\r\n", Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << run.text.toStdString();
+    const QStringList lines = run.value.text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.value.text.toStdString();
     EXPECT_TRUE(lines[0].startsWith(TempFolder() + "run-")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "written");
     EXPECT_FALSE(QFileInfo::exists(lines[0]));

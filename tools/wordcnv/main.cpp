@@ -54,19 +54,19 @@ int main(int argc, char *argv[])
     const QStringList officeArguments = PrivateOfficeArguments(*profile)
                                         << "--convert-to" << "html:HTML (StarCalc)" << "--outdir"
                                         << outputFolder.path() << source;
-    CapturedRun run;
+    Result<CapturedRun> run;
     for (int attempt = 0; attempt < 2; ++attempt) {
         run = RunAndCapture(office.OfficeBinary(), officeArguments, kOfficeTimeoutSeconds);
-        if (run.exitCode != kOfficeRestartExitCode)
+        if (run.value.exitCode != kOfficeRestartExitCode)
             break;
         profile->KeepAsTemplate();
     }
-    if (!run.failure.isEmpty())
-        return Fail(run.failure);
+    if (!run.Ok())
+        return Fail(run.error);
 
     const QString written = outputFolder.path() + '/' + QFileInfo(source).completeBaseName() + ".html";
     if (!QFileInfo::exists(written))
-        return Fail(Tr("The office could not read %1: %2").arg(source, run.text.simplified()));
+        return Fail(Tr("The office could not read %1: %2").arg(source, run.value.text.simplified()));
     QFile::remove(html);
     if (!QFile::copy(written, html))
         return Fail(Tr("Can't write %1").arg(html));
