@@ -131,13 +131,13 @@ void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, In
 
     QString excludeWords = request.excludeWords;
     if (!request.excludeWordsFile.isEmpty()) {
-        const TextFileContent content = ReadTextFile(request.excludeWordsFile);
-        if (!content.ok) {
+        const Result<TextFileContent> content = ReadTextFile(request.excludeWordsFile);
+        if (!content.Ok()) {
             log.AddErrorLine(Tr("Error, Can't read exclude words file %1! Error Reason is %2")
                                  .arg(request.excludeWordsFile, content.error));
             return done();
         }
-        excludeWords = QString::fromUtf8(content.bytes);
+        excludeWords = QString::fromUtf8(content.value.bytes);
     }
     const QString destination = request.destinationFileName.isEmpty()
                                     ? request.destination

@@ -30,11 +30,12 @@ QString TakeTextDelimited(CommandLineRequest &request, const QString &value)
 // only read.
 QString TakePasswordFile(CommandLineRequest &request, const QString &path)
 {
-    const TextFileContent content = ReadTextFile(path);
-    if (!content.ok)
+    const Result<TextFileContent> content = ReadTextFile(path);
+    if (!content.Ok())
         return Tr("Error, Can't read password file %1! Error Reason is %2").arg(path, content.error);
-    const qsizetype lineEnd = content.bytes.indexOf('\n');
-    const QByteArray firstLine = lineEnd < 0 ? content.bytes : content.bytes.first(lineEnd);
+    const QByteArray &bytes = content.value.bytes;
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    const QByteArray firstLine = lineEnd < 0 ? bytes : bytes.first(lineEnd);
     request.openPassword = QString::fromUtf8(firstLine.endsWith('\r') ? firstLine.chopped(1) : firstLine);
     return {};
 }

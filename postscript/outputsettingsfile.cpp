@@ -302,8 +302,8 @@ QString WriteOutputSettingsFile(const OutputFormatSettings &settings, const QStr
 
 QString ReadOutputSettingsFile(const QString &path, OutputFormatSettings &settings)
 {
-    const TextFileContent content = ReadTextFile(path);
-    if (!content.ok)
+    const Result<TextFileContent> content = ReadTextFile(path);
+    if (!content.Ok())
         return Tr("Error, Can't read output format settings file %1! Error Reason is %2").arg(path, content.error);
-    return ReadOutputSettingsText(QString::fromUtf8(content.bytes), path, settings);
+    return ReadOutputSettingsText(QString::fromUtf8(content.value.bytes), path, settings);
 }

@@ -225,19 +225,15 @@ QString ShellTypeName(const QString &path)
     return types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).comment();
 }
 
-TextFileContent ReadTextFile(const QString &path)
+Result<TextFileContent> ReadTextFile(const QString &path)
 {
     TextFileContent content;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        content.error = file.errorString();
-        return content;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<TextFileContent>::Failure(file.errorString());
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        content.error = file.errorString();
-        return content;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return Result<TextFileContent>::Failure(file.errorString());
     if (bytes.startsWith("\xFF\xFE")) {
         content.encoding = TextEncoding::Unicode;
         bytes.remove(0, 2);
@@ -248,7 +244,6 @@ TextFileContent ReadTextFile(const QString &path)
         content.encoding = TextEncoding::Utf8;
         bytes.remove(0, 3);
     }
-    content.ok = true;
     content.bytes = bytes;
-    return content;
+    return {content, {}};
 }

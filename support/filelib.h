@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QStringList>
@@ -11,10 +13,8 @@ enum class TextEncoding { Ansi = 0, Unicode = 1, UnicodeBigEndian = 2, Utf8 = 3 
 
 struct TextFileContent
 {
-    bool ok = false;
     TextEncoding encoding = TextEncoding::Ansi;
     QByteArray bytes; // everything after the byte-order mark, unconverted
-    QString error;    // worded reason when ok is false
 };
 
 // Copies source over destination. While another process still has the source
@@ -48,5 +48,6 @@ qint64 FileSizeOf(const QString &path);
 // The desktop's description of the file's type (for example "PDF document").
 QString ShellTypeName(const QString &path);
 
-// Reads a whole file and splits off its byte-order mark.
-TextFileContent ReadTextFile(const QString &path);
+// Reads a whole file and splits off its byte-order mark; the system's reason
+// when it cannot.
+Result<TextFileContent> ReadTextFile(const QString &path);

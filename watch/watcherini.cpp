@@ -92,10 +92,10 @@ QStringList FormatWatcherIni(const QList<WatchRecord> &records)
 
 QList<WatchRecord> LoadWatcherIni(const QString &path)
 {
-    const TextFileContent content = ReadTextFile(path);
-    if (!content.ok)
+    const Result<TextFileContent> content = ReadTextFile(path);
+    if (!content.Ok())
         return {};
-    QString text = QString::fromUtf8(content.bytes);
+    QString text = QString::fromUtf8(content.value.bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(u'\n');
     // The last line ends in a line break like the others.

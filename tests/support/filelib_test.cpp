@@ -140,19 +140,19 @@ TEST(ReadTextFile, DetectsTheByteOrderMark)
     ScratchFolder folder;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());
-        const TextFileContent content = ReadTextFile(folder.Write("file.txt", c.bytes));
-        EXPECT_TRUE(content.ok);
-        EXPECT_EQ(content.encoding, c.encoding);
-        EXPECT_EQ(content.bytes, c.rest);
+        const Result<TextFileContent> content = ReadTextFile(folder.Write("file.txt", c.bytes));
+        EXPECT_TRUE(content.Ok()) << content.error.toStdString();
+        EXPECT_EQ(content.value.encoding, c.encoding);
+        EXPECT_EQ(content.value.bytes, c.rest);
     }
 }
 
 TEST(ReadTextFile, MissingFileGivesTheReason)
 {
     ScratchFolder folder;
-    const TextFileContent content = ReadTextFile(folder.Path() + "missing.txt");
-    EXPECT_FALSE(content.ok);
-    EXPECT_FALSE(content.error.isEmpty());
+    const Result<TextFileContent> content = ReadTextFile(folder.Path() + "missing.txt");
+    EXPECT_FALSE(content.Ok());
+    EXPECT_EQ(content.error, "No such file or directory");
 }
 
 TEST(FileLib, TempFolderEndsInSlash)
