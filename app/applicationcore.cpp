@@ -134,9 +134,11 @@ ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QS
                                                const RequestChoices &choices) const
 {
     const int formatNumber = m_formats.FormatNumberAt(choices.formatPosition).toInt();
+    const OutputFormatSettings &output = choices.outputSettings;
     return ConversionRequest(std::move(source), destination,
-                             {formatNumber, m_formats.FormatExtensionAt(choices.formatPosition)}, choices.options,
-                             choices.outputSettings.GhostscriptOutputOf(formatNumber),
+                             {formatNumber, m_formats.FormatExtensionAt(choices.formatPosition)},
+                             {choices.options, output.GhostscriptOutputOf(formatNumber), {},
+                              output.DirectPdfOf(formatNumber)},
                              m_settings.DeleteSourceAfterConversion());
 }
 

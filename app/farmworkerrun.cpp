@@ -43,8 +43,9 @@ std::optional<ConversionRequest> MakeJobRequest(ApplicationCore &core, const Far
         choices.options.openPassword = *job.openPassword;
     const ConversionRequest made = core.MakeRequest(ConversionSource{job.source}, job.destination, choices);
     // The worker deletes the source itself, once the job's result is written.
-    return ConversionRequest(made.Source(), made.Destination(), made.Format(), made.Options().state,
-                             made.Options().ghostscript, false, placement);
+    ConversionOptions options = made.Options();
+    options.placement = placement;
+    return ConversionRequest(made.Source(), made.Destination(), made.Format(), options, false);
 }
 
 // Why this worker may not start; empty when it may.

@@ -61,9 +61,9 @@ public:
     ~TimedDocument() override { m_watch.Time([&] { m_inner.reset(); return 0; }); }
 
     QString UnProtect(const QString &p) override { return m_watch.Time([&] { return m_inner->UnProtect(p); }); }
-    QString SaveAs(const QString &path, int format, WordTextVariant variant) override
+    QString SaveAs(const QString &path, int format, const WordSaveChoices &choices) override
     {
-        return m_watch.Time([&] { return m_inner->SaveAs(path, format, variant); });
+        return m_watch.Time([&] { return m_inner->SaveAs(path, format, choices); });
     }
     QString Save() override { return m_watch.Time([&] { return m_inner->Save(); }); }
     QString Close() override { return m_watch.Time([&] { return m_inner->Close(); }); }

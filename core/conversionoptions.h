@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/directpdfsettings.h"
 #include "core/pdfclaim.h"
 #include "support/result.h"
 
@@ -72,13 +73,15 @@ struct OutputPlacement
 };
 
 // Everything one file's conversion is told beyond its source, destination
-// and format: how to open and print it, what Ghostscript makes of it, and
-// how its outputs are put in place.
+// and format: how to open and print it, what Ghostscript makes of it, how
+// its outputs are put in place, and how the office's direct PDF export
+// writes its file.
 struct ConversionOptions
 {
     ConversionOptionsState state;
     GhostscriptOutput ghostscript;
     OutputPlacement placement;
+    DirectPdfSettings directPdf;
 
     bool operator==(const ConversionOptions &) const = default;
 };

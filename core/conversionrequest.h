@@ -36,8 +36,7 @@ public:
     // destination: a folder, a destination rule such as "Same File Path" or
     // "[With Same File Tree]<folder>", or a file name with the format's extension.
     ConversionRequest(ConversionSource source, QString destination, ConversionFormat format,
-                      ConversionOptionsState options, GhostscriptOutput ghostscript = {},
-                      bool deleteSourceAfterConversion = false, OutputPlacement placement = {});
+                      ConversionOptions options = {}, bool deleteSourceAfterConversion = false);
 
     const ConversionSource &Source() const { return m_source; }
     const QString &Destination() const { return m_destination; }

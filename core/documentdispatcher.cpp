@@ -299,8 +299,8 @@ QString DocumentDispatcher::ConvertInOffice(const QString &source, const QString
         return opened.error;
     if (IsPrintFormat(formatNumber))
         return PrintRoute(driver, std::move(opened.value), destination, formatNumber, options);
-    const QString error = driver.SaveDocument(std::move(opened.value), documentSource, destination, formatNumber,
-                                              options.state);
+    const QString error =
+        driver.SaveDocument(std::move(opened.value), documentSource, destination, formatNumber, options);
     return error.isEmpty() ? Written(destination) : error;
 }
 

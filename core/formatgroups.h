@@ -7,6 +7,9 @@
 // -2: a Word document saved with its changes tracked.
 inline constexpr int kTrackChangesFormat = -2;
 
+// 103: the office's own PDF export, a converter's save format.
+inline constexpr int kDirectPdfFormat = 103;
+
 // Made by Ghostscript from the print file (or from a print-file source):
 // -1, -5 to -12 and -15 to -18.
 bool IsGhostscriptFormat(int formatNumber);

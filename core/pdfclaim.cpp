@@ -1,11 +1,10 @@
 #include "core/pdfclaim.h"
 
+#include "support/settingwords.h"
 #include "support/translation.h"
 
-#include <array>
-
 namespace {
-constexpr std::array<std::pair<PdfaLevel, const char *>, 4> kPdfaLevelTexts{{
+constexpr SettingWords<PdfaLevel, 4> kPdfaLevelWords{{
     {PdfaLevel::None, "None"},
     {PdfaLevel::A1B, "1B"},
     {PdfaLevel::A2B, "2B"},
@@ -15,20 +14,17 @@ constexpr std::array<std::pair<PdfaLevel, const char *>, 4> kPdfaLevelTexts{{
 
 QString PdfaLevelText(PdfaLevel level)
 {
-    for (const auto &[candidate, text] : kPdfaLevelTexts) {
-        if (candidate == level)
-            return QString::fromLatin1(text);
-    }
-    return QString();
+    return SettingWord(kPdfaLevelWords, level);
 }
 
 std::optional<PdfaLevel> PdfaLevelFromText(const QString &text)
 {
-    for (const auto &[level, candidate] : kPdfaLevelTexts) {
-        if (text.trimmed().compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0)
-            return level;
-    }
-    return std::nullopt;
+    return SettingValue(kPdfaLevelWords, text);
+}
+
+QStringList PdfaLevelTexts()
+{
+    return SettingWordList(kPdfaLevelWords);
 }
 
 int PdfaPart(PdfaLevel level)

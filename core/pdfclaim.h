@@ -14,6 +14,8 @@ enum class PdfaLevel { None, A1B, A2B, A3B };
 QString PdfaLevelText(PdfaLevel level);
 // The level a settings text names, in any letter case; none for another text.
 std::optional<PdfaLevel> PdfaLevelFromText(const QString &text);
+// Every level's text, in the order the dialogs offer them.
+QStringList PdfaLevelTexts();
 // The PDF/A part, 1 to 3; 0 for none.
 int PdfaPart(PdfaLevel level);
 

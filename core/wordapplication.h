@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/directpdfsettings.h"
 #include "support/result.h"
 
 #include <QList>
@@ -42,6 +43,15 @@ enum WdSaveFormat : int {
 // Word numbers format 7 both as "Unicode Text" and as "Encoded Text"; the
 // variant picks the encoding of that number.
 enum class WordTextVariant { Unicode, EncodedUtf8 };
+
+// How a save format writes its file beyond its number: the encoding of
+// format 7, and the settings of the office's direct PDF export (which the
+// other formats ignore).
+struct WordSaveChoices
+{
+    WordTextVariant textVariant = WordTextVariant::Unicode;
+    DirectPdfSettings directPdf;
+};
 
 // Inline shape types (WdInlineShapeType) that the engines tell apart.
 enum WdInlineShapeType : int {
@@ -90,14 +100,12 @@ public:
     // Removes document protection (read-only, forms, tracked changes).
     virtual QString UnProtect(const QString &password) = 0;
     // Writes the document in a save format; the document then carries that name.
-    virtual QString SaveAs(const QString &path, int saveFormat,
-                           WordTextVariant textVariant = WordTextVariant::Unicode) = 0;
+    virtual QString SaveAs(const QString &path, int saveFormat, const WordSaveChoices &choices = {}) = 0;
     // Writes the document in a save format and leaves its name as it was: for a
     // document closed next, which nothing stores again.
-    virtual QString SaveCopyAs(const QString &path, int saveFormat,
-                               WordTextVariant textVariant = WordTextVariant::Unicode)
+    virtual QString SaveCopyAs(const QString &path, int saveFormat, const WordSaveChoices &choices = {})
     {
-        return SaveAs(path, saveFormat, textVariant);
+        return SaveAs(path, saveFormat, choices);
     }
     // Saves to the current name: the source, or the last SaveAs destination.
     virtual QString Save() = 0;

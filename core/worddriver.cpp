@@ -113,8 +113,9 @@ QString WordDriver::RunPluginMacro(WordDocument &document, bool before, const Co
 }
 
 QString WordDriver::SaveDocument(std::unique_ptr<WordDocument> document, const QString &source,
-                                 const QString &destination, int formatNumber, const ConversionOptionsState &options)
+                                 const QString &destination, int formatNumber, const ConversionOptions &conversion)
 {
+    const ConversionOptionsState &options = conversion.state;
     if (QString::compare(destination, source, Qt::CaseInsensitive) != 0 && QFileInfo::exists(destination))
         QFile::remove(destination);
 
@@ -128,9 +129,10 @@ QString WordDriver::SaveDocument(std::unique_ptr<WordDocument> document, const Q
         error = RunPluginMacro(*document, true, options);
         // Only a macro that runs after the save may store the document again,
         // and must then write the destination.
+        const WordSaveChoices choices{WordTextVariant::Unicode, conversion.directPdf};
         if (error.isEmpty())
-            error = options.RunsPluginMacros() ? document->SaveAs(destination, formatNumber)
-                                               : document->SaveCopyAs(destination, formatNumber);
+            error = options.RunsPluginMacros() ? document->SaveAs(destination, formatNumber, choices)
+                                               : document->SaveCopyAs(destination, formatNumber, choices);
         if (error.isEmpty())
             error = RunPluginMacro(*document, false, options);
     }

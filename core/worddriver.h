@@ -27,9 +27,10 @@ public:
     // ".rtf" destinations and gives an untitled document its file name as title.
     WordResult<std::unique_ptr<WordDocument>> OpenDocument(const QString &source, const QString &destination,
                                                            const ConversionOptionsState &options);
-    // Saves in a save format, or for -2 as a Word document with its changes tracked.
+    // Saves in a save format, or for -2 as a Word document with its changes
+    // tracked; the direct PDF export writes as the options' settings say.
     QString SaveDocument(std::unique_ptr<WordDocument> document, const QString &source, const QString &destination,
-                         int formatNumber, const ConversionOptionsState &options);
+                         int formatNumber, const ConversionOptions &options);
     // Prints into the print file, within the options' page range; the value is
     // the number of pages printed.
     WordResult<int> PrintDocument(std::unique_ptr<WordDocument> document, const QString &printFile,

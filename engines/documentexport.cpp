@@ -127,7 +127,8 @@ QString ExportLaidOutText(const uno::Reference<frame::XModel> &model, const QStr
 } // namespace
 
 QString ExportDocument(const uno::Reference<frame::XModel> &model, const QString &path, int saveFormat,
-                       WordTextVariant textVariant, const uno::Reference<container::XNameAccess> &ownFileFilters)
+                       WordTextVariant textVariant, const uno::Reference<container::XNameAccess> &ownFileFilters,
+                       const uno::Sequence<beans::PropertyValue> &filterData)
 {
     SaveFormatRecipe recipe;
     if (const auto wordFormat = WordSaveFormatRecipe(saveFormat, textVariant))
@@ -140,7 +141,7 @@ QString ExportDocument(const uno::Reference<frame::XModel> &model, const QString
     const bool ownFile = FilterLoads(ownFileFilters, recipe.filterName);
     switch (recipe.finish) {
     case SaveFormatRecipe::Finish::None:
-        Store(model, path, recipe.filterName, recipe.filterOptions, {}, ownFile);
+        Store(model, path, recipe.filterName, recipe.filterOptions, filterData, ownFile);
         return {};
     case SaveFormatRecipe::Finish::PackageType:
         Store(model, path, recipe.filterName, recipe.filterOptions, {}, ownFile);

@@ -2,6 +2,7 @@
 
 #include "core/wordapplication.h"
 
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 
@@ -11,9 +12,11 @@
 // throw UNO exceptions. A file written by a filter that the office also
 // loads (as its filter factory tells) becomes the document's own, as after a
 // save under a new name: the document's own store() then writes that file.
+// filterData goes to the filter as it stands; empty for none.
 QString ExportDocument(const css::uno::Reference<css::frame::XModel> &model, const QString &path,
                        int saveFormat, WordTextVariant textVariant,
-                       const css::uno::Reference<css::container::XNameAccess> &ownFileFilters);
+                       const css::uno::Reference<css::container::XNameAccess> &ownFileFilters,
+                       const css::uno::Sequence<css::beans::PropertyValue> &filterData = {});
 
 // Prints the document (or a page range of it) into a PDF file.
 QString PrintToPdf(const css::uno::Reference<css::frame::XModel> &model, const QString &path,

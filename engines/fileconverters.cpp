@@ -1,5 +1,7 @@
 #include "engines/fileconverters.h"
 
+#include "core/formatgroups.h"
+
 #include <iterator>
 
 namespace {
@@ -17,7 +19,7 @@ const ConverterEntry kConverters[] = {
     {100, "writer8", nullptr},
     {101, "writer8_template", nullptr},
     {102, "OpenDocument Text Flat XML", nullptr},
-    {103, "writer_pdf_Export", "PDF (direct export)"},
+    {kDirectPdfFormat, "writer_pdf_Export", "PDF (direct export)"},
     {104, "EPUB", nullptr},
     {105, "DocBook File", nullptr},
     {106, "Office Open XML Text", nullptr},

@@ -1,6 +1,8 @@
 #include "engines/unodocument.h"
 
+#include "core/formatgroups.h"
 #include "engines/basicmacros.h"
+#include "engines/directpdffilter.h"
 #include "engines/documentexport.h"
 #include "engines/documentpictures.h"
 #include "engines/documentprotection.h"
@@ -87,9 +89,9 @@ QString UnoDocument::UnProtect(const QString &password)
     return Call([&] { return RemoveDocumentProtection(m_model, password); });
 }
 
-QString UnoDocument::Export(const QString &path, int saveFormat, WordTextVariant textVariant, bool takeName)
+QString UnoDocument::Export(const QString &path, int saveFormat, const WordSaveChoices &choices, bool takeName)
 {
-    if (!WordSaveFormatRecipe(saveFormat, textVariant)) {
+    if (!WordSaveFormatRecipe(saveFormat, choices.textVariant)) {
         const auto converters = InstalledFileConverters(*m_connection);
         if (!converters.Ok())
             return converters.error;
@@ -101,34 +103,37 @@ QString UnoDocument::Export(const QString &path, int saveFormat, WordTextVariant
         uno::Reference<container::XNameAccess> filters;
         if (takeName)
             filters.set(m_connection->CreateService("com.sun.star.document.FilterFactory"), uno::UNO_QUERY);
-        return ExportDocument(m_model, path, saveFormat, textVariant, filters);
+        const uno::Sequence<beans::PropertyValue> filterData =
+            saveFormat == kDirectPdfFormat ? DirectPdfFilterData(*m_connection, choices.directPdf)
+                                           : uno::Sequence<beans::PropertyValue>();
+        return ExportDocument(m_model, path, saveFormat, choices.textVariant, filters, filterData);
     });
 }
 
 // As a save under a new name: the destination becomes the document's file,
 // so a macro that stores the document afterwards writes the destination,
 // never the source.
-QString UnoDocument::SaveAs(const QString &path, int saveFormat, WordTextVariant textVariant)
+QString UnoDocument::SaveAs(const QString &path, int saveFormat, const WordSaveChoices &choices)
 {
-    const QString error = Export(path, saveFormat, textVariant, true);
+    const QString error = Export(path, saveFormat, choices, true);
     if (error.isEmpty()) {
         m_location = path;
         m_locationFormat = saveFormat;
-        m_locationVariant = textVariant;
+        m_locationChoices = choices;
     }
     return error;
 }
 
 // Leaves out the office's round trips that make the file the document's own.
-QString UnoDocument::SaveCopyAs(const QString &path, int saveFormat, WordTextVariant textVariant)
+QString UnoDocument::SaveCopyAs(const QString &path, int saveFormat, const WordSaveChoices &choices)
 {
-    return Export(path, saveFormat, textVariant, false);
+    return Export(path, saveFormat, choices, false);
 }
 
 QString UnoDocument::Save()
 {
     if (m_locationFormat >= 0)
-        return Export(m_location, m_locationFormat, m_locationVariant, true);
+        return Export(m_location, m_locationFormat, m_locationChoices, true);
     if (m_readOnly)
         return Tr("The document %1 was opened read-only and can't be saved").arg(m_location);
     return Call([this] {

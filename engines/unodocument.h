@@ -22,8 +22,8 @@ public:
     ~UnoDocument() override;
 
     QString UnProtect(const QString &password) override;
-    QString SaveAs(const QString &path, int saveFormat, WordTextVariant textVariant) override;
-    QString SaveCopyAs(const QString &path, int saveFormat, WordTextVariant textVariant) override;
+    QString SaveAs(const QString &path, int saveFormat, const WordSaveChoices &choices) override;
+    QString SaveCopyAs(const QString &path, int saveFormat, const WordSaveChoices &choices) override;
     QString Save() override;
     QString Close() override;
     QString PrintOut(const QString &outputFile, const WordPageRange &range) override;
@@ -53,7 +53,7 @@ private:
     // Asked of the office once: each look costs round trips over the bridge.
     const css::uno::Reference<css::container::XIndexAccess> &Pictures();
     // With takeName, the file written becomes the document's own when its filter loads too.
-    QString Export(const QString &path, int saveFormat, WordTextVariant textVariant, bool takeName);
+    QString Export(const QString &path, int saveFormat, const WordSaveChoices &choices, bool takeName);
 
     std::shared_ptr<OfficeConnection> m_connection;
     css::uno::Reference<css::frame::XModel> m_model;
@@ -63,7 +63,7 @@ private:
     css::uno::Reference<css::container::XIndexAccess> m_pictures;
     QString m_location;
     int m_locationFormat = -1; // -1: the source, in its own format
-    WordTextVariant m_locationVariant = WordTextVariant::Unicode;
+    WordSaveChoices m_locationChoices;
     bool m_readOnly = true;
 };
 

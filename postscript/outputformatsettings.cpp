@@ -1,5 +1,6 @@
 #include "postscript/outputformatsettings.h"
 
+#include "core/formatgroups.h"
 #include "postscript/ghostscriptarguments.h"
 
 namespace {
@@ -106,6 +107,7 @@ void OutputFormatSettings::SetAllDefault()
     SetPDFDefault();
     SetWatermarkDefault();
     SetImageWordDefault();
+    SetDirectPDFDefault();
 }
 
 void OutputFormatSettings::SetPNGDefault()
@@ -219,10 +221,16 @@ void OutputFormatSettings::Apply()
         m_outputs[outputDevice] = GhostscriptOutput{GhostscriptDeviceArguments(outputDevice, *this),
                                                     GhostscriptPageFilePattern(outputDevice, *this), stamp};
     }
+    m_appliedDirectPdf = directPdf;
 }
 
 GhostscriptOutput OutputFormatSettings::GhostscriptOutputOf(int formatNumber) const
 {
     const std::optional<OutputDevice> device = OutputDeviceOf(formatNumber);
     return device ? m_outputs.value(*device) : GhostscriptOutput{};
+}
+
+DirectPdfSettings OutputFormatSettings::DirectPdfOf(int formatNumber) const
+{
+    return formatNumber == kDirectPdfFormat ? m_appliedDirectPdf : DirectPdfSettings{};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/conversionoptions.h"
+#include "core/directpdfsettings.h"
 #include "postscript/choicelist.h"
 #include "postscript/outputdevice.h"
 
@@ -50,9 +51,10 @@ struct WatermarkSettings
     int fontColor = 255; // red in the low byte, green, then blue
 };
 
-// The per-device Ghostscript settings and the watermark: the values the
-// settings dialog edits, and the arguments derived from them by Apply().
-// Derived arguments change only on Apply(), so an edit takes effect on OK.
+// The per-device Ghostscript settings, the watermark and the settings of the
+// office's direct PDF export: the values the settings dialog edits, and what
+// conversions take from them, fixed by Apply(). Conversions change only on
+// Apply(), so an edit takes effect on OK.
 class OutputFormatSettings
 {
 public:
@@ -69,6 +71,7 @@ public:
     ChoiceList pxlCompress;
     QString imageWordResolution;
     WatermarkSettings watermark;
+    DirectPdfSettings directPdf;
 
     // Default actions: each resets the values of its page only.
     void SetAllDefault();
@@ -89,6 +92,7 @@ public:
     void SetPDFSecurityDefault();
     void SetWatermarkDefault();
     void SetImageWordDefault();
+    void SetDirectPDFDefault() { directPdf = {}; }
 
     // Visibility rules the dialog shows.
     bool PngBackgroundVisible() const { return png.colorType.Index() == 0; }
@@ -102,9 +106,13 @@ public:
     QStringList DeviceArguments(OutputDevice device) const { return m_outputs.value(device).deviceArguments; }
     // What Ghostscript makes for a destination format; empty for a save format.
     GhostscriptOutput GhostscriptOutputOf(int formatNumber) const;
+    // How the office's direct export writes a destination format; the office's
+    // defaults for every other format, which ignore them.
+    DirectPdfSettings DirectPdfOf(int formatNumber) const;
 
     int PdfPermissions() const;
 
 private:
     QMap<OutputDevice, GhostscriptOutput> m_outputs;
+    DirectPdfSettings m_appliedDirectPdf;
 };

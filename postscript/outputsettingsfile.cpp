@@ -17,12 +17,16 @@
 namespace {
 // One line of the file: where it stands, how its value is written, and how a
 // value is taken, which answers what was expected when the value is bad.
+// Some values do not go with others of the file, as the dialog does not
+// offer them together: clash answers, once every line is read, what was
+// expected instead; empty when the value fits.
 struct SettingEntry
 {
     QString section;
     QString name;
     std::function<QString()> write;
     std::function<QString(const QString &value)> take;
+    std::function<QString()> clash;
 };
 
 QString WholeNumberExpected(NumberRange range)
@@ -50,6 +54,8 @@ public:
     std::vector<SettingEntry> entries;
 
     void Section(const QString &section) { m_section = section; }
+    // The clash rule of the entry added last.
+    void Clash(std::function<QString()> clash) { entries.back().clash = std::move(clash); }
 
     void Add(const QString &name, std::function<QString()> write, std::function<QString(const QString &)> take)
     {
@@ -93,6 +99,21 @@ public:
         Add(name, [&text] { return text; },
             [&text](const QString &value) {
                 text = value;
+                return QString();
+            });
+    }
+
+    // A word of a vocabulary, written and read by its functions.
+    template <typename Value>
+    void Word(const QString &name, Value &target, QString (*text)(Value),
+              std::optional<Value> (*read)(const QString &), const QStringList &words)
+    {
+        Add(name, [&target, text] { return text(target); },
+            [&target, read, words](const QString &value) {
+                const std::optional<Value> word = read(value);
+                if (!word)
+                    return Tr("one of %1").arg(words.join(", "));
+                target = *word;
                 return QString();
             });
     }
@@ -180,6 +201,11 @@ EntryTable EntriesOf(OutputFormatSettings &s)
                   pdf.key128 = bits == "128";
                   return QString();
               });
+    // The dialog offers no 128-bit keys to old compatibility levels; neither does the file.
+    table.Clash([&s] {
+        return s.pdf.key128 && !s.Key128Available() ? Tr("40 with compatibility %1").arg(s.pdf.compatibility.Value())
+                                                    : QString();
+    });
     table.Flag("OpenPasswordRequired", pdf.openPasswordEnabled);
     table.Text("OpenPassword", pdf.openPassword);
     table.Flag("ChangePasswordRequired", pdf.changePasswordEnabled);
@@ -201,6 +227,25 @@ EntryTable EntriesOf(OutputFormatSettings &s)
     table.Choice("CompressMode", s.pxlCompress);
     table.Section("ImageWord");
     table.Number("Resolution", s.imageWordResolution, kImageResolutionRange);
+
+    DirectPdfSettings &direct = s.directPdf;
+    table.Section("DirectPDF");
+    table.Word("PDFA", direct.pdfa, PdfaLevelText, PdfaLevelFromText, PdfaLevelTexts());
+    table.Flag("Tagged", direct.tagged);
+    table.Clash([&direct] {
+        return direct.pdfua && !direct.tagged ? Tr("true with PDFUA=true: a PDF/UA file is tagged") : QString();
+    });
+    table.Flag("PDFUA", direct.pdfua);
+    table.Flag("ExportBookmarks", direct.exportBookmarks);
+    table.Flag("ExportComments", direct.exportComments);
+    table.Number("ImageQuality", direct.imageQuality, kImageQualityRange);
+    table.Number("MaxImageResolution", direct.maxImageResolution, kMaxImageResolutionRange);
+    table.Word("Version", direct.version, DirectPdfVersionText, DirectPdfVersionFromText, DirectPdfVersionTexts());
+    table.Clash([&direct] {
+        return direct.pdfa != PdfaLevel::None && direct.version != DirectPdfVersion::Default
+                   ? Tr("Default with PDFA=%1, which sets the version").arg(PdfaLevelText(direct.pdfa))
+                   : QString();
+    });
 
     table.Section("Watermark");
     table.Text("Text", s.watermark.text);
@@ -239,7 +284,13 @@ QString ReadOutputSettingsText(const QString &text, const QString &fileName, Out
     OutputFormatSettings result = settings;
     const std::vector<SettingEntry> entries = EntriesOf(result).entries;
     QString section;
-    int keyLengthLine = 0;
+    struct TakenLine
+    {
+        int number;
+        QString value;
+        const SettingEntry *entry;
+    };
+    std::vector<TakenLine> taken;
     const QStringList lines = text.split('\n');
     for (int index = 0; index < lines.size(); ++index) {
         const int lineNumber = index + 1;
@@ -275,17 +326,15 @@ QString ReadOutputSettingsText(const QString &text, const QString &fileName, Out
         const QString expected = entry->take(value);
         if (!expected.isEmpty())
             return BadValue(lineNumber, fileName, value, *entry, expected);
-        if (entry->name == "KeyLength")
-            keyLengthLine = lineNumber;
+        taken.push_back({lineNumber, value, &*entry});
     }
-    // The dialog offers no 128-bit keys to old compatibility levels; neither does the file.
-    if (keyLengthLine > 0 && result.pdf.key128 && !result.Key128Available()) {
-        const auto keyLength = std::find_if(entries.begin(), entries.end(),
-                                            [](const SettingEntry &entry) { return entry.name == "KeyLength"; });
-        return BadValue(keyLengthLine, fileName, QStringLiteral("128"), *keyLength,
-                        Tr("40 with compatibility %1").arg(result.pdf.compatibility.Value()));
+    for (const TakenLine &line : taken) {
+        const QString expected = line.entry->clash ? line.entry->clash() : QString();
+        if (!expected.isEmpty())
+            return BadValue(line.number, fileName, line.value.trimmed(), *line.entry, expected);
     }
     result.ApplyCompatibilityRule();
+    result.directPdf.ApplyImpliedChoices();
     settings = result;
     return QString();
 }

@@ -151,7 +151,7 @@ protected:
         GhostscriptOutput ghostscript;
         if (format.number == -1)
             ghostscript.deviceArguments = QStringList{"-sDEVICE=pdfwrite"};
-        return ConversionRequest(source, destination, format, ConversionOptionsState{}, ghostscript, deleteSource);
+        return ConversionRequest(source, destination, format, {{}, ghostscript}, deleteSource);
     }
 
     // Runs the event loop until the batch is done; the bound only keeps a
@@ -334,7 +334,7 @@ TEST_F(QueueTest, SingleFileRequestAndAFolderInOneBatch)
     folder.Write("two/c.doc", "c");
     const auto queue = MakeQueue(1);
     const ConversionRequest file(ConversionSource{folder.Path() + "one/a.doc"}, folder.Path() + "out",
-                                 {12, ".docx"}, ConversionOptionsState{});
+                                 {12, ".docx"});
     const BatchResult result =
         WaitFor(queue->Submit(ConversionBatch{file, FolderRequest("two/", "*.doc", folder.Path() + "out", {12, ".docx"})}));
     EXPECT_EQ(result.errorCount, 0);
@@ -463,7 +463,7 @@ TEST_F(QueueTest, AStoppedBatchCountsTheFilesItLeft)
             batch->RequestStop();
     };
     const ConversionRequest single(ConversionSource{folder.Path() + "in/a.doc"}, folder.Path() + "single",
-                                   {-1, ".pdf"}, ConversionOptionsState{});
+                                   {-1, ".pdf"});
     batch = queue->Submit(ConversionBatch{FolderRequest("in/", "*.doc", "Same File Path"), single,
                                           FolderRequest("in/", "*.doc", folder.Path() + "again")});
     BatchResult result = WaitFor(batch);

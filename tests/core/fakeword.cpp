@@ -24,7 +24,7 @@ QString FakeWordDocument::UnProtect(const QString &password)
     return m_journal.Record("UnProtect", password);
 }
 
-QString FakeWordDocument::SaveAs(const QString &path, int saveFormat, WordTextVariant)
+QString FakeWordDocument::SaveAs(const QString &path, int saveFormat, const WordSaveChoices &)
 {
     return m_journal.RecordWrite("SaveAs", path + ' ' + QString::number(saveFormat), path);
 }

@@ -31,7 +31,7 @@ public:
     explicit FakeWordDocument(WordJournal &journal) : m_journal(journal) {}
 
     QString UnProtect(const QString &password) override;
-    QString SaveAs(const QString &path, int saveFormat, WordTextVariant) override;
+    QString SaveAs(const QString &path, int saveFormat, const WordSaveChoices &) override;
     QString Save() override;
     QString Close() override;
     QString PrintOut(const QString &outputFile, const WordPageRange &range) override;

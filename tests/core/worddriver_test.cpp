@@ -172,7 +172,7 @@ TEST_F(WordDriverTest, SavesTrackedChangesWithoutMacros)
     ConversionOptionsState state;
     state.runPluginMacro = true;
     auto document = Open("/out/a.doc", state);
-    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/report.docx", "/out/a.doc", -2, state), "");
+    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/report.docx", "/out/a.doc", -2, {state}), "");
     EXPECT_EQ(journal.calls,
               QStringList({"SetTrackRevisions true", "SetPrintRevisions true", "SetShowRevisions true",
                            "SaveAs /out/a.doc 0", "Close", "SetDisplayAlerts true"}));
@@ -201,7 +201,7 @@ TEST_F(WordDriverTest, RunsThePluginMacrosAroundTheSave)
     };
     for (const auto &c : cases) {
         auto document = Open("/out/a.rtf", c.state);
-        EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/report.docx", "/out/a.rtf", 6, c.state),
+        EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/report.docx", "/out/a.rtf", 6, {c.state}),
                   "");
         EXPECT_EQ(CallsNamed(journal, {"ImportMacroModule", "RunMacro", "Save", "SaveAs", "Close"}), c.calls);
     }
@@ -213,14 +213,14 @@ TEST_F(WordDriverTest, MacroFailuresCloseTheDocumentWithTheirText)
     macros.runPluginMacro = true;
 
     auto document = Open("/out/a.rtf", macros);
-    const QString missing = driver.SaveDocument(std::move(document), "/in/a.docx", "/out/a.rtf", 6, macros);
+    const QString missing = driver.SaveDocument(std::move(document), "/in/a.docx", "/out/a.rtf", 6, {macros});
     EXPECT_EQ(missing, folder.Path() + "plugin.bas is not existed");
     EXPECT_EQ(journal.calls, QStringList({"Close"}));
 
     WritePlugin();
     journal.failing << "RunMacro";
     document = Open("/out/a.rtf", macros);
-    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/a.docx", "/out/a.rtf", 6, macros),
+    EXPECT_EQ(driver.SaveDocument(std::move(document), "/in/a.docx", "/out/a.rtf", 6, {macros}),
               "RunMacro failed");
     EXPECT_TRUE(CallsNamed(journal, {"SaveAs"}).isEmpty());
     EXPECT_EQ(journal.calls.last(), "Close");
@@ -237,8 +237,7 @@ TEST_F(WordDriverTest, SaveReplacesAnOlderDestinationButNeverTheSource)
 
     const QString source = folder.Write("in/a.rtf", "source");
     document = Open(source);
-    driver.SaveDocument(std::move(document), source, source.toUpper().replace("/IN/A.RTF", "/in/A.rtf"), 6,
-                        ConversionOptionsState{});
+    driver.SaveDocument(std::move(document), source, source.toUpper().replace("/IN/A.RTF", "/in/A.rtf"), 6, {});
     EXPECT_TRUE(folder.Exists("in/a.rtf"));
 }
 

@@ -59,7 +59,7 @@ TEST_F(OfficeTest, EveryWordSaveFormatWritesAFileTheOfficeReads)
     for (const SaveCase &item : kSaveCases) {
         SCOPED_TRACE(item.fileName);
         const QString path = m_folder.Path() + item.fileName;
-        ASSERT_EQ(document->SaveAs(path, item.saveFormat, item.variant), QString());
+        ASSERT_EQ(document->SaveAs(path, item.saveFormat, {item.variant}), QString());
         if (*item.mainPartType) {
             EXPECT_EQ(FileType(path), "Microsoft Word 2007+");
             EXPECT_EQ(MainPartType(ReadZipEntry(path, "[Content_Types].xml")), item.mainPartType);
@@ -105,7 +105,7 @@ TEST_F(OfficeTest, TextFormatsHaveTheirEncodingsAndLineEnds)
     for (const TextCase &item : cases) {
         SCOPED_TRACE(item.saveFormat);
         const QString path = m_folder.Path() + "text.txt";
-        ASSERT_EQ(document->SaveAs(path, item.saveFormat, item.variant), QString());
+        ASSERT_EQ(document->SaveAs(path, item.saveFormat, {item.variant}), QString());
         const QByteArray bytes = m_folder.Read("text.txt");
         EXPECT_TRUE(bytes.startsWith(item.start)) << bytes.left(40).toHex().toStdString();
         // The long paragraph is one line, or several when laid out.

@@ -148,14 +148,14 @@ protected:
     ConversionRequest ToDoc(const QString &folderName) const
     {
         return ConversionRequest(ConversionSource{folder.Path() + folderName, true, "*.rtf"},
-                                 folder.Path() + "out", {0, ".doc"}, ConversionOptionsState{});
+                                 folder.Path() + "out", {0, ".doc"});
     }
 
     ConversionRequest ToPdf(const QString &folderName) const
     {
         return ConversionRequest(ConversionSource{folder.Path() + folderName, true, "*.rtf"},
-                                 folder.Path() + "out", {-1, ".pdf"}, ConversionOptionsState{},
-                                 GhostscriptOutput{{"-sDEVICE=pdfwrite"}, {}, {}});
+                                 folder.Path() + "out", {-1, ".pdf"},
+                                 ConversionOptions{{}, GhostscriptOutput{{"-sDEVICE=pdfwrite"}, {}, {}}});
     }
 
     // Real Ghostscript behind a script that brings the faults of kGhostscriptWithFaults.

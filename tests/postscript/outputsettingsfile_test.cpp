@@ -14,6 +14,7 @@ void ExpectSameBlocks(const OutputFormatSettings &expected, const OutputFormatSe
         SCOPED_TRACE(format);
         EXPECT_EQ(actual.GhostscriptOutputOf(format), expected.GhostscriptOutputOf(format));
     }
+    EXPECT_EQ(actual.DirectPdfOf(103), expected.DirectPdfOf(103));
 }
 
 // Settings that differ from the defaults on every page.
@@ -54,6 +55,13 @@ OutputFormatSettings EditedSettings()
     settings.watermark.fontName.Choose(1);
     settings.watermark.fontSize = QStringLiteral("72");
     settings.watermark.fontColor = 0x336699;
+    settings.directPdf.pdfa = PdfaLevel::A3B;
+    settings.directPdf.tagged = true;
+    settings.directPdf.pdfua = true;
+    settings.directPdf.exportBookmarks = false;
+    settings.directPdf.exportComments = true;
+    settings.directPdf.imageQuality = 55;
+    settings.directPdf.maxImageResolution = 0;
     settings.Apply();
     return settings;
 }
@@ -122,6 +130,13 @@ TEST(OutputSettingsFile, OneErrorLineNamesTheValueAndTheLineAndNothingChanges)
         {"Resolution=150\n", {"\"[] Resolution\"", "line 1"}},
         {"[PS]\nLanguageLevel=3\n", {"\"[PS]\"", "line 1"}},
         {"[PDF]\nUseSecurity\n", {"\"UseSecurity\"", "line 2"}},
+        {"[DirectPDF]\nPDFA=2A\n", {"\"2A\"", "[DirectPDF] PDFA", "None, 1B, 2B, 3B"}},
+        {"[DirectPDF]\nImageQuality=0\n", {"\"0\"", "[DirectPDF] ImageQuality", "1 to 100"}},
+        {"[DirectPDF]\nMaxImageResolution=-72\n", {"\"-72\"", "0 to 10000"}},
+        {"[DirectPDF]\nVersion=1.7\n", {"\"1.7\"", "[DirectPDF] Version", "Default, 1.5, 1.6"}},
+        {"[DirectPDF]\nExportComments=1\n", {"\"1\"", "true or false"}},
+        {"[DirectPDF]\nTagged=false\nPDFUA=true\n", {"\"false\"", "line 2", "[DirectPDF] Tagged", "PDFUA=true"}},
+        {"[DirectPDF]\nVersion=1.5\nPDFA=2b\n", {"\"1.5\"", "line 2", "[DirectPDF] Version", "PDFA=2B"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -160,4 +175,20 @@ TEST(OutputSettingsFile, FilesAreWrittenAndReadWithTheirNamesInErrors)
     EXPECT_TRUE(ReadOutputSettingsFile(missing, read).contains(missing));
     const QString unwritable = folder.Path() + "no/such/folder/out.ini";
     EXPECT_TRUE(WriteOutputSettingsFile(edited, unwritable).contains(unwritable));
+}
+
+// What one choice of the direct export implies is set as the dialog shows
+// it: PDF/UA tags the file, a PDF/A level sets the version.
+TEST(OutputSettingsFile, DirectPdfChoicesTakeWhatTheyImply)
+{
+    OutputFormatSettings settings;
+    settings.directPdf.version = DirectPdfVersion::V15;
+    ASSERT_EQ(ReadOutputSettingsText("[DirectPDF]\nPDFUA=true\nPDFA=1B\n", "x.ini", settings), QString());
+    EXPECT_TRUE(settings.directPdf.tagged);
+    EXPECT_EQ(settings.directPdf.version, DirectPdfVersion::Default);
+    // Only the direct export takes them, and only once applied.
+    EXPECT_EQ(settings.DirectPdfOf(103), DirectPdfSettings{});
+    settings.Apply();
+    EXPECT_EQ(settings.DirectPdfOf(103).pdfa, PdfaLevel::A1B);
+    EXPECT_EQ(settings.DirectPdfOf(-1), DirectPdfSettings{});
 }

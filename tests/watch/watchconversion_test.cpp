@@ -107,8 +107,8 @@ protected:
     bool m_deleteSource = false;
     WatchConversion m_conversion{m_list, m_intake, m_queue, m_formats, m_log,
                                  [this](const QString &source, const QString &destination, int) {
-                                     return ConversionRequest(ConversionSource{source}, destination, {-1, ".pdf"},
-                                                              ConversionOptionsState{}, {}, m_deleteSource);
+                                     return ConversionRequest(ConversionSource{source}, destination, {-1, ".pdf"}, {},
+                                                              m_deleteSource);
                                  }};
     QStringList m_statuses;
 };
