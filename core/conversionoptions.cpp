@@ -125,7 +125,9 @@ std::optional<int> ConversionOptionsState::LastPage() const
 
 PdfClaim OutputClaim(const ConversionOptions &options, int formatNumber)
 {
-    // Only a file Ghostscript writes follows its arguments.
+    // Only a file Ghostscript writes follows its arguments, only one the direct export writes its settings.
+    if (formatNumber == kDirectPdfFormat)
+        return options.directPdf.Claim();
     return IsGhostscriptFormat(formatNumber) ? options.ghostscript.pdfClaim : PdfClaim{};
 }
 

@@ -177,7 +177,10 @@ QStringList MissingPdfa(qpdf_data pdf, PdfaLevel level, const XmpFacts &xmp, con
 {
     QStringList missing;
     const QString part = QString::number(PdfaPart(level));
-    if (xmp.pdfaPart != part || xmp.pdfaConformance.compare(QLatin1String("B"), Qt::CaseInsensitive) != 0)
+    // Conformance A (a tagged file, which the office writes for PDF/A-1) meets every demand of B.
+    const bool conformanceB = xmp.pdfaConformance.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0
+                              || xmp.pdfaConformance.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
+    if (xmp.pdfaPart != part || !conformanceB)
         missing << Tr("no PDF/A identification pdfaid:part %1 with pdfaid:conformance B in the XMP metadata").arg(part);
     if (!HasOutputIntent(pdf, qpdf_get_root(pdf), "/GTS_PDFA1"))
         missing << Tr("no PDF/A output intent with an ICC profile");

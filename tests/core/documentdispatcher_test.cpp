@@ -158,6 +158,32 @@ TEST_F(DocumentDispatcherTest, AClaimedPdfIsWrittenOnlyWhenTheCheckFindsItsMarks
     EXPECT_FALSE(QFileInfo::exists(destination));
 }
 
+// The office's direct PDF export claims what its settings ask for, and is
+// checked for it like a PDF Ghostscript writes; other save formats ignore
+// those settings and are not looked into.
+TEST_F(DocumentDispatcherTest, TheDirectExportIsCheckedForWhatItsSettingsClaim)
+{
+    journal.writesFiles = true;
+    ConversionOptions options;
+    options.directPdf.pdfa = PdfaLevel::A2B;
+    options.directPdf.pdfua = true;
+    QList<PdfClaim> checked;
+    settings.pdfClaimCheck = [&checked](const QString &, const PdfClaim &claim) {
+        checked << claim;
+        return QStringList{"no document language (/Lang)"};
+    };
+    EXPECT_EQ(Convert(103, options), destination + " was made as PDF/A-2B and PDF/UA, but the check of the file "
+                                                   "found: no document language (/Lang)");
+    EXPECT_FALSE(QFileInfo::exists(destination));
+    const PdfClaim claimed{PdfaLevel::A2B, true};
+    EXPECT_EQ(checked, QList<PdfClaim>{claimed});
+
+    destination = folder.Path() + "out/report.docx";
+    EXPECT_EQ(Convert(12, options), "");
+    EXPECT_TRUE(QFileInfo::exists(destination));
+    EXPECT_EQ(checked.size(), 1);
+}
+
 TEST_F(DocumentDispatcherTest, PrintFilesAreNamedByAShortHashOfTheDestinationName)
 {
     DocumentDispatcher dispatcher(session, renderer, settings);
