@@ -1,21 +1,18 @@
 #pragma once
 
 #include "core/pdfclaim.h"
-
-#include <QString>
-#include <QStringList>
-#include <optional>
+#include "support/settingwords.h"
 
 // The PDF versions the office's direct export writes when no PDF/A level
 // chooses one: its own default, or one named.
 enum class DirectPdfVersion { Default, V15, V16 };
 
 // "Default", "1.5", "1.6": how the settings files and the dialog write a version.
-QString DirectPdfVersionText(DirectPdfVersion version);
-// The version a settings text names, in any letter case; none for another text.
-std::optional<DirectPdfVersion> DirectPdfVersionFromText(const QString &text);
-// Every version text, in the order the dialog offers them.
-QStringList DirectPdfVersionTexts();
+inline constexpr SettingWords<DirectPdfVersion, 3> kDirectPdfVersionWords{{
+    {DirectPdfVersion::Default, "Default"},
+    {DirectPdfVersion::V15, "1.5"},
+    {DirectPdfVersion::V16, "1.6"},
+}};
 
 // How the office's own PDF export (the direct export, a save format) writes
 // its file. The defaults are the office's own, so that a request that

@@ -1,31 +1,6 @@
 #include "core/pdfclaim.h"
 
-#include "support/settingwords.h"
 #include "support/translation.h"
-
-namespace {
-constexpr SettingWords<PdfaLevel, 4> kPdfaLevelWords{{
-    {PdfaLevel::None, "None"},
-    {PdfaLevel::A1B, "1B"},
-    {PdfaLevel::A2B, "2B"},
-    {PdfaLevel::A3B, "3B"},
-}};
-} // namespace
-
-QString PdfaLevelText(PdfaLevel level)
-{
-    return SettingWord(kPdfaLevelWords, level);
-}
-
-std::optional<PdfaLevel> PdfaLevelFromText(const QString &text)
-{
-    return SettingValue(kPdfaLevelWords, text);
-}
-
-QStringList PdfaLevelTexts()
-{
-    return SettingWordList(kPdfaLevelWords);
-}
 
 int PdfaPart(PdfaLevel level)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/settingwords.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,11 +13,15 @@
 enum class PdfaLevel { None, A1B, A2B, A3B };
 
 // "None", "1B", "2B", "3B": how the settings files and the dialogs write a level.
-QString PdfaLevelText(PdfaLevel level);
+inline constexpr SettingWords<PdfaLevel, 4> kPdfaLevelWords{{
+    {PdfaLevel::None, "None"},
+    {PdfaLevel::A1B, "1B"},
+    {PdfaLevel::A2B, "2B"},
+    {PdfaLevel::A3B, "3B"},
+}};
+inline QString PdfaLevelText(PdfaLevel level) { return SettingWord(kPdfaLevelWords, level); }
 // The level a settings text names, in any letter case; none for another text.
-std::optional<PdfaLevel> PdfaLevelFromText(const QString &text);
-// Every level's text, in the order the dialogs offer them.
-QStringList PdfaLevelTexts();
+inline std::optional<PdfaLevel> PdfaLevelFromText(const QString &text) { return SettingValue(kPdfaLevelWords, text); }
 // The PDF/A part, 1 to 3; 0 for none.
 int PdfaPart(PdfaLevel level);
 

@@ -103,16 +103,15 @@ public:
             });
     }
 
-    // A word of a vocabulary, written and read by its functions.
-    template <typename Value>
-    void Word(const QString &name, Value &target, QString (*text)(Value),
-              std::optional<Value> (*read)(const QString &), const QStringList &words)
+    // A word of a vocabulary.
+    template <typename Value, std::size_t Count>
+    void Word(const QString &name, Value &target, const SettingWords<Value, Count> &words)
     {
-        Add(name, [&target, text] { return text(target); },
-            [&target, read, words](const QString &value) {
-                const std::optional<Value> word = read(value);
+        Add(name, [&target, &words] { return SettingWord(words, target); },
+            [&target, &words](const QString &value) {
+                const std::optional<Value> word = SettingValue(words, value);
                 if (!word)
-                    return Tr("one of %1").arg(words.join(", "));
+                    return Tr("one of %1").arg(SettingWordList(words).join(", "));
                 target = *word;
                 return QString();
             });
@@ -230,7 +229,7 @@ EntryTable EntriesOf(OutputFormatSettings &s)
 
     DirectPdfSettings &direct = s.directPdf;
     table.Section("DirectPDF");
-    table.Word("PDFA", direct.pdfa, PdfaLevelText, PdfaLevelFromText, PdfaLevelTexts());
+    table.Word("PDFA", direct.pdfa, kPdfaLevelWords);
     table.Flag("Tagged", direct.tagged);
     table.Clash([&direct] {
         return direct.pdfua && !direct.tagged ? Tr("true with PDFUA=true: a PDF/UA file is tagged") : QString();
@@ -240,7 +239,7 @@ EntryTable EntriesOf(OutputFormatSettings &s)
     table.Flag("ExportComments", direct.exportComments);
     table.Number("ImageQuality", direct.imageQuality, kImageQualityRange);
     table.Number("MaxImageResolution", direct.maxImageResolution, kMaxImageResolutionRange);
-    table.Word("Version", direct.version, DirectPdfVersionText, DirectPdfVersionFromText, DirectPdfVersionTexts());
+    table.Word("Version", direct.version, kDirectPdfVersionWords);
     table.Clash([&direct] {
         return direct.pdfa != PdfaLevel::None && direct.version != DirectPdfVersion::Default
                    ? Tr("Default with PDFA=%1, which sets the version").arg(PdfaLevelText(direct.pdfa))
