@@ -53,13 +53,9 @@ bool IsUnknownSwitch(const QString &argument, const QString &currentDir)
 CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString &currentDir)
 {
     CommandLineRequest request;
-    for (auto next = arguments.cbegin(); next != arguments.cend(); ++next) {
-        const QString &argument = *next;
+    for (const QString &argument : arguments) {
         if (const CommandLineSwitch *entry = FindCommandLineSwitch(argument)) {
-            // Its value is the next argument, unless that is a switch or there is none.
-            const bool valueFollows = entry->argument == SwitchArgument::Following && next + 1 != arguments.cend() &&
-                                      !next[1].startsWith('/') && !next[1].startsWith('-');
-            request.errorLine = TakeCommandLineSwitch(*entry, argument, request, valueFollows ? *++next : QString());
+            request.errorLine = TakeCommandLineSwitch(*entry, argument, request);
             if (!request.errorLine.isEmpty())
                 return request;
         } else if (IsUnknownSwitch(argument, currentDir)) {

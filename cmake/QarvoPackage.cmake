@@ -19,9 +19,9 @@ PostScript, EPS, page images or any format the word processor saves, in
 batches of thousands: from its window, from watched folders, from the
 command line without a display, or through its D-Bus automation service.")
 # The libraries the programs link come from dpkg-shlibdeps; the programs the
-# converter runs are named here.
+# converter runs, and the colour profile of its PDF/A files, are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libreoffice-writer, libreoffice-calc, libreoffice-base-drivers, ghostscript")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libreoffice-writer, libreoffice-calc, libreoffice-base-drivers, ghostscript, icc-profiles-free")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-arphic-uming, fonts-ipafont-mincho, fonts-nanum, xdg-utils")
 include(CPack)
 

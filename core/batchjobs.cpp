@@ -23,9 +23,9 @@ QString AlreadyWritten(const QString &destination, const QString &taker)
 }
 
 // Why a file got no destination: the naming error, or an empty path.
-QString NoDestinationReason(const Result<QString> &destination)
+QString NoDestinationReason(const DestinationPath &destination)
 {
-    return destination.Ok() ? Tr("the destination path is empty") : destination.error;
+    return destination.errorText.isEmpty() ? Tr("the destination path is empty") : destination.errorText;
 }
 
 // A destination naming a file with the format's extension is that file.
@@ -155,14 +155,14 @@ void BatchJobs::AddFile(int entry, const ConversionRequest &request, const QStri
                         int number, int count)
 {
     const QString extension = request.Format().extension;
-    const Result<QString> destination = BuildDestinationPath(
+    const DestinationPath destination = BuildDestinationPath(
         file, SpecifiedFileDestination(request.Destination(), extension), extension, baseFolder);
-    if (destination.value.isEmpty()) {
+    if (destination.path.isEmpty()) {
         AddError(entry, CantConvert(file, NoDestinationReason(destination)));
         return;
     }
     // The file really written is the one logged, checked and claimed.
-    const QString written = WrittenDestination(destination.value);
+    const QString written = WrittenDestination(destination.path);
     const QString taker = m_destinations.TakenBy(written);
     if (!taker.isEmpty() && m_destinations.IsWritten(written)) {
         AddError(entry, CantConvert(file, AlreadyWritten(written, taker)));

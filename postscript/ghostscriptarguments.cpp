@@ -13,6 +13,11 @@ QStringList PdfArguments(const OutputFormatSettings &settings)
                      "-dAutoRotatePages=/" + pdf.autoRotation.Value(),
                      "-r" + QString::number(pdf.resolution),
                      pdf.embedAllFonts ? QStringLiteral("-dEmbedAllFonts=true") : QStringLiteral("-dEmbedAllFonts=false")};
+    // PDF/A keeps every page's look in sRGB; what PDF/A does not allow is left
+    // out rather than giving up PDF/A (the prelude adds the output intent).
+    if (const int part = PdfaPart(settings.PdfaChoice()); part > 0)
+        args << "-dPDFA=" + QString::number(part) << QStringLiteral("-dPDFACompatibilityPolicy=1")
+             << QStringLiteral("-sColorConversionStrategy=RGB");
     if (!pdf.useSecurity)
         return args;
     if (pdf.key128)
@@ -115,4 +120,15 @@ GhostscriptCommand GhostscriptCommandOf(const GhostscriptStart &start)
         command.arguments << '@' + start.argumentFile;
     command.arguments << "-sOutputFile=" + (server ? QStringLiteral("/dev/null") : start.outputFile) << start.inputs;
     return command;
+}
+
+int PdfaPartOf(const QStringList &deviceArguments)
+{
+    if (!WritesPdf(deviceArguments))
+        return 0;
+    for (const QString &argument : deviceArguments) {
+        if (argument.startsWith(QLatin1String("-dPDFA=")))
+            return argument.mid(7).toInt();
+    }
+    return 0;
 }

@@ -45,3 +45,6 @@ struct GhostscriptCommand
 };
 
 GhostscriptCommand GhostscriptCommandOf(const GhostscriptStart &start);
+
+// The PDF/A part a pdfwrite job writes (-dPDFA=N), 0 for none.
+int PdfaPartOf(const QStringList &deviceArguments);

@@ -6,8 +6,9 @@
 #include "postscript/ghostscriptserverpool.h"
 #include "postscript/ghostscriptversion.h"
 #include "postscript/jobfile.h"
+#include "postscript/pdfatitle.h"
+#include "postscript/pdfwriteinput.h"
 #include "postscript/pdfwriteprelude.h"
-#include "postscript/tounicodemend.h"
 #include "postscript/watermark.h"
 #include "support/applicationdir.h"
 #include "support/programtempfolder.h"
@@ -182,16 +183,25 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
         if (!error.isEmpty())
             return error;
     }
+    const bool pdfa = PdfaPartOf(settings.deviceArguments) > 0;
+    QByteArray outputIntentProfile;
+    if (pdfa) {
+        const Result<QByteArray> profile = ReadOutputIntentProfile();
+        if (!profile.Ok())
+            return profile.error;
+        outputIntentProfile = profile.value;
+    }
     std::unique_ptr<QTemporaryFile> preludeFile;
-    const QByteArray prelude = PdfwritePrelude(settings.deviceArguments, ReadPdfDocumentFacts(input));
+    const PdfDocumentFacts facts = ReadPdfDocumentFacts(input);
+    const QByteArray prelude = PdfwritePrelude(settings.deviceArguments, facts, outputIntentProfile);
     if (!prelude.isEmpty()) {
         const QString error = SaveJobFile(QStringLiteral("prelude-XXXXXX.ps"), prelude, preludeFile);
         if (!error.isEmpty())
             return error;
     }
-    // pdfwrite reads a copy with ToUnicode maps that it keeps, when the input needs one.
+    // pdfwrite reads a copy with what it would lose mended, when the input needs one.
     const std::unique_ptr<QTemporaryFile> mendedInput =
-        WritesPdf(settings.deviceArguments) ? MendedToUnicodePdf(input) : nullptr;
+        WritesPdf(settings.deviceArguments) ? PdfwriteInputCopy(input, pdfa) : nullptr;
 
     const QString epsPattern = EpsPagePattern(output, settings);
     const QString pagePattern = epsPattern.isEmpty() ? settings.pageFilePattern : epsPattern;
@@ -225,8 +235,12 @@ QString RunGhostscript(const QString &program, const QString &input, const QStri
     if (!error.isEmpty())
         return error;
     const QString failure = UnreportedFailure(run, FormatPageNumber(outputPath, 1));
-    if (!failure.isEmpty() || epsPattern.isEmpty())
+    if (!failure.isEmpty())
         return failure;
+    if (pdfa)
+        return CarryTitleIntoPdfa(QFileInfo(output).absoluteFilePath(), facts.Title());
+    if (epsPattern.isEmpty())
+        return QString();
     return KeepPlainNameForOnePage(FormatPageNumber(outputPath, 1), FormatPageNumber(outputPath, 2),
                                    QFileInfo(output).absoluteFilePath());
 }

@@ -2,6 +2,7 @@
 
 #include "core/formatgroups.h"
 #include "postscript/ghostscriptarguments.h"
+#include "support/translation.h"
 
 namespace {
 const QStringList kLanguageLevels = {"1", "1.5", "2=default is 2", "3"};
@@ -81,6 +82,8 @@ OutputFormatSettings::OutputFormatSettings()
     pdf.compatibility.items = {"1.2=Acrobat 3-and-later compatible", "1.3=Acrobat 4-and-later compatible",
                                "1.4=Acrobat 5-and-later compatible", "1.5=Acrobat 6-and-later compatible"};
     pdf.autoRotation.items = {"PageByPage=Page by Page", "All=All in same direction", "None=None"};
+    pdf.pdfa.items = {"None=None", "1B=PDF/A-1b (PDF 1.4, no transparency)", "2B=PDF/A-2b (PDF 1.7)",
+                      "3B=PDF/A-3b (PDF 1.7, attachments allowed)"};
     psLanguageLevel.items = kLanguageLevels;
     epsLanguageLevel.items = kLanguageLevels;
     pxlDevice.items = {"pxlmono", "pxlcolor"};
@@ -146,6 +149,7 @@ void OutputFormatSettings::SetPDFGeneralDefault()
     ChooseValue(pdf.compatibility, "1.4");
     ApplyCompatibilityRule();
     pdf.embedAllFonts = true;
+    ChooseValue(pdf.pdfa, "None");
 }
 
 void OutputFormatSettings::SetPDFSecurityDefault()
@@ -188,6 +192,19 @@ void OutputFormatSettings::ApplyCompatibilityRule()
         pdf.key128 = false;
 }
 
+PdfaLevel OutputFormatSettings::PdfaChoice() const
+{
+    return PdfaLevelFromText(pdf.pdfa.Value()).value_or(PdfaLevel::None);
+}
+
+QString OutputFormatSettings::PdfaSecurityConflict() const
+{
+    if (PdfaChoice() == PdfaLevel::None || !pdf.useSecurity)
+        return QString();
+    return Tr("PDF/A-%1 files can't be encrypted: choose PDF/A \"None\" or clear \"Use Security\"")
+        .arg(PdfaLevelText(PdfaChoice()));
+}
+
 int OutputFormatSettings::PdfPermissions() const
 {
     int low = 192;
@@ -222,6 +239,8 @@ void OutputFormatSettings::Apply()
                                                     GhostscriptPageFilePattern(outputDevice, *this), stamp};
     }
     m_appliedDirectPdf = directPdf;
+    // What the PDF arguments make is checked for it before a file counts as converted.
+    m_outputs[OutputDevice::PDF].pdfClaim = PdfClaim{PdfaChoice(), false};
 }
 
 GhostscriptOutput OutputFormatSettings::GhostscriptOutputOf(int formatNumber) const

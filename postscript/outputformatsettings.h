@@ -24,6 +24,8 @@ struct PdfSettings
     ChoiceList autoRotation;
     int resolution = 720;
     bool embedAllFonts = true;
+    // "None" or a PDF/A level ("1B", "2B", "3B") as the item's value.
+    ChoiceList pdfa;
 
     bool useSecurity = false;
     bool key128 = false;
@@ -99,6 +101,11 @@ public:
     bool Key128Available() const;
     // Choosing compatibility 1.2 or 1.3 forces 40-bit keys.
     void ApplyCompatibilityRule();
+    // The PDF/A level chosen; None by default.
+    PdfaLevel PdfaChoice() const;
+    // PDF/A forbids encryption: the message that refuses "Use Security"
+    // together with a PDF/A level; empty when they do not meet.
+    QString PdfaSecurityConflict() const;
 
     // Recomputes every device's arguments and the watermark lines (the OK action).
     void Apply();

@@ -191,6 +191,7 @@ EntryTable EntriesOf(OutputFormatSettings &s)
     table.Choice("AutoRotation", pdf.autoRotation);
     table.Number("Resolution", pdf.resolution, kPdfResolutionRange);
     table.Flag("EmbedAllFonts", pdf.embedAllFonts);
+    table.Choice("PDFA", pdf.pdfa);
     table.Flag("UseSecurity", pdf.useSecurity);
     table.Add("KeyLength", [&pdf] { return pdf.key128 ? QStringLiteral("128") : QStringLiteral("40"); },
               [&pdf](const QString &value) {
@@ -332,6 +333,8 @@ QString ReadOutputSettingsText(const QString &text, const QString &fileName, Out
         if (!expected.isEmpty())
             return BadValue(line.number, fileName, line.value.trimmed(), *line.entry, expected);
     }
+    if (const QString conflict = result.PdfaSecurityConflict(); !conflict.isEmpty())
+        return Tr("Error, %1 in %2!").arg(conflict, fileName);
     result.ApplyCompatibilityRule();
     result.directPdf.ApplyImpliedChoices();
     settings = result;

@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -29,19 +28,6 @@ struct ObjectFacts
     QStringList unembeddedFonts;
     bool transparency = false;
 };
-
-QByteArray StreamBytes(qpdf_data pdf, qpdf_oh stream)
-{
-    unsigned char *bytes = nullptr;
-    size_t length = 0;
-    QPDF_BOOL filtered = QPDF_FALSE;
-    QByteArray data;
-    if (!(qpdf_oh_get_stream_data(pdf, stream, qpdf_dl_generalized, &filtered, &bytes, &length) & QPDF_ERRORS) &&
-        filtered)
-        data = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length));
-    std::free(bytes);
-    return data;
-}
 
 // XMP writes a property as an attribute of rdf:Description or as an element.
 XmpFacts ReadXmp(const QByteArray &xml)
@@ -225,7 +211,7 @@ QStringList CheckPdfClaim(const QString &path, const PdfClaim &claim)
         return {Tr("the file cannot be read as a PDF")};
     qpdf_data pdf = document.get();
     const qpdf_oh metadata = qpdf_oh_get_key(pdf, qpdf_get_root(pdf), "/Metadata");
-    const XmpFacts xmp = qpdf_oh_is_stream(pdf, metadata) ? ReadXmp(StreamBytes(pdf, metadata)) : XmpFacts{};
+    const XmpFacts xmp = qpdf_oh_is_stream(pdf, metadata) ? ReadXmp(PdfStreamBytes(pdf, metadata)) : XmpFacts{};
     QStringList missing;
     if (claim.pdfa != PdfaLevel::None)
         missing << MissingPdfa(pdf, claim.pdfa, xmp, WalkObjects(pdf));

@@ -1,8 +1,11 @@
 #include "postscript/pdfwriteprelude.h"
 
 #include "postscript/ghostscriptarguments.h"
+#include "postscript/pdfdocencoding.h"
 #include "postscript/qpdfdocument.h"
+#include "support/translation.h"
 
+#include <QFile>
 
 #include <optional>
 
@@ -27,6 +30,15 @@ std::optional<QByteArray> StringOf(qpdf_data pdf, qpdf_oh dictionary, const char
 }
 } // namespace
 
+QByteArray PdfDocumentFacts::Title() const
+{
+    for (const auto &[key, value] : information) {
+        if (key == "/Title")
+            return value;
+    }
+    return {};
+}
+
 PdfDocumentFacts ReadPdfDocumentFacts(const QString &path)
 {
     PdfDocumentFacts facts;
@@ -44,11 +56,31 @@ PdfDocumentFacts ReadPdfDocumentFacts(const QString &path)
     return facts;
 }
 
-QByteArray PdfwritePrelude(const QStringList &deviceArguments, const PdfDocumentFacts &facts)
+Result<QByteArray> ReadOutputIntentProfile(const QString &path)
+{
+    QFile profile(path);
+    if (!profile.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::Failure(
+            Tr("PDF/A needs the colour profile %1 (Debian package icc-profiles-free): %2").arg(path, profile.errorString()));
+    return {profile.readAll(), QString()};
+}
+
+QByteArray PdfwritePrelude(const QStringList &deviceArguments, const PdfDocumentFacts &facts,
+                           const QByteArray &outputIntentProfile)
 {
     if (!WritesPdf(deviceArguments))
         return {};
     QByteArray prelude;
+    const bool pdfa = PdfaPartOf(deviceArguments) > 0;
+    if (pdfa && !outputIntentProfile.isEmpty()) {
+        prelude += "[ /_objdef {OutputIntentProfile} /type /stream /OBJ pdfmark\n"
+                   "[ {OutputIntentProfile} << /N 3 >> /PUT pdfmark\n"
+                   "[ {OutputIntentProfile} " + HexString(outputIntentProfile) + " /PUT pdfmark\n"
+                   "[ /_objdef {OutputIntent} /type /dict /OBJ pdfmark\n"
+                   "[ {OutputIntent} << /Type /OutputIntent /S /GTS_PDFA1 /DestOutputProfile {OutputIntentProfile} "
+                   "/OutputConditionIdentifier (sRGB) /Info (sRGB IEC61966-2.1) >> /PUT pdfmark\n"
+                   "[ {Catalog} << /OutputIntents [ {OutputIntent} ] >> /PUT pdfmark\n";
+    }
     if (deviceArguments.contains(QLatin1String("-dEmbedAllFonts=true")))
         prelude += "<< /NeverEmbed [ ] >> setdistillerparams\n";
     if (!facts.language.isEmpty())
@@ -56,7 +88,7 @@ QByteArray PdfwritePrelude(const QStringList &deviceArguments, const PdfDocument
     if (!facts.information.isEmpty()) {
         prelude += "[";
         for (const auto &[key, value] : facts.information)
-            prelude += ' ' + key + ' ' + HexString(value);
+            prelude += ' ' + key + ' ' + HexString(pdfa ? PdfDocEncodedText(value) : value);
         prelude += " /DOCINFO pdfmark\n";
     }
     return prelude.isEmpty() ? prelude : "%!PS\n" + prelude;

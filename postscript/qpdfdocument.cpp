@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cstdlib>
+
 QpdfDocument OpenPdf(const QString &path)
 {
     // qpdf would take any file for a damaged PDF: a PostScript source is none.
@@ -15,4 +17,17 @@ QpdfDocument OpenPdf(const QString &path)
     if (qpdf_read(pdf.get(), QFile::encodeName(path).constData(), "") & QPDF_ERRORS)
         return nullptr;
     return pdf;
+}
+
+QByteArray PdfStreamBytes(qpdf_data pdf, qpdf_oh stream)
+{
+    unsigned char *bytes = nullptr;
+    size_t length = 0;
+    QPDF_BOOL filtered = QPDF_FALSE;
+    QByteArray data;
+    if (!(qpdf_oh_get_stream_data(pdf, stream, qpdf_dl_generalized, &filtered, &bytes, &length) & QPDF_ERRORS) &&
+        filtered)
+        data = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    std::free(bytes);
+    return data;
 }

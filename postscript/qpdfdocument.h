@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -18,3 +19,6 @@ using QpdfDocument = std::unique_ptr<std::remove_pointer_t<qpdf_data>, QpdfClean
 // file object by object (Ghostscript mends what it can); empty for a file
 // that is no PDF or that qpdf cannot read so.
 QpdfDocument OpenPdf(const QString &path);
+
+// The decoded bytes of a stream of the document; empty when qpdf cannot decode them.
+QByteArray PdfStreamBytes(qpdf_data pdf, qpdf_oh stream);

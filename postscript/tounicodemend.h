@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 
-#include <memory>
-
-class QTemporaryFile;
+#include <qpdf/qpdf-c.h>
 
 // pdfwrite (gs 10.00, either interpreter) drops the whole ToUnicode map of
 // a Type 1 font when one of its codes stands for more than one character,
@@ -16,7 +13,5 @@ class QTemporaryFile;
 // pair stays whole); the map's bytes come back unchanged when it has none.
 QByteArray OneCharacterToUnicode(const QByteArray &toUnicode);
 
-// A private copy of the PDF whose Type 1 fonts' ToUnicode maps are mended
-// that way, for pdfwrite to read instead; empty when no map needs it (or the
-// file is no PDF that qpdf can read and write unencrypted).
-std::unique_ptr<QTemporaryFile> MendedToUnicodePdf(const QString &pdf);
+// Mends the map of a Type 1 font of the document that way; true when it changed.
+bool MendToUnicodeOf(qpdf_data pdf, qpdf_oh font);

@@ -13,7 +13,7 @@ build_packages=(
 # What the program runs and the tests use besides.
 run_and_test_packages=(
   libreoffice-writer libreoffice-calc libreoffice-base-drivers
-  ghostscript poppler-utils file time
+  ghostscript icc-profiles-free poppler-utils file time
   fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-noto-cjk fonts-arphic-uming fonts-ipafont-mincho fonts-nanum
   redis-server clang libclang-rt-14-dev
   xvfb xauth dbus libglib2.0-bin python3-gi curl

@@ -38,7 +38,7 @@ QPushButton *BottomButton(const QString &objectName)
 } // namespace
 
 GhostscriptSettingForm::GhostscriptSettingForm(OutputFormatSettings &settings, QWidget *parent)
-    : QDialog(parent)
+    : ValidatingDialog(parent)
     , m_settings(settings)
     , m_binder(new SettingsBinder(this))
 {
@@ -136,8 +136,15 @@ void GhostscriptSettingForm::ShowFormatPage(OutputDevice page)
 
 void GhostscriptSettingForm::BitBtnOKClick()
 {
-    m_settings.Apply();
+    if (ValidationErrors().isEmpty())
+        m_settings.Apply();
     accept();
+}
+
+QStringList GhostscriptSettingForm::ValidationErrors() const
+{
+    const QString conflict = m_settings.PdfaSecurityConflict();
+    return conflict.isEmpty() ? QStringList() : QStringList{conflict};
 }
 
 void GhostscriptSettingForm::BitBtnSaveAsClick()
@@ -155,5 +162,5 @@ void GhostscriptSettingForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         m_binder->Retranslate();
-    QDialog::changeEvent(event);
+    ValidatingDialog::changeEvent(event);
 }

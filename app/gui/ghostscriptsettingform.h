@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/gui/validatingdialog.h"
 #include "postscript/outputdevice.h"
-
-#include <QDialog>
 
 class OutputFormatSettings;
 class SettingsBinder;
@@ -19,7 +18,7 @@ class QTabWidget;
 // The main window's "Format Setting" button calls:
 //     if (const auto device = OutputDeviceOf(formatNumber))
 //         dialog->ShowFormatPage(*device);
-class GhostscriptSettingForm : public QDialog
+class GhostscriptSettingForm : public ValidatingDialog
 {
     Q_OBJECT
 public:
@@ -32,8 +31,11 @@ public:
     // controls show the settings. For callers that show the dialog themselves.
     void PrepareFormatPage(OutputDevice page);
 
-    // OK: recomputes the derived texts from the settings and closes.
+    // OK: recomputes the derived texts from the settings and closes, unless
+    // the settings contradict each other (PDF/A with encryption): then the
+    // message shows and nothing is applied.
     void BitBtnOKClick();
+    QStringList ValidationErrors() const override;
 
 protected:
     void changeEvent(QEvent *event) override;

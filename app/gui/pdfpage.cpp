@@ -40,6 +40,10 @@ QWidget *GeneralPage(SettingsBinder &binder, OutputFormatSettings &settings)
                  Row({binder.Number(pdf.resolution, kPdfResolutionRange, "SpinEditPDFResolution"),
                       binder.Label(TR_NOOP("dpi"))}));
     form->addRow(binder.Check(pdf.embedAllFonts, TR_NOOP("Embed all fonts"), "CheckBoxPDFEmbedAllFonts"));
+    QComboBox *pdfa = binder.Choice(pdf.pdfa, "ComboBoxPDFA");
+    pdfa->setToolTip(Tr("PDF/A for archives: every font embedded, colours in sRGB, the title in the XMP metadata, "
+                        "links kept, no encryption. The file is checked before it counts as converted."));
+    form->addRow(binder.Label(TR_NOOP("PDF/A:")), pdfa);
     return SettingsPage({fields}, binder.ActionButton(TR_NOOP("Set PDF General Default"), "SetPDFGeneralDefault",
                                                       [&settings] { settings.SetPDFGeneralDefault(); }));
 }

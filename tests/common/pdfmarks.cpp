@@ -41,11 +41,12 @@ QString XmpValue(const QString &xmp, const QString &name)
 {
     // Written as an element or as an attribute of a description.
     const QRegularExpression element("<" + QRegularExpression::escape(name) + ">\\s*([^<]*?)\\s*</");
-    const QRegularExpression attribute(QRegularExpression::escape(name) + "=\"([^\"]*)\"");
-    QRegularExpressionMatch match = element.match(xmp);
-    if (!match.hasMatch())
-        match = attribute.match(xmp);
-    return match.hasMatch() ? match.captured(1) : QString();
+    // XML quotes an attribute with either mark (Ghostscript writes single ones).
+    const QRegularExpression attribute(QRegularExpression::escape(name) + "=([\"'])(.*?)\\1");
+    if (const QRegularExpressionMatch match = element.match(xmp); match.hasMatch())
+        return match.captured(1);
+    const QRegularExpressionMatch match = attribute.match(xmp);
+    return match.hasMatch() ? match.captured(2) : QString();
 }
 
 QString TextOf(const QJsonValue &value)

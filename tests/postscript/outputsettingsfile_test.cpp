@@ -137,6 +137,9 @@ TEST(OutputSettingsFile, OneErrorLineNamesTheValueAndTheLineAndNothingChanges)
         {"[DirectPDF]\nExportComments=1\n", {"\"1\"", "true or false"}},
         {"[DirectPDF]\nTagged=false\nPDFUA=true\n", {"\"false\"", "line 2", "[DirectPDF] Tagged", "PDFUA=true"}},
         {"[DirectPDF]\nVersion=1.5\nPDFA=2b\n", {"\"1.5\"", "line 2", "[DirectPDF] Version", "PDFA=2B"}},
+        {"[PDF]\nPDFA=2A\n", {"\"2A\"", "[PDF] PDFA", "None, 1B, 2B, 3B"}},
+        // The settings being read have "Use Security" ticked.
+        {"[PDF]\nPDFA=1B\n", {"PDF/A-1B", "\"Use Security\""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -150,6 +153,39 @@ TEST(OutputSettingsFile, OneErrorLineNamesTheValueAndTheLineAndNothingChanges)
             EXPECT_TRUE(error.contains(word)) << error.toStdString() << " lacks " << word.toStdString();
         EXPECT_EQ(OutputSettingsText(settings), before);
     }
+}
+
+// A PDF/A level is read in any letter case and makes what -1 writes claim
+// it; encryption is refused beside it, whichever of the two the file sets.
+TEST(OutputSettingsFile, APdfaLevelIsReadAndRefusedWithSecurity)
+{
+    const struct
+    {
+        const char *text;
+        PdfaLevel claim;
+        const char *argument;
+    } cases[] = {
+        {"[PDF]\nPDFA=2B\n", PdfaLevel::A2B, "-dPDFA=2"},
+        {"[PDF]\nPDFA=1b\n", PdfaLevel::A1B, "-dPDFA=1"},
+        {"[PDF]\nPDFA= 3B \nUseSecurity=false\n", PdfaLevel::A3B, "-dPDFA=3"},
+        {"[PDF]\nPDFA=None\nUseSecurity=true\n", PdfaLevel::None, "-dEncryptionR=2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        OutputFormatSettings settings;
+        ASSERT_EQ(ReadOutputSettingsText(QString::fromUtf8(c.text), "pdfa.ini", settings), QString());
+        settings.Apply();
+        const GhostscriptOutput pdf = settings.GhostscriptOutputOf(-1);
+        EXPECT_EQ(pdf.pdfClaim, (PdfClaim{c.claim, false}));
+        EXPECT_TRUE(pdf.deviceArguments.contains(c.argument)) << pdf.deviceArguments.join(' ').toStdString();
+        EXPECT_EQ(settings.GhostscriptOutputOf(-6).pdfClaim, PdfClaim{});
+    }
+    OutputFormatSettings settings;
+    const QString error =
+        ReadOutputSettingsText("[PDF]\nPDFA=2B\nUseSecurity=true\n", "/tmp/archive.ini", settings);
+    EXPECT_EQ(error, "Error, PDF/A-2B files can't be encrypted: choose PDF/A \"None\" or clear \"Use Security\" "
+                     "in /tmp/archive.ini!");
+    EXPECT_EQ(settings.PdfaChoice(), PdfaLevel::None);
 }
 
 TEST(OutputSettingsFile, AnOldCompatibilityLevelFallsBackTo40BitKeys)

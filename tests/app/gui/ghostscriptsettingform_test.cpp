@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -400,6 +401,70 @@ TEST_F(FormatDialog, OkChangesExactlyWhatWasEdited)
                 EXPECT_EQ(block, before.at(format));
         }
     }
+}
+
+// Each PDF/A level of the PDF page reaches -1 after OK: its switch and what
+// the file claims (checked before it counts as converted); the other formats stay.
+TEST_F(FormatDialog, EachPdfaLevelReachesThePdfArgumentsAfterOk)
+{
+    const struct
+    {
+        int index;
+        const char *item;
+        PdfaLevel level;
+        const char *piece;
+    } cases[] = {
+        {0, "None=None", PdfaLevel::None, nullptr},
+        {1, "1B=PDF/A-1b (PDF 1.4, no transparency)", PdfaLevel::A1B, " -dPDFA=1 -dPDFACompatibilityPolicy=1"},
+        {2, "2B=PDF/A-2b (PDF 1.7)", PdfaLevel::A2B, " -dPDFA=2 -dPDFACompatibilityPolicy=1"},
+        {3, "3B=PDF/A-3b (PDF 1.7, attachments allowed)", PdfaLevel::A3B, " -dPDFA=3 -dPDFACompatibilityPolicy=1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        settings = OutputFormatSettings();
+        const std::map<int, QString> before = BlocksOf(settings);
+        Open(OutputDevice::PDF);
+        auto *pdfa = Find<QComboBox>("ComboBoxPDFA");
+        EXPECT_EQ(pdfa->currentIndex(), 0) << "None by default";
+        Choose("ComboBoxPDFA", c.index);
+        EXPECT_EQ(pdfa->currentText(), c.item);
+        Click("BitBtnOK");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(settings.GhostscriptOutputOf(-1).pdfClaim, (PdfClaim{c.level, false}));
+        const QString block = BlocksOf(settings).at(-1);
+        if (c.piece)
+            EXPECT_TRUE(block.contains(c.piece)) << block.toStdString();
+        else
+            EXPECT_EQ(block, before.at(-1));
+        for (const auto &[format, other] : BlocksOf(settings)) {
+            if (format != -1)
+                EXPECT_EQ(other, before.at(format)) << format;
+        }
+    }
+}
+
+// PDF/A forbids encryption: OK with both says so in an error box, keeps the
+// dialog open and applies nothing; clearing "Use Security" lets OK through.
+TEST_F(FormatDialog, PdfaWithSecurityIsRefusedByOk)
+{
+    const std::map<int, QString> before = BlocksOf(settings);
+    Open(OutputDevice::PDF);
+    Choose("ComboBoxPDFA", 2);
+    Find<QCheckBox>("CheckBoxUseSecurity")->setChecked(true);
+    QString shown;
+    WhenModalOpens<QMessageBox>([&shown](QMessageBox *box) {
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        shown = box->text();
+    });
+    Click("BitBtnOK");
+    EXPECT_EQ(shown, "PDF/A-2B files can't be encrypted: choose PDF/A \"None\" or clear \"Use Security\"");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(BlocksOf(settings), before);
+
+    Find<QCheckBox>("CheckBoxUseSecurity")->setChecked(false);
+    Click("BitBtnOK");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(settings.GhostscriptOutputOf(-1).pdfClaim, (PdfClaim{PdfaLevel::A2B, false}));
 }
 
 TEST_F(FormatDialog, PickedFontsAreAddedEvenTwiceAndSetTheSize)

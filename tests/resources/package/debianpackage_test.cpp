@@ -150,8 +150,10 @@ ToolRun DebianPackageContent::s_extracted;
 TEST_F(DebianPackageContent, DependsOnEveryProgramItRuns)
 {
     const QStringList depends = RunTool("dpkg-deb", {"-f", kPackageFile, "Depends"}).output.split(", ");
-    // dBase and Lotus sheets are read through the office's database drivers.
-    for (const char *package : {"libreoffice-writer", "libreoffice-calc", "libreoffice-base-drivers", "ghostscript"})
+    // dBase and Lotus sheets are read through the office's database drivers;
+    // PDF/A files carry the sRGB profile of icc-profiles-free.
+    for (const char *package :
+         {"libreoffice-writer", "libreoffice-calc", "libreoffice-base-drivers", "ghostscript", "icc-profiles-free"})
         EXPECT_TRUE(depends.contains(package)) << package << " in " << depends.join(", ").toStdString();
 }
 
@@ -182,7 +184,6 @@ TEST_F(DebianPackageContent, ShipsTheServiceUnitsStoppedByTheProgramItself)
     } units[] = {
         {"usr/lib/systemd/user/qarvo-converter-watch.service", "--no-window"},
         {"usr/lib/systemd/system/qarvo-converter-worker@.service", "/worker:${QARVO_FARM}"},
-        {"usr/lib/systemd/system/qarvo-converter-serve.service", "--serve ${QARVO_SERVE}"},
     };
     for (const auto &unit : units) {
         SCOPED_TRACE(unit.unit);
@@ -191,15 +192,12 @@ TEST_F(DebianPackageContent, ShipsTheServiceUnitsStoppedByTheProgramItself)
         EXPECT_TRUE(text.contains("\nKillMode=mixed\n"));
         EXPECT_TRUE(text.contains("\nType=notify\n"));
     }
-    for (const char *unit : {"usr/lib/systemd/system/qarvo-converter-worker@.service",
-                             "usr/lib/systemd/system/qarvo-converter-serve.service"}) {
-        SCOPED_TRACE(unit);
-        const QString security = RunTool("systemd-analyze", {"security", "--offline=yes", Root() + unit}).output;
-        const QRegularExpressionMatch exposure =
-            QRegularExpression("Overall exposure level for \\S+: (\\d+\\.\\d)").match(security);
-        ASSERT_TRUE(exposure.hasMatch()) << security.toStdString();
-        EXPECT_LT(exposure.captured(1).toDouble(), 5.0) << security.toStdString();
-    }
+    const QString security = RunTool("systemd-analyze", {"security", "--offline=yes",
+                                                         Root() + "usr/lib/systemd/system/qarvo-converter-worker@.service"})
+                                 .output;
+    const QRegularExpressionMatch exposure = QRegularExpression("Overall exposure level for \\S+: (\\d+\\.\\d)").match(security);
+    ASSERT_TRUE(exposure.hasMatch()) << security.toStdString();
+    EXPECT_LT(exposure.captured(1).toDouble(), 5.0) << security.toStdString();
 }
 
 TEST(DebianPackage, InstallsConvertsFromThePathAndRemovesEveryFile)
@@ -225,8 +223,7 @@ TEST(DebianPackage, InstallsConvertsFromThePathAndRemovesEveryFile)
 
     // The installed units load as the service manager would load them.
     const ToolRun verified = RunTool("systemd-analyze", {"verify", "/usr/lib/systemd/user/qarvo-converter-watch.service",
-                                                         "/usr/lib/systemd/system/qarvo-converter-worker@.service",
-                                                         "/usr/lib/systemd/system/qarvo-converter-serve.service"});
+                                                         "/usr/lib/systemd/system/qarvo-converter-worker@.service"});
     EXPECT_EQ(verified.exitCode, 0) << verified.output.toStdString();
 
     // A client on a desktop where nothing runs: the bus starts the installed
