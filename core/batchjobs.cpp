@@ -23,9 +23,9 @@ QString AlreadyWritten(const QString &destination, const QString &taker)
 }
 
 // Why a file got no destination: the naming error, or an empty path.
-QString NoDestinationReason(const DestinationPath &destination)
+QString NoDestinationReason(const Result<QString> &destination)
 {
-    return destination.errorText.isEmpty() ? Tr("the destination path is empty") : destination.errorText;
+    return destination.Ok() ? Tr("the destination path is empty") : destination.error;
 }
 
 // A destination naming a file with the format's extension is that file.
@@ -155,14 +155,14 @@ void BatchJobs::AddFile(int entry, const ConversionRequest &request, const QStri
                         int number, int count)
 {
     const QString extension = request.Format().extension;
-    const DestinationPath destination = BuildDestinationPath(
+    const Result<QString> destination = BuildDestinationPath(
         file, SpecifiedFileDestination(request.Destination(), extension), extension, baseFolder);
-    if (destination.path.isEmpty()) {
+    if (destination.value.isEmpty()) {
         AddError(entry, CantConvert(file, NoDestinationReason(destination)));
         return;
     }
     // The file really written is the one logged, checked and claimed.
-    const QString written = WrittenDestination(destination.path);
+    const QString written = WrittenDestination(destination.value);
     const QString taker = m_destinations.TakenBy(written);
     if (!taker.isEmpty() && m_destinations.IsWritten(written)) {
         AddError(entry, CantConvert(file, AlreadyWritten(written, taker)));

@@ -25,7 +25,7 @@ void CreateFolderOf(const QString &path)
 
 } // namespace
 
-DestinationPath BuildBaseDestination(const QString &sourcePath, bool sameFilePath, const QString &folderText,
+Result<QString> BuildBaseDestination(const QString &sourcePath, bool sameFilePath, const QString &folderText,
                                      const QString &destinationExtension, const QString &baseFolder)
 {
     if (sameFilePath)
@@ -39,7 +39,7 @@ DestinationPath BuildBaseDestination(const QString &sourcePath, bool sameFilePat
         const QString base = WithTrailingSlash(baseFolder);
         const QString sourceFolder = PathFolder(sourcePath);
         if (!AsciiLower(sourceFolder).startsWith(AsciiLower(base)))
-            return {{}, Tr("Error, Can't get same file tree!")};
+            return Result<QString>::Failure(Tr("Error, Can't get same file tree!"));
         folder += sourceFolder.mid(base.size());
     }
     const QString path = folder + ChangePathExtension(PathName(sourcePath), destinationExtension);
@@ -47,7 +47,7 @@ DestinationPath BuildBaseDestination(const QString &sourcePath, bool sameFilePat
     return {path, {}};
 }
 
-DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &destinationText,
+Result<QString> BuildDestinationPath(const QString &sourcePath, const QString &destinationText,
                                      const QString &destinationExtension, const QString &baseFolder,
                                      const QDateTime &now, const QLocale &locale)
 {
@@ -62,17 +62,17 @@ DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &d
     if (treeMarker >= 0)
         folderPart.remove(treeMarker, kWithSameFileTree.size());
 
-    const DestinationPath base = BuildBaseDestination(sourcePath, folderPart == kSameFilePath, folderPart,
+    const Result<QString> base = BuildBaseDestination(sourcePath, folderPart == kSameFilePath, folderPart,
                                                       destinationExtension, baseFolder);
-    if (pattern.isEmpty() || !base.errorText.isEmpty())
+    if (pattern.isEmpty() || !base.Ok())
         return base;
 
     QString patternError;
     const QString name = ExpandFileNamePattern(pattern, sourcePath, now, locale, &patternError);
     if (!patternError.isEmpty())
-        return {{}, patternError};
+        return Result<QString>::Failure(patternError);
     // Without a folder part the name is taken below the current folder.
-    QString path = (base.path.isEmpty() ? CurrentFolder() : PathFolder(base.path)) + name;
+    QString path = (base.value.isEmpty() ? CurrentFolder() : PathFolder(base.value)) + name;
     if (!SameExtension(PathExtension(name), destinationExtension))
         path += destinationExtension;
     CreateFolderOf(path);

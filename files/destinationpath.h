@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -16,12 +18,6 @@
 // When a base folder is given, the source's sub-folder path below it is
 // reproduced below the destination folder.
 
-struct DestinationPath
-{
-    QString path;      // empty when no destination could be built
-    QString errorText; // empty on success; translated, for a message box or an error line
-};
-
 // Builds the destination file path of a source file and creates the folders
 // it needs (a folder that cannot be created is left to fail when the file is
 // written).
@@ -30,12 +26,12 @@ struct DestinationPath
 //   destinationExtension  the destination format's extension with its dot, e.g. ".pdf"
 //   baseFolder            the folder searched (folder entries and watches), or empty
 //   now, locale           the moment and the regional settings of the file-name pattern
-// Errors: a source outside the base folder gives an empty path and the error
-// text "Error, Can't get same file tree!". An empty folder part (and not
-// "Same File Path") without a pattern gives an empty path and no error text;
-// the conversion then fails on it. With a pattern, the name is taken below
+// Errors (translated, for a message box or an error line): a source outside
+// the base folder gives "Error, Can't get same file tree!". An empty folder
+// part (and not "Same File Path") without a pattern gives an empty path and
+// no error; the conversion then fails on it. With a pattern, the name is taken below
 // the current folder.
-DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &destinationText,
+Result<QString> BuildDestinationPath(const QString &sourcePath, const QString &destinationText,
                                      const QString &destinationExtension, const QString &baseFolder = {},
                                      const QDateTime &now = QDateTime::currentDateTime(),
                                      const QLocale &locale = QLocale());
@@ -45,5 +41,5 @@ DestinationPath BuildDestinationPath(const QString &sourcePath, const QString &d
 // the source relative to the base folder is reproduced), or beside the source
 // when sameFilePath is set. Creates the destination's folder, except beside
 // the source. An empty folder text gives an empty path.
-DestinationPath BuildBaseDestination(const QString &sourcePath, bool sameFilePath, const QString &folderText,
+Result<QString> BuildBaseDestination(const QString &sourcePath, bool sameFilePath, const QString &folderText,
                                      const QString &destinationExtension, const QString &baseFolder);

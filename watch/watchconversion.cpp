@@ -83,27 +83,26 @@ void WatchConversion::ConvertWatchedFile(const QString &path, quint64 watchId)
     const int position = FormatPosition(watch.destinationFormat);
     // The watched folder is the base, so a file of a sub-folder keeps its
     // sub-folder below a destination folder.
-    const DestinationPath destination =
+    const Result<QString> destination =
         watch.destination.isEmpty() || position < 0
-            ? DestinationPath{}
+            ? Result<QString>{}
             : BuildDestinationPath(path, watch.destination, m_formats.FormatExtensionAt(position), watch.sourcePath);
     if (watch.destination.isEmpty())
         m_log.AddErrorLine(Tr("Error, destination file path is empty!"));
     else if (position < 0)
         m_log.AddErrorLine(Tr("Destination file format %1 does not exist!").arg(-1));
-    else if (destination.path.isEmpty())
-        m_log.AddErrorLine(destination.errorText.isEmpty() ? Tr("Error, destination file path is empty!")
-                                                           : destination.errorText);
-    if (destination.path.isEmpty()) {
+    else if (destination.value.isEmpty())
+        m_log.AddErrorLine(destination.Ok() ? Tr("Error, destination file path is empty!") : destination.error);
+    if (destination.value.isEmpty()) {
         m_intake.Done(path);
         return;
     }
-    ConversionRequest request = m_makeRequest(path, destination.path, position);
+    ConversionRequest request = m_makeRequest(path, destination.value, position);
     if (request.DeleteSourceAfterConversion()) {
-        const QString free = FreeDestination(destination.path);
-        if (free != destination.path) {
+        const QString free = FreeDestination(destination.value);
+        if (free != destination.value) {
             request = m_makeRequest(path, free, position);
-            request.SetOutputNote(Tr("as %1 exists already").arg(WrittenDestination(destination.path)));
+            request.SetOutputNote(Tr("as %1 exists already").arg(WrittenDestination(destination.value)));
         }
     }
     Hand(request, Job{watchId, path, CleanPath(WrittenDestination(request.Destination()))});

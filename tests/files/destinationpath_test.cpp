@@ -79,10 +79,10 @@ TEST_F(DestinationPathTest, EdgeCases)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const DestinationPath result = BuildDestinationPath(Expand(c.source), Expand(c.text), ".pdf",
+        const Result<QString> result = BuildDestinationPath(Expand(c.source), Expand(c.text), ".pdf",
                                                             Expand(c.baseFolder), kChristmasEve, kUnitedStates);
-        EXPECT_EQ(result.path, Expand(c.expected));
-        EXPECT_TRUE(result.errorText.isEmpty());
+        EXPECT_EQ(result.value, Expand(c.expected));
+        EXPECT_TRUE(result.error.isEmpty());
         if (!c.createdFolder.isEmpty())
             EXPECT_TRUE(FolderExists(c.createdFolder));
         if (!c.absentFolder.isEmpty())
@@ -94,10 +94,10 @@ TEST_F(DestinationPathTest, SourceOutsideTheBaseFolderIsAnError)
 {
     for (const char *source : {"{T}/other/a.doc", "{T}/input/a.doc", "{T}/x{T}/in/a.doc"}) {
         SCOPED_TRACE(source);
-        const DestinationPath result =
+        const Result<QString> result =
             BuildDestinationPath(Expand(source), Expand("{T}/out[Specified File]*"), ".pdf", Expand("{T}/in"));
-        EXPECT_TRUE(result.path.isEmpty());
-        EXPECT_EQ(result.errorText, "Error, Can't get same file tree!");
+        EXPECT_TRUE(result.value.isEmpty());
+        EXPECT_EQ(result.error, "Error, Can't get same file tree!");
         EXPECT_FALSE(FolderExists("{T}/out"));
     }
 }
@@ -105,23 +105,23 @@ TEST_F(DestinationPathTest, SourceOutsideTheBaseFolderIsAnError)
 TEST_F(DestinationPathTest, PatternWithoutStarNamesEveryFileAlike)
 {
     const QString text = Expand("{T}/out[Specified File]'merged'");
-    EXPECT_EQ(BuildDestinationPath(Expand("{T}/a.doc"), text, ".pdf").path, Expand("{T}/out/merged.pdf"));
-    EXPECT_EQ(BuildDestinationPath(Expand("{T}/b.rtf"), text, ".pdf").path, Expand("{T}/out/merged.pdf"));
+    EXPECT_EQ(BuildDestinationPath(Expand("{T}/a.doc"), text, ".pdf").value, Expand("{T}/out/merged.pdf"));
+    EXPECT_EQ(BuildDestinationPath(Expand("{T}/b.rtf"), text, ".pdf").value, Expand("{T}/out/merged.pdf"));
 }
 
 TEST_F(DestinationPathTest, RelativeFoldersLieBelowTheCurrentFolder)
 {
     const CurrentFolderScope current(Expand("{T}/work"));
-    EXPECT_EQ(BuildDestinationPath(Expand("{T}/in/report.doc"), "out", ".pdf").path, Expand("{T}/work/out/report.pdf"));
+    EXPECT_EQ(BuildDestinationPath(Expand("{T}/in/report.doc"), "out", ".pdf").value, Expand("{T}/work/out/report.pdf"));
     EXPECT_TRUE(FolderExists("{T}/work/out"));
 
     // No folder part: the base is empty, and a pattern's name goes below the current folder.
-    const DestinationPath base = BuildBaseDestination(Expand("{T}/in/report.doc"), false, "", ".pdf", "");
-    EXPECT_TRUE(base.path.isEmpty());
-    EXPECT_TRUE(base.errorText.isEmpty());
+    const Result<QString> base = BuildBaseDestination(Expand("{T}/in/report.doc"), false, "", ".pdf", "");
+    EXPECT_TRUE(base.value.isEmpty());
+    EXPECT_TRUE(base.error.isEmpty());
     EXPECT_EQ(BuildDestinationPath(Expand("{T}/in/report.doc"), "[Specified File]*mmddyy", ".pdf", "", kChristmasEve,
                                    kUnitedStates)
-                  .path,
+                  .value,
               Expand("{T}/work/report122414.pdf"));
 }
 
@@ -145,17 +145,17 @@ TEST(DestinationPatternSlash, ARegionalSlashFailsThePatternAndAQuotedOneIsAFolde
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pattern);
-        const DestinationPath result = BuildDestinationPath(folder.Path() + "in/report.doc",
+        const Result<QString> result = BuildDestinationPath(folder.Path() + "in/report.doc",
                                                             folder.Path() + "out[Specified File]" + c.pattern, ".pdf",
                                                             {}, kChristmasEve, kUnitedStates);
         if (QString(c.path).isEmpty()) {
-            EXPECT_TRUE(result.path.isEmpty()) << result.path.toStdString();
-            EXPECT_EQ(result.errorText, QString("Error, the file-name pattern \"%1\" gives the date separator \"/\", "
+            EXPECT_TRUE(result.value.isEmpty()) << result.value.toStdString();
+            EXPECT_EQ(result.error, QString("Error, the file-name pattern \"%1\" gives the date separator \"/\", "
                                                 "which no file name can hold")
                                             .arg(c.pattern));
         } else {
-            EXPECT_EQ(result.path, folder.Path() + c.path);
-            EXPECT_TRUE(result.errorText.isEmpty());
+            EXPECT_EQ(result.value, folder.Path() + c.path);
+            EXPECT_TRUE(result.error.isEmpty());
         }
     }
     EXPECT_FALSE(QFileInfo::exists(folder.Path() + "out/report-12")) << "no folder from a date";
