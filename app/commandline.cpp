@@ -53,9 +53,13 @@ bool IsUnknownSwitch(const QString &argument, const QString &currentDir)
 CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString &currentDir)
 {
     CommandLineRequest request;
-    for (const QString &argument : arguments) {
+    for (auto next = arguments.cbegin(); next != arguments.cend(); ++next) {
+        const QString &argument = *next;
         if (const CommandLineSwitch *entry = FindCommandLineSwitch(argument)) {
-            request.errorLine = TakeCommandLineSwitch(*entry, argument, request);
+            // Its value is the next argument, unless that is a switch or there is none.
+            const bool valueFollows = entry->argument == SwitchArgument::Following && next + 1 != arguments.cend() &&
+                                      !next[1].startsWith('/') && !next[1].startsWith('-');
+            request.errorLine = TakeCommandLineSwitch(*entry, argument, request, valueFollows ? *++next : QString());
             if (!request.errorLine.isEmpty())
                 return request;
         } else if (IsUnknownSwitch(argument, currentDir)) {

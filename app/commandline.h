@@ -48,6 +48,9 @@ struct CommandLineRequest
     QString queueAddress;
     bool noWait = false;
     QString workerAddress;
+    // --serve [ADDRESS:]PORT: the HTTP conversion service until told to
+    // stop; an empty text is its default address.
+    std::optional<QString> serveAddress;
 
     // Set when an argument makes the run end without converting.
     QString errorLine;

@@ -86,6 +86,8 @@ const CommandLineSwitch kSwitches[] = {
     {"/nowait", SwitchArgument::None, &CommandLineRequest::noWait, FarmJobUse::Refused, "/nowait"},
     {"/worker:", SwitchArgument::Text, &CommandLineRequest::workerAddress, FarmJobUse::Refused,
      "/worker:redis://HOST:PORT/STREAM"},
+    {"--serve", SwitchArgument::Following, &CommandLineRequest::serveAddress, FarmJobUse::Refused,
+     "--serve [ADDRESS:]PORT"},
     {"/?", SwitchArgument::None, &CommandLineRequest::helpWanted, FarmJobUse::Refused, "/?, --help"},
     {"--help", SwitchArgument::None, &CommandLineRequest::helpWanted, FarmJobUse::Refused, "/?, --help"},
     {"--version", SwitchArgument::None, &CommandLineRequest::versionWanted, FarmJobUse::Refused, "--version"},
@@ -116,15 +118,18 @@ const CommandLineSwitch *FindCommandLineSwitch(const QString &argument)
         if (entry.startOnly)
             continue;
         const QLatin1String name(entry.name);
-        if (entry.argument == SwitchArgument::None ? lower == name : lower.startsWith(name))
+        const bool wholeArgument = entry.argument == SwitchArgument::None || entry.argument == SwitchArgument::Following;
+        if (wholeArgument ? lower == name : lower.startsWith(name))
             return &entry;
     }
     return nullptr;
 }
 
-QString TakeCommandLineSwitch(const CommandLineSwitch &entry, const QString &argument, CommandLineRequest &request)
+QString TakeCommandLineSwitch(const CommandLineSwitch &entry, const QString &argument, CommandLineRequest &request,
+                              const QString &following)
 {
-    const QString value = argument.mid(qsizetype(std::strlen(entry.name)));
+    const QString value =
+        entry.argument == SwitchArgument::Following ? following : argument.mid(qsizetype(std::strlen(entry.name)));
     const std::optional<int> number = WholeNumberOf(value);
     if ((entry.argument == SwitchArgument::WholeNumber && !number) ||
         (entry.argument == SwitchArgument::Text && entry.refusal && value.isEmpty()))

@@ -16,6 +16,7 @@ enum class SwitchArgument {
     None,        // the name alone: "/s"
     Text,        // the rest of the argument: "/d:/out/"
     WholeNumber, // as Text, and refused unless a whole number: "/sr:2"
+    Following,   // the next argument, unless it is a switch or there is none: "--serve 127.0.0.1:3000"
 };
 
 // What a farm job may ask for with the switch.
@@ -59,8 +60,10 @@ std::span<const CommandLineSwitch> CommandLineSwitches();
 // unknown switch).
 const CommandLineSwitch *FindCommandLineSwitch(const QString &argument);
 
-// Sets what the argument of this switch asks for; answers the error line.
-QString TakeCommandLineSwitch(const CommandLineSwitch &entry, const QString &argument, CommandLineRequest &request);
+// Sets what the argument of this switch asks for, with the argument after it
+// for a Following switch; answers the error line.
+QString TakeCommandLineSwitch(const CommandLineSwitch &entry, const QString &argument, CommandLineRequest &request,
+                              const QString &following = QString());
 
 // The values after the switch's name that give the request's field back,
 // one argument each; empty when the request holds what no switch gives.

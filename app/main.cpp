@@ -4,6 +4,7 @@
 #include "app/commandlinerun.h"
 #include "app/consoleoutput.h"
 #include "app/farmworkerrun.h"
+#include "app/httpservicerun.h"
 #include "app/instancelock.h"
 #include "app/interruptedend.h"
 #include "app/interruptwatcher.h"
@@ -42,9 +43,10 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
     if (AnswerProgramQuestion(request))
         return 0;
     // Runs that convert nothing here (farm submissions, the format list) and
-    // farm workers, several of which may run on a machine, do not wait for each other.
+    // farm workers and services, several of which may run on a machine, do not wait for each other.
     std::optional<InstanceLock> lock;
-    if (request.queueAddress.isEmpty() && request.workerAddress.isEmpty() && !request.formatsWanted) {
+    if (request.queueAddress.isEmpty() && request.workerAddress.isEmpty() && !request.serveAddress &&
+        !request.formatsWanted) {
         lock.emplace([] {
             ConsoleOutput::PrintErrorLine(
                 Tr("Waiting for another run of %1 to end ...").arg(QStringLiteral(PRODUCT_NAME)));
@@ -57,6 +59,10 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
     if (!request.workerAddress.isEmpty()) {
         core.BuildDestinationFormatList();
         return RunFarmWorker(core, request.workerAddress, interrupts);
+    }
+    if (request.serveAddress) {
+        core.BuildDestinationFormatList();
+        return RunHttpService(core, *request.serveAddress, interrupts);
     }
     AutomationHost automation(core);
     automation.HoldCalls();

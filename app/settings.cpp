@@ -24,6 +24,9 @@ const char kFarmClaim[] = "Farm Claim Seconds";
 const char kFarmPassword[] = "Farm Password";
 const char kFarmSecret[] = "Farm Secret";
 const char kFarmRoots[] = "Farm Roots";
+const char kServiceToken[] = "Service Token";
+const char kServiceMaxUpload[] = "Service Max Upload Megabytes";
+const char kServiceQueueLimit[] = "Service Queue Limit";
 } // namespace
 
 const QString Settings::kSection = QStringLiteral("Tarnwick\\Qarvo Document Converter COM");
@@ -88,6 +91,13 @@ bool Settings::LoadSettings()
     m_farmPassword = m_file.ReadString(kSection, kFarmPassword, QString());
     m_farmSecret = m_file.ReadString(kSection, kFarmSecret, QString());
     m_farmRoots = m_file.ReadString(kSection, kFarmRoots, QString());
+    m_serviceToken = m_file.ReadString(kSection, kServiceToken, QString());
+    const int maxUpload = m_file.ReadInteger(kSection, kServiceMaxUpload, m_serviceMaxUploadMegabytes);
+    if (maxUpload > 0)
+        m_serviceMaxUploadMegabytes = maxUpload;
+    const int queueLimit = m_file.ReadInteger(kSection, kServiceQueueLimit, m_serviceQueueLimit);
+    if (queueLimit > 0)
+        m_serviceQueueLimit = queueLimit;
     // Every value goes back, so a section missing some gets them filled in.
     WriteValues();
     return true;
@@ -110,6 +120,8 @@ void Settings::WriteValues()
     m_file.WriteInteger(kSection, kOfficeRecycleMegabytes, m_officeRecycleMegabytes);
     m_file.WriteInteger(kSection, kAutomationGrace, m_automationGraceSeconds);
     m_file.WriteInteger(kSection, kFarmClaim, m_farmClaimSeconds);
+    m_file.WriteInteger(kSection, kServiceMaxUpload, m_serviceMaxUploadMegabytes);
+    m_file.WriteInteger(kSection, kServiceQueueLimit, m_serviceQueueLimit);
     m_file.Save();
 }
 

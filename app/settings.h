@@ -62,6 +62,13 @@ public:
     QString FarmSecret() const { return m_farmSecret; }
     // The folders a worker converts in, separated by ";".
     QString FarmRoots() const { return m_farmRoots; }
+    // The bearer token every request to the HTTP service needs; empty: none
+    // (then it listens on loopback addresses only).
+    QString ServiceToken() const { return m_serviceToken; }
+    // The largest document the service takes, and how many of its requests
+    // may wait for each office before more are told to come back later.
+    int ServiceMaxUploadMegabytes() const { return m_serviceMaxUploadMegabytes; }
+    int ServiceQueueLimit() const { return m_serviceQueueLimit; }
 
     void SetLanguage(const QString &code);
     void SetAutoRunAtStartup(bool on);
@@ -104,4 +111,7 @@ private:
     QString m_farmPassword;
     QString m_farmSecret;
     QString m_farmRoots;
+    QString m_serviceToken;
+    int m_serviceMaxUploadMegabytes = 100;
+    int m_serviceQueueLimit = 4;
 };

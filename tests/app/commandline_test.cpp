@@ -157,6 +157,32 @@ TEST(CommandLine, FarmSwitchesNameTheQueueAndTheWorker)
     EXPECT_FALSE(ParseCommandLine({"/queue:redis://h/j", "/ofs:/tmp/x.ini", "/"}, QDir::rootPath()).errorLine.isEmpty());
 }
 
+TEST(CommandLine, ServeTakesTheNextArgumentAsItsAddressUnlessItIsASwitch)
+{
+    const struct
+    {
+        QStringList arguments;
+        const char *address;
+        int formats;
+    } cases[] = {
+        {{"--serve", "0.0.0.0:8080"}, "0.0.0.0:8080", 0},
+        {{"--SERVE", "[::1]:3000", "/f:-1"}, "[::1]:3000", 1},
+        {{"--serve"}, "", 0},
+        {{"--serve", "/f:-1"}, "", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLineRequest request = ParseCommandLine(c.arguments, QDir::rootPath());
+        ASSERT_TRUE(request.serveAddress.has_value());
+        EXPECT_EQ(*request.serveAddress, QLatin1String(c.address));
+        EXPECT_EQ(request.formatNumbers.size(), c.formats);
+        EXPECT_TRUE(request.sources.isEmpty());
+        EXPECT_TRUE(request.errorLine.isEmpty()) << request.errorLine.toStdString();
+        EXPECT_FALSE(HoldsOnlyOptions(request));
+    }
+    EXPECT_FALSE(ParseCommandLine({"/f:-1"}, QDir::rootPath()).serveAddress.has_value());
+}
+
 // What a farm job carries gives the worker the options the submitter had;
 // the password goes beside the switches, never in them.
 TEST(CommandLine, OptionSwitchesGiveAnotherRunTheSameOptions)

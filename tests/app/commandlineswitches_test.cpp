@@ -36,7 +36,9 @@ bool BeginsWithKey(const QString &line, const QString &key)
 QString SampleArgument(const CommandLineSwitch &entry, const QString &text)
 {
     switch (entry.argument) {
-    case SwitchArgument::None: return QString::fromLatin1(entry.name);
+    case SwitchArgument::None:
+    // Its value is an argument of its own, and may be left out.
+    case SwitchArgument::Following: return QString::fromLatin1(entry.name);
     case SwitchArgument::WholeNumber: return entry.name + QStringLiteral("3");
     case SwitchArgument::Text: break;
     }

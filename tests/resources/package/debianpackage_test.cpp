@@ -184,6 +184,7 @@ TEST_F(DebianPackageContent, ShipsTheServiceUnitsStoppedByTheProgramItself)
     } units[] = {
         {"usr/lib/systemd/user/qarvo-converter-watch.service", "--no-window"},
         {"usr/lib/systemd/system/qarvo-converter-worker@.service", "/worker:${QARVO_FARM}"},
+        {"usr/lib/systemd/system/qarvo-converter-serve.service", "--serve ${QARVO_SERVE}"},
     };
     for (const auto &unit : units) {
         SCOPED_TRACE(unit.unit);
@@ -192,12 +193,15 @@ TEST_F(DebianPackageContent, ShipsTheServiceUnitsStoppedByTheProgramItself)
         EXPECT_TRUE(text.contains("\nKillMode=mixed\n"));
         EXPECT_TRUE(text.contains("\nType=notify\n"));
     }
-    const QString security = RunTool("systemd-analyze", {"security", "--offline=yes",
-                                                         Root() + "usr/lib/systemd/system/qarvo-converter-worker@.service"})
-                                 .output;
-    const QRegularExpressionMatch exposure = QRegularExpression("Overall exposure level for \\S+: (\\d+\\.\\d)").match(security);
-    ASSERT_TRUE(exposure.hasMatch()) << security.toStdString();
-    EXPECT_LT(exposure.captured(1).toDouble(), 5.0) << security.toStdString();
+    for (const char *unit : {"usr/lib/systemd/system/qarvo-converter-worker@.service",
+                             "usr/lib/systemd/system/qarvo-converter-serve.service"}) {
+        SCOPED_TRACE(unit);
+        const QString security = RunTool("systemd-analyze", {"security", "--offline=yes", Root() + unit}).output;
+        const QRegularExpressionMatch exposure =
+            QRegularExpression("Overall exposure level for \\S+: (\\d+\\.\\d)").match(security);
+        ASSERT_TRUE(exposure.hasMatch()) << security.toStdString();
+        EXPECT_LT(exposure.captured(1).toDouble(), 5.0) << security.toStdString();
+    }
 }
 
 TEST(DebianPackage, InstallsConvertsFromThePathAndRemovesEveryFile)
@@ -223,7 +227,8 @@ TEST(DebianPackage, InstallsConvertsFromThePathAndRemovesEveryFile)
 
     // The installed units load as the service manager would load them.
     const ToolRun verified = RunTool("systemd-analyze", {"verify", "/usr/lib/systemd/user/qarvo-converter-watch.service",
-                                                         "/usr/lib/systemd/system/qarvo-converter-worker@.service"});
+                                                         "/usr/lib/systemd/system/qarvo-converter-worker@.service",
+                                                         "/usr/lib/systemd/system/qarvo-converter-serve.service"});
     EXPECT_EQ(verified.exitCode, 0) << verified.output.toStdString();
 
     // A client on a desktop where nothing runs: the bus starts the installed
