@@ -42,7 +42,9 @@ QWidget *GeneralPage(SettingsBinder &binder, OutputFormatSettings &settings)
     form->addRow(binder.Check(pdf.embedAllFonts, TR_NOOP("Embed all fonts"), "CheckBoxPDFEmbedAllFonts"));
     QComboBox *pdfa = binder.Choice(pdf.pdfa, "ComboBoxPDFA");
     pdfa->setToolTip(Tr("PDF/A for archives: every font embedded, colours in sRGB, the title in the XMP metadata, "
-                        "links kept, no encryption. The file is checked before it counts as converted."));
+                        "links kept, no encryption. Before the file counts as converted it is checked for the "
+                        "PDF/A identification in its XMP metadata, the output intent, every font embedded, no "
+                        "encryption and, for 1b, no transparency."));
     form->addRow(binder.Label(TR_NOOP("PDF/A:")), pdfa);
     return SettingsPage({fields}, binder.ActionButton(TR_NOOP("Set PDF General Default"), "SetPDFGeneralDefault",
                                                       [&settings] { settings.SetPDFGeneralDefault(); }));
