@@ -1,4 +1,5 @@
 #include "tests/common/documentfixtures.h"
+#include "tests/common/processlist.h"
 #include "tests/common/programsandbox.h"
 
 #include <QDir>
@@ -189,39 +190,16 @@ TEST_F(NothingLost, TheExitCodeStopsAt255)
 }
 
 namespace {
-// Processes named gs whose parent is the given process.
+// The Ghostscripts the given process started that convert: the program asks
+// Ghostscript its version once, in a run that ends at once.
 QList<qint64> GhostscriptChildrenOf(qint64 parent)
 {
-    QList<qint64> children;
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat("/proc/" + pid + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (comm) state ppid ...": the name may hold blanks, so split after its ")".
-        const QByteArray text = stat.readAll();
-        const qsizetype close = text.lastIndexOf(')');
-        const QByteArray name = text.mid(text.indexOf('(') + 1, close - text.indexOf('(') - 1);
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (name != "gs" || fields.size() < 2 || fields[1].toLongLong() != parent || fields[0] == "Z")
-            continue;
-        // The program asks Ghostscript its version once, in a run that ends at
-        // once: that one converts nothing.
-        QFile commandLine("/proc/" + pid + "/cmdline");
-        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains("--version"))
-            continue;
-        children << pid.toLongLong();
-    }
+    QList<qint64> children = ChildProcesses(parent, "gs");
+    children.removeIf([](qint64 pid) {
+        QFile commandLine(QString("/proc/%1/cmdline").arg(pid));
+        return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains("--version");
+    });
     return children;
-}
-
-// Alive and not a zombie waiting to be reaped.
-bool Running(qint64 pid)
-{
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 // PostScript that never ends: Ghostscript runs until it is killed. Starts the
@@ -244,9 +222,9 @@ qint64 StartEndlessGhostscript(const ProgramSandbox &sandbox, QProcess &run, con
 // the end a moment to show. True when it ended.
 bool Ended(qint64 pid)
 {
-    for (int pass = 0; pass < 100 && Running(pid); ++pass)
+    for (int pass = 0; pass < 100 && ProcessRunning(pid); ++pass)
         QThread::msleep(100);
-    if (!Running(pid))
+    if (!ProcessRunning(pid))
         return true;
     ::kill(pid_t(pid), SIGKILL);
     return false;
@@ -353,7 +331,7 @@ TEST_F(NothingLost, AStopLetsTheRunningGhostscriptGoOnAndASecondEndsAtOnce)
     ASSERT_NE(ghostscript, 0) << "Ghostscript never started";
     ::kill(pid_t(run.processId()), SIGTERM);
     EXPECT_FALSE(run.waitForFinished(3000)) << "the stop did not wait for the file in flight";
-    EXPECT_TRUE(Running(ghostscript)) << "the stop ended the file in flight";
+    EXPECT_TRUE(ProcessRunning(ghostscript)) << "the stop ended the file in flight";
     ::kill(pid_t(run.processId()), SIGTERM);
     ASSERT_TRUE(run.waitForFinished(60000)) << "the second stop did not end the program";
     EXPECT_TRUE(Ended(ghostscript)) << "Ghostscript outlived the program";

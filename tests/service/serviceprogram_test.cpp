@@ -1,4 +1,5 @@
 #include "tests/common/documentfixtures.h"
+#include "tests/common/processlist.h"
 #include "tests/common/programsandbox.h"
 
 #include <QDir>
@@ -81,34 +82,6 @@ QStringList ZipEntries(const QString &path)
     while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK)
         names << QString::fromUtf8(archive_entry_pathname(entry));
     return names;
-}
-
-bool Running(qint64 pid)
-{
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
-}
-
-// Processes whose parent is the given one, named as asked.
-QList<qint64> ChildrenOf(qint64 parent, const QByteArray &name)
-{
-    QList<qint64> children;
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat("/proc/" + pid + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype open = text.indexOf('(');
-        const qsizetype close = text.lastIndexOf(')');
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (text.mid(open + 1, close - open - 1) == name && fields.size() > 1 && fields[1].toLongLong() == parent &&
-            fields[0] != "Z")
-            children << pid.toLongLong();
-    }
-    return children;
 }
 
 class ServiceProgram : public testing::Test
@@ -346,7 +319,7 @@ TEST_F(ServiceProgram, ARequestWhoseOfficeIsKilledIsConvertedInANewOne)
     ASSERT_TRUE(StartService("Office Processes=1\r\n")) << m_output.toStdString();
     // The office is started and warm, so the kill meets the conversion.
     ASSERT_EQ(Post({"file=@" + kLetter, "format=103"}).status, 200);
-    const QList<qint64> offices = ChildrenOf(m_service.processId(), "soffice.bin");
+    const QList<qint64> offices = ChildProcesses(m_service.processId(), "soffice.bin");
     ASSERT_EQ(offices.size(), 1);
     QProcess curl;
     StartCurl(curl, CurlArguments({"file=@" + Write("long.rtf", LongRtf(20000)), "format=103"}, "killed"));
@@ -358,7 +331,7 @@ TEST_F(ServiceProgram, ARequestWhoseOfficeIsKilledIsConvertedInANewOne)
     const Answer answer = Collect(curl, "killed");
     ASSERT_EQ(answer.status, 200) << answer.Error().toStdString();
     EXPECT_TRUE(PdfText(answer.bodyPath).contains("Paragraph 19999 of the long harbour report"));
-    EXPECT_FALSE(Running(offices.first()));
+    EXPECT_FALSE(ProcessRunning(offices.first()));
 }
 
 TEST_F(ServiceProgram, ANonLoopbackAddressNeedsATokenThatEveryRequestThenBears)
@@ -418,7 +391,7 @@ TEST_F(ServiceProgram, AClientThatLeavesLeavesNoFileOrProcessBehind)
     // No program is left working on it: Ghostscript serves the next file at once.
     const Answer next = Post({"file=@" + kLetter, "format=-1"});
     EXPECT_EQ(next.status, 200);
-    for (const qint64 gs : ChildrenOf(m_service.processId(), "gs")) {
+    for (const qint64 gs : ChildProcesses(m_service.processId(), "gs")) {
         QFile commandLine(QString("/proc/%1/cmdline").arg(gs));
         ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
         EXPECT_FALSE(commandLine.readAll().contains("slow")) << gs;
