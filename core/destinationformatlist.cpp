@@ -1,66 +1,18 @@
 #include "core/destinationformatlist.h"
 
+#include "core/formattable.h"
 #include "support/translation.h"
 
 #include <QRegularExpression>
 
 namespace {
-enum class Condition { Always, Version12, VersionAbove9, VersionAbove10 };
-
-struct FixedFormat
+bool Holds(OfficeVersion needed, int version)
 {
-    int number;
-    const char *caption;
-    const char *extension;
-    Condition condition;
-};
-
-const FixedFormat kFixedFormats[] = {
-    {-13, "Readonly Picture MS Word DOC Files(*.doc)", ".doc", Condition::Always},
-    {-14, "Readonly Picture MS Word 2007/2010 DOCX Files(*.docx)", ".docx", Condition::Always},
-    {-1, "PDF Files(*.pdf)", ".pdf", Condition::Always},
-    {-5, "PS Files(*.ps)", ".ps", Condition::Always},
-    {-15, "PS2 Files(*.ps)", ".ps", Condition::Always},
-    {-16, "EPS Files(*.eps)", ".eps", Condition::Always},
-    {-18, "PXL Files(*.pxl)", ".pxl", Condition::Always},
-    {-6, "PNG Files(*.png)", ".png", Condition::Always},
-    {-7, "JPG Files(*.jpg)", ".jpg", Condition::Always},
-    {-8, "BMP Files(*.bmp)", ".bmp", Condition::Always},
-    {-9, "PNM Files(*.pnm)", ".pnm", Condition::Always},
-    {-10, "TIFF Files(*.tif)", ".tif", Condition::Always},
-    {-17, "FAX Files(*.tif)", ".tif", Condition::Always},
-    {-11, "PCX Files(*.pcx)", ".pcx", Condition::Always},
-    {-12, "PSD Files(*.psd)", ".psd", Condition::Always},
-    {12, "Microsoft Word 2007 Documents(*.docx)", ".docx", Condition::Version12},
-    {13, "Microsoft Word 2007 Macro Enabled Documents(*.docm)", ".docm", Condition::Version12},
-    {14, "Microsoft Word 2007 Template(*.dotx)", ".dotx", Condition::Version12},
-    {15, "Microsoft Word 2007 Macro Enabled Template(*.dotm)", ".dotm", Condition::Version12},
-    {0, "Microsoft Word 97-2003 Documents(*.doc)", ".doc", Condition::Always},
-    {-2, "Microsoft Word 97-2003 Documents having track changes set(*.doc)", ".doc", Condition::Always},
-    {1, "Microsoft Word 97-2003 Documents Templete(*.dot)", ".dot", Condition::Always},
-    {8, "Html Files(*.htm)", ".htm", Condition::Always},
-    {8, "Html Files(*.html)", ".html", Condition::Always},
-    {9, "Web Archive(*.mht)", ".mht", Condition::VersionAbove9},
-    {9, "Web Archive(*.mhtml)", ".mhtml", Condition::VersionAbove9},
-    {10, "Html Files without Office Tags(*.htm)", ".htm", Condition::VersionAbove9},
-    {10, "Html Files without Office Tags(*.html)", ".html", Condition::VersionAbove9},
-    {11, "Word XML Document(*.xml)", ".xml", Condition::VersionAbove10},
-    {6, "Rtf Files(*.rtf)", ".rtf", Condition::Always},
-    {2, "Text only(*.txt)", ".txt", Condition::Always},
-    {3, "Text only with Line Breaks(*.txt)", ".txt", Condition::Always},
-    {4, "Ms-Dos Text(*.txt)", ".txt", Condition::Always},
-    {5, "Ms-Dos Text with line breaks(*.txt)", ".txt", Condition::Always},
-    {7, "Unicode Text(*.txt)", ".txt", Condition::Always},
-    {7, "Encoded Text(*.txt)", ".txt", Condition::Always},
-};
-
-bool Holds(Condition condition, int version)
-{
-    switch (condition) {
-    case Condition::Version12: return version >= 12;
-    case Condition::VersionAbove9: return version > 9;
-    case Condition::VersionAbove10: return version > 10;
-    case Condition::Always: break;
+    switch (needed) {
+    case OfficeVersion::From12: return version >= 12;
+    case OfficeVersion::Above9: return version > 9;
+    case OfficeVersion::Above10: return version > 10;
+    case OfficeVersion::Any: break;
     }
     return true;
 }
@@ -83,8 +35,8 @@ void DestinationFormatList::Build(const QString &versionText, const QList<Conver
 {
     const int version = MajorVersion(versionText);
     m_formats.clear();
-    for (const FixedFormat &fixed : kFixedFormats) {
-        if (Holds(fixed.condition, version))
+    for (const FormatEntry &fixed : FormatTable()) {
+        if (Holds(fixed.version, version))
             m_formats << MakeFormat(QString::number(fixed.number), fixed.caption, fixed.extension);
     }
     for (const ConverterDescription &converter : converters) {
@@ -154,6 +106,6 @@ QString DestinationFormatList::FormatExtensionAt(int position, QString *errorTex
 bool DestinationFormatList::FormatSettingVisible() const
 {
     bool ok = false;
-    const int number = SelectedNumber().toInt(&ok);
-    return ok && ((number >= -18 && number <= -5) || number == -1);
+    const FormatEntry *entry = FormatEntryOf(SelectedNumber().toInt(&ok));
+    return ok && entry && entry->device.has_value();
 }

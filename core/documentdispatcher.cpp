@@ -49,12 +49,6 @@ bool SamePath(const QString &first, const QString &second)
     return QString::compare(QDir::cleanPath(first), QDir::cleanPath(second), Qt::CaseInsensitive) == 0;
 }
 
-// A word processor's save format for a picture document.
-int PictureSaveFormat(int formatNumber)
-{
-    return formatNumber == -14 ? wdFormatXMLDocument : wdFormatDocument;
-}
-
 // Empty when the conversion wrote the file with some content.
 QString Written(const QString &path)
 {
@@ -325,7 +319,7 @@ QString DocumentDispatcher::PrintRoute(WordDriver &driver, std::unique_ptr<WordD
             return Tr("The office session is not running");
         const QString error = AssemblePictureDocument(*application, m_renderer, printed.value, GhostscriptProgram(),
                                                       printFile, options.ghostscript, destination,
-                                                      PictureSaveFormat(formatNumber));
+                                                      OfficeSaveFormat(formatNumber));
         return FinishedPrintFile(printFile, error.isEmpty() ? Written(destination) : error);
     }
     // The office is done with the file: Convert runs this pass on while the office takes the next one.

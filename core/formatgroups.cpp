@@ -1,22 +1,42 @@
 #include "core/formatgroups.h"
 
+#include "core/formattable.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
+namespace {
+bool TakesRoute(int formatNumber, FormatRoute route)
+{
+    const FormatEntry *entry = FormatEntryOf(formatNumber);
+    return entry && entry->route == route;
+}
+} // namespace
+
 bool IsGhostscriptFormat(int formatNumber)
 {
-    return formatNumber == -1 || (formatNumber <= -5 && formatNumber >= -12)
-        || (formatNumber <= -15 && formatNumber >= -18);
+    return TakesRoute(formatNumber, FormatRoute::Ghostscript);
 }
 
 bool IsPictureDocumentFormat(int formatNumber)
 {
-    return formatNumber == -13 || formatNumber == -14;
+    return TakesRoute(formatNumber, FormatRoute::PictureDocument);
+}
+
+bool IsTrackChangesFormat(int formatNumber)
+{
+    return TakesRoute(formatNumber, FormatRoute::TrackChanges);
 }
 
 bool IsPrintFormat(int formatNumber)
 {
     return IsGhostscriptFormat(formatNumber) || IsPictureDocumentFormat(formatNumber);
+}
+
+int OfficeSaveFormat(int formatNumber)
+{
+    const FormatEntry *entry = FormatEntryOf(formatNumber);
+    return entry && entry->saveFormat ? *entry->saveFormat : formatNumber;
 }
 
 bool IsPrintFileSource(const QString &path)

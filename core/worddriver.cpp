@@ -120,11 +120,11 @@ QString WordDriver::SaveDocument(std::unique_ptr<WordDocument> document, const Q
         QFile::remove(destination);
 
     QString error;
-    if (formatNumber == kTrackChangesFormat) {
+    if (IsTrackChangesFormat(formatNumber)) {
         document->SetTrackRevisions(true);
         document->SetPrintRevisions(true);
         document->SetShowRevisions(true);
-        error = document->SaveCopyAs(destination, wdFormatDocument);
+        error = document->SaveCopyAs(destination, OfficeSaveFormat(formatNumber));
     } else {
         error = RunPluginMacro(*document, true, options);
         // Only a macro that runs after the save may store the document again,

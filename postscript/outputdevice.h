@@ -1,11 +1,8 @@
 #pragma once
 
-#include <optional>
+#include "core/formattable.h"
 
-// The Ghostscript output devices, in the order of the settings pages.
-enum class OutputDevice {
-    PNG, TIFF, FAX, JPEG, BMP, PCX, PNM, PSD, PDF, PS, PS2, EPS, PXL, ImageWord,
-};
+#include <optional>
 
 // The device whose settings a destination format number uses; none for the
 // word processor's own save formats.
