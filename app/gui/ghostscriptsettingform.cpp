@@ -1,9 +1,11 @@
 #include "app/gui/ghostscriptsettingform.h"
 
+#include "app/gui/directpdfpage.h"
 #include "app/gui/formatpages.h"
 #include "app/gui/settingsbinder.h"
 #include "app/gui/watermarkpage.h"
 #include "postscript/outputformatsettings.h"
+#include "core/formatgroups.h"
 #include "postscript/outputsettingsfile.h"
 #include "support/translation.h"
 
@@ -23,11 +25,6 @@ constexpr OutputDevice kPageOrder[] = {
     OutputDevice::PCX, OutputDevice::PNM,  OutputDevice::PSD, OutputDevice::PDF,  OutputDevice::PS,
     OutputDevice::PS2, OutputDevice::EPS,  OutputDevice::PXL, OutputDevice::ImageWord,
 };
-
-int PageIndexOf(OutputDevice device)
-{
-    return int(std::find(std::begin(kPageOrder), std::end(kPageOrder), device) - std::begin(kPageOrder));
-}
 
 QPushButton *BottomButton(const QString &objectName)
 {
@@ -73,10 +70,20 @@ QWidget *GhostscriptSettingForm::BuildFormatTabs()
         QWidget *page = BuildFormatPage(*m_binder, m_settings, device);
         page->setObjectName("TabSheet" + FormatPageCaption(device).remove(' '));
         m_formatPages->addTab(page, QString());
+        m_pageDevices.emplace_back(device);
+        // Both ways to a PDF side by side.
+        if (device == OutputDevice::PDF) {
+            QWidget *direct = BuildDirectPdfPage(*m_binder, m_settings);
+            direct->setObjectName("TabSheetDirectPDF");
+            m_formatPages->addTab(direct, QString());
+            m_pageDevices.emplace_back(std::nullopt);
+        }
     }
     m_binder->Translated([this] {
-        for (OutputDevice device : kPageOrder)
-            m_formatPages->setTabText(PageIndexOf(device), FormatPageCaption(device));
+        for (std::size_t index = 0; index < m_pageDevices.size(); ++index) {
+            const std::optional<OutputDevice> device = m_pageDevices.at(index);
+            m_formatPages->setTabText(int(index), device ? FormatPageCaption(*device) : Tr("Direct PDF"));
+        }
     });
     auto *holder = new QWidget;
     auto *layout = new QVBoxLayout(holder);
@@ -119,7 +126,31 @@ QWidget *GhostscriptSettingForm::BuildButtonRow()
 
 void GhostscriptSettingForm::PrepareFormatPage(OutputDevice page)
 {
-    const int index = PageIndexOf(page);
+    PreparePage(int(std::find(m_pageDevices.begin(), m_pageDevices.end(), page) - m_pageDevices.begin()));
+}
+
+void GhostscriptSettingForm::PrepareDirectPdfPage()
+{
+    PreparePage(int(std::find(m_pageDevices.begin(), m_pageDevices.end(), std::nullopt) - m_pageDevices.begin()));
+}
+
+bool GhostscriptSettingForm::HasPageOf(int formatNumber)
+{
+    return OutputDeviceOf(formatNumber).has_value() || formatNumber == kDirectPdfFormat;
+}
+
+void GhostscriptSettingForm::ShowPageOf(int formatNumber)
+{
+    if (const std::optional<OutputDevice> device = OutputDeviceOf(formatNumber))
+        return ShowFormatPage(*device);
+    if (formatNumber != kDirectPdfFormat)
+        return;
+    PrepareDirectPdfPage();
+    exec();
+}
+
+void GhostscriptSettingForm::PreparePage(int index)
+{
     for (int i = 0; i < m_formatPages->count(); ++i)
         m_formatPages->setTabVisible(i, i == index);
     m_pageControl->setCurrentIndex(0);

@@ -104,6 +104,20 @@ QComboBox *SettingsBinder::Choice(ChoiceList &list, const QString &objectName, b
     return combo;
 }
 
+QComboBox *SettingsBinder::IndexChoice(const QStringList &items, std::function<qsizetype()> index,
+                                       std::function<void(int)> choose, const QString &objectName)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(objectName);
+    combo->addItems(items);
+    Loader([combo, index = std::move(index)] { combo->setCurrentIndex(int(index())); });
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, choose = std::move(choose)](int chosen) {
+        if (chosen >= 0)
+            Edited([&choose, chosen] { choose(chosen); });
+    });
+    return combo;
+}
+
 QComboBox *SettingsBinder::FreeText(QString &text, const QString &objectName)
 {
     auto *combo = new QComboBox;

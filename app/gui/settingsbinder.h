@@ -2,6 +2,7 @@
 
 #include "postscript/choicelist.h"
 #include "postscript/settinglimits.h"
+#include "support/settingwords.h"
 
 #include <QObject>
 #include <QString>
@@ -33,6 +34,14 @@ public:
     QComboBox *Choice(ChoiceList &list, const QString &objectName, bool editable = false);
     // An editable list without items: only its text counts.
     QComboBox *FreeText(QString &text, const QString &objectName);
+    // A plain list of a vocabulary's words, bound to a value of it.
+    template <typename Value, std::size_t Count>
+    QComboBox *Word(Value &target, const SettingWords<Value, Count> &words, const QString &objectName)
+    {
+        return IndexChoice(
+            SettingWordList(words), [&target, &words] { return SettingWordList(words).indexOf(SettingWord(words, target)); },
+            [&target, &words](int index) { target = words.at(std::size_t(index)).first; }, objectName);
+    }
     QLineEdit *Text(QString &text, const QString &objectName);
     QSpinBox *Number(QString &text, NumberRange range, const QString &objectName);
     QSpinBox *Number(int &value, NumberRange range, const QString &objectName);
@@ -57,6 +66,8 @@ public:
     void Retranslate();
 
 private:
+    QComboBox *IndexChoice(const QStringList &items, std::function<qsizetype()> index, std::function<void(int)> choose,
+                           const QString &objectName);
     // Registers what Load() does for one control and runs it once.
     void Loader(std::function<void()> load);
     template <typename Target>

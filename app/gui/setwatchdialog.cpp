@@ -1,8 +1,8 @@
 #include "app/gui/setwatchdialog.h"
 
 #include "app/gui/destinationeditor.h"
+#include "app/gui/ghostscriptsettingform.h"
 #include "app/gui/historycombobox.h"
-#include "postscript/outputdevice.h"
 #include "watch/watchfeedback.h"
 
 #include <QComboBox>
@@ -71,12 +71,13 @@ int SetWatchDialog::ChosenFormatNumber(bool *ok) const
     return *ok ? m_formats[position].number.toInt(ok) : 0;
 }
 
-// As in the main window, the button serves the formats that Ghostscript makes.
+// As in the main window, the button serves the formats that have settings:
+// those Ghostscript makes and the office's direct PDF export.
 void SetWatchDialog::ShowFormatSetting()
 {
     bool ok = false;
     const int number = ChosenFormatNumber(&ok);
-    m_formatSetting->setVisible(ok && OutputDeviceOf(number).has_value());
+    m_formatSetting->setVisible(ok && GhostscriptSettingForm::HasPageOf(number));
 }
 
 void SetWatchDialog::SetRecord(const WatchRecord &record)

@@ -46,10 +46,8 @@ extern "C" Q_DECL_EXPORT void QarvoRunWindow(ApplicationCore &core, const QStrin
     AddOpenedFiles(opened, core.List(), core.Log());
     MainWindow window(core);
     GhostscriptSettingForm formatDialog(core.OutputSettings(), &window);
-    QObject::connect(&window, &MainWindow::FormatSettingRequested, &formatDialog, [&formatDialog](int number) {
-        if (const auto device = OutputDeviceOf(number))
-            formatDialog.ShowFormatPage(*device);
-    });
+    QObject::connect(&window, &MainWindow::FormatSettingRequested, &formatDialog,
+                     [&formatDialog](int number) { formatDialog.ShowPageOf(number); });
     QApplication::setWindowIcon(ProductIcon());
     TrayIcon tray(window);
     tray.AddWindowCommand(window.Watcher().AddWatchAction());

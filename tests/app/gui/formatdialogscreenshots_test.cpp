@@ -73,6 +73,9 @@ TEST(FormatDialogScreenshots, EveryPageUnderTheDisplay)
         EXPECT_GE(shot.width(), 700);
         EXPECT_GT(DistinctColours(shot), 8);
     }
+    dialog.PrepareDirectPdfPage();
+    dialog.show();
+    EXPECT_GT(DistinctColours(SaveScreenshot(dialog, "DirectPDF")), 8);
     dialog.PrepareFormatPage(OutputDevice::PDF);
     dialog.findChild<QTabWidget *>("PageControlPDF")->setCurrentIndex(1);
     EXPECT_GT(DistinctColours(SaveScreenshot(dialog, "PDF-Security")), 8);

@@ -1,3 +1,4 @@
+#include "app/gui/formatpages.h"
 #include "app/gui/ghostscriptsettingform.h"
 #include "postscript/outputformatsettings.h"
 #include "postscript/outputsettingsfile.h"
@@ -86,9 +87,22 @@ public:
         return widget;
     }
     QTabWidget *FormatTabs() { return Find<QTabWidget>("PageControlFormat"); }
-    void Open(OutputDevice device)
+    // The tab of a device's page; none: the direct PDF export's.
+    int TabOf(std::optional<OutputDevice> device)
     {
-        dialog.PrepareFormatPage(device);
+        const QString caption = device ? FormatPageCaption(*device) : QStringLiteral("Direct PDF");
+        for (int tab = 0; tab < FormatTabs()->count(); ++tab) {
+            if (FormatTabs()->tabText(tab) == caption)
+                return tab;
+        }
+        return -1;
+    }
+    void Open(std::optional<OutputDevice> device)
+    {
+        if (device)
+            dialog.PrepareFormatPage(*device);
+        else
+            dialog.PrepareDirectPdfPage();
         dialog.show();
     }
     // Shown on its own tab page, whichever page is current.
@@ -111,13 +125,17 @@ public:
 
 TEST_F(FormatDialog, EachFormatPageShowsOnlyItsOwnTabBesideTheWatermark)
 {
-    for (int i = 0; i < int(std::size(kDevices)); ++i) {
-        SCOPED_TRACE(i);
-        Open(kDevices[i]);
+    std::vector<std::optional<OutputDevice>> pages(std::begin(kDevices), std::end(kDevices));
+    pages.emplace_back(std::nullopt);
+    for (const std::optional<OutputDevice> page : pages) {
+        const int own = TabOf(page);
+        SCOPED_TRACE(own);
+        ASSERT_GE(own, 0);
+        Open(page);
         QTabWidget *tabs = FormatTabs();
         for (int tab = 0; tab < tabs->count(); ++tab)
-            EXPECT_EQ(tabs->isTabVisible(tab), tab == i) << tab;
-        EXPECT_EQ(tabs->currentIndex(), i);
+            EXPECT_EQ(tabs->isTabVisible(tab), tab == own) << tab;
+        EXPECT_EQ(tabs->currentIndex(), own);
         QTabWidget *outer = Find<QTabWidget>("PageControl");
         EXPECT_EQ(outer->currentIndex(), 0);
         EXPECT_TRUE(outer->isTabVisible(1));
@@ -175,7 +193,7 @@ TEST_F(FormatDialog, EachPageShowsItsGroups)
     for (int i = 0; i < int(std::size(kDevices)); ++i) {
         SCOPED_TRACE(i);
         Open(kDevices[i]);
-        QWidget *page = FormatTabs()->widget(i);
+        QWidget *page = FormatTabs()->widget(TabOf(kDevices[i]));
         std::set<QString> shown;
         for (QGroupBox *group : page->findChildren<QGroupBox *>()) {
             if (group->isVisibleTo(page))
@@ -264,7 +282,7 @@ TEST_F(FormatDialog, EachDefaultButtonResetsItsPageOnly)
 {
     struct Case
     {
-        OutputDevice page;
+        std::optional<OutputDevice> page; // none: the direct PDF page
         const char *button;
         QStringList resetPrefixes; // "[Page] Name" prefixes that return to the defaults
     };
@@ -287,6 +305,7 @@ TEST_F(FormatDialog, EachDefaultButtonResetsItsPageOnly)
         {OutputDevice::PDF, "ButtonSetPDFSecurityDefault", {"[PDF] UseSecurity", "[PDF] KeyLength", "[PDF] Open",
                                                             "[PDF] Change", "[PDF] Disallow", "[PDF] Allow"}},
         {OutputDevice::PNG, "ButtonSetWatermarkDefault", {"[Watermark]"}},
+        {std::nullopt, "ButtonSetDirectPDFDefault", {"[DirectPDF]"}},
         {OutputDevice::PNG, "BitBtnDefault", {"["}},
     };
     const std::map<QString, QString> defaults = ValuesOf(OutputFormatSettings());
@@ -298,7 +317,9 @@ TEST_F(FormatDialog, EachDefaultButtonResetsItsPageOnly)
                            "UseSecurity=true\nKeyLength=128\nOpenPasswordRequired=true\nOpenPassword=a\n"
                            "ChangePassword=b\nDisallowPrint=true\nAllowFillIn=true\n[EPS]\nLanguageLevel=3\n"
                            "[PXL]\nColorType=pxlmono\nCompressMode=3\n[ImageWord]\nResolution=99\n"
-                           "[Watermark]\nText=X\nFontName=Courier\nFontSize=20\nFontColor=65280\n";
+                           "[Watermark]\nText=X\nFontName=Courier\nFontSize=20\nFontColor=65280\n"
+                           "[DirectPDF]\nPDFA=2B\nPDFUA=true\nExportBookmarks=false\nExportComments=true\n"
+                           "ImageQuality=50\nMaxImageResolution=0\n";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         settings = OutputFormatSettings();
@@ -465,6 +486,101 @@ TEST_F(FormatDialog, PdfaWithSecurityIsRefusedByOk)
     Click("BitBtnOK");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(settings.GhostscriptOutputOf(-1).pdfClaim, (PdfClaim{PdfaLevel::A2B, false}));
+}
+
+// The direct export's format opens its own page, beside the PDF page, and
+// the watch dialog's button serves it as the main window's does.
+TEST_F(FormatDialog, TheDirectExportOpensTheDirectPdfPageBesideThePdfPage)
+{
+    EXPECT_EQ(TabOf(std::nullopt), TabOf(OutputDevice::PDF) + 1);
+    EXPECT_TRUE(GhostscriptSettingForm::HasPageOf(103));
+    EXPECT_TRUE(GhostscriptSettingForm::HasPageOf(-1));
+    EXPECT_FALSE(GhostscriptSettingForm::HasPageOf(12));
+    EXPECT_FALSE(GhostscriptSettingForm::HasPageOf(104));
+    for (const int format : {103, -1}) {
+        SCOPED_TRACE(format);
+        QStringList visibleTabs;
+        WhenModalOpens<GhostscriptSettingForm>(
+            [&visibleTabs](GhostscriptSettingForm *shown) {
+                auto *tabs = shown->findChild<QTabWidget *>("PageControlFormat");
+                for (int tab = 0; tab < tabs->count(); ++tab) {
+                    if (tabs->isTabVisible(tab))
+                        visibleTabs << tabs->tabText(tab);
+                }
+            },
+            false);
+        dialog.ShowPageOf(format);
+        EXPECT_EQ(visibleTabs, QStringList{format == 103 ? "Direct PDF" : "PDF"});
+    }
+}
+
+// Each control of the page sets its setting, which the direct export takes
+// on OK and no other format takes at all.
+TEST_F(FormatDialog, EachDirectPdfControlReachesTheDirectExportOnOk)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(FormatDialog &)> edit;
+        std::function<void(DirectPdfSettings &)> expected;
+    };
+    const Case cases[] = {
+        {"PDF/A", [](FormatDialog &t) { t.Choose("ComboBoxDirectPDFA", 2); },
+         [](DirectPdfSettings &s) { s.pdfa = PdfaLevel::A2B; }},
+        {"tagged", [](FormatDialog &t) { t.Find<QCheckBox>("CheckBoxDirectPDFTagged")->setChecked(true); },
+         [](DirectPdfSettings &s) { s.tagged = true; }},
+        {"PDF/UA tags", [](FormatDialog &t) { t.Find<QCheckBox>("CheckBoxDirectPDFUA")->setChecked(true); },
+         [](DirectPdfSettings &s) { s.pdfua = s.tagged = true; }},
+        {"bookmarks", [](FormatDialog &t) { t.Find<QCheckBox>("CheckBoxDirectPDFBookmarks")->setChecked(false); },
+         [](DirectPdfSettings &s) { s.exportBookmarks = false; }},
+        {"comments", [](FormatDialog &t) { t.Find<QCheckBox>("CheckBoxDirectPDFComments")->setChecked(true); },
+         [](DirectPdfSettings &s) { s.exportComments = true; }},
+        {"quality", [](FormatDialog &t) { t.Find<QSpinBox>("SpinEditDirectPDFImageQuality")->setValue(35); },
+         [](DirectPdfSettings &s) { s.imageQuality = 35; }},
+        {"resolution", [](FormatDialog &t) { t.Find<QSpinBox>("SpinEditDirectPDFMaxImageResolution")->setValue(0); },
+         [](DirectPdfSettings &s) { s.maxImageResolution = 0; }},
+        {"version", [](FormatDialog &t) { t.Choose("ComboBoxDirectPDFVersion", 1); },
+         [](DirectPdfSettings &s) { s.version = DirectPdfVersion::V15; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        settings = OutputFormatSettings();
+        Open(std::nullopt);
+        c.edit(*this);
+        EXPECT_EQ(settings.DirectPdfOf(103), DirectPdfSettings{}) << "applied before OK";
+        Click("BitBtnOK");
+        DirectPdfSettings expected;
+        c.expected(expected);
+        EXPECT_EQ(settings.DirectPdfOf(103), expected);
+        EXPECT_EQ(settings.DirectPdfOf(-1), DirectPdfSettings{});
+    }
+}
+
+// PDF/UA ticks "Tagged PDF" and holds it; a PDF/A level sets the version,
+// whose list waits until PDF/A is "None" again.
+TEST_F(FormatDialog, PdfUaHoldsTaggedAndPdfaHoldsTheVersion)
+{
+    Open(std::nullopt);
+    auto *tagged = Find<QCheckBox>("CheckBoxDirectPDFTagged");
+    auto *version = Find<QComboBox>("ComboBoxDirectPDFVersion");
+    Choose("ComboBoxDirectPDFVersion", 2);
+    EXPECT_TRUE(tagged->isEnabled());
+    EXPECT_TRUE(version->isEnabled());
+
+    Find<QCheckBox>("CheckBoxDirectPDFUA")->setChecked(true);
+    EXPECT_TRUE(tagged->isChecked());
+    EXPECT_FALSE(tagged->isEnabled());
+    Choose("ComboBoxDirectPDFA", 1);
+    EXPECT_EQ(version->currentText(), "Default");
+    EXPECT_FALSE(version->isEnabled());
+    EXPECT_EQ(settings.directPdf.version, DirectPdfVersion::Default);
+
+    Find<QCheckBox>("CheckBoxDirectPDFUA")->setChecked(false);
+    Choose("ComboBoxDirectPDFA", 0);
+    EXPECT_TRUE(tagged->isEnabled());
+    EXPECT_TRUE(tagged->isChecked()) << "stays as PDF/UA left it";
+    EXPECT_TRUE(version->isEnabled());
+    EXPECT_EQ(Find<QSpinBox>("SpinEditDirectPDFMaxImageResolution")->specialValueText(), "keep every image");
 }
 
 TEST_F(FormatDialog, PickedFontsAreAddedEvenTwiceAndSetTheSize)
