@@ -115,6 +115,22 @@ public:
         }
         return true;
     }
+    // The format tabs the dialog shows while show() holds it open modally; closed with Cancel.
+    QStringList TabsShownModally(const std::function<void()> &show)
+    {
+        QStringList visibleTabs;
+        WhenModalOpens<GhostscriptSettingForm>(
+            [&visibleTabs](GhostscriptSettingForm *shown) {
+                auto *tabs = shown->findChild<QTabWidget *>("PageControlFormat");
+                for (int tab = 0; tab < tabs->count(); ++tab) {
+                    if (tabs->isTabVisible(tab))
+                        visibleTabs << tabs->tabText(tab);
+                }
+            },
+            false);
+        show();
+        return visibleTabs;
+    }
     void Click(const QString &name) { Find<QAbstractButton>(name)->click(); }
     void Choose(const QString &comboName, int index) { Find<QComboBox>(comboName)->setCurrentIndex(index); }
 
@@ -153,18 +169,7 @@ TEST_F(FormatDialog, ShowFormatPageIsModalAndOpensTheRequestedPage)
     for (const Case &c : {Case{OutputDevice::PNG, "PNG"}, Case{OutputDevice::PDF, "PDF"},
                           Case{OutputDevice::ImageWord, "Image Word"}}) {
         SCOPED_TRACE(c.tab);
-        QStringList visibleTabs;
-        WhenModalOpens<GhostscriptSettingForm>(
-            [&visibleTabs](GhostscriptSettingForm *shown) {
-                auto *tabs = shown->findChild<QTabWidget *>("PageControlFormat");
-                for (int tab = 0; tab < tabs->count(); ++tab) {
-                    if (tabs->isTabVisible(tab))
-                        visibleTabs << tabs->tabText(tab);
-                }
-            },
-            false);
-        dialog.ShowFormatPage(c.device);
-        EXPECT_EQ(visibleTabs, QStringList{c.tab});
+        EXPECT_EQ(TabsShownModally([this, &c] { dialog.ShowFormatPage(c.device); }), QStringList{c.tab});
         EXPECT_FALSE(dialog.isVisible());
     }
 }
@@ -499,18 +504,8 @@ TEST_F(FormatDialog, TheDirectExportOpensTheDirectPdfPageBesideThePdfPage)
     EXPECT_FALSE(GhostscriptSettingForm::HasPageOf(104));
     for (const int format : {103, -1}) {
         SCOPED_TRACE(format);
-        QStringList visibleTabs;
-        WhenModalOpens<GhostscriptSettingForm>(
-            [&visibleTabs](GhostscriptSettingForm *shown) {
-                auto *tabs = shown->findChild<QTabWidget *>("PageControlFormat");
-                for (int tab = 0; tab < tabs->count(); ++tab) {
-                    if (tabs->isTabVisible(tab))
-                        visibleTabs << tabs->tabText(tab);
-                }
-            },
-            false);
-        dialog.ShowPageOf(format);
-        EXPECT_EQ(visibleTabs, QStringList{format == 103 ? "Direct PDF" : "PDF"});
+        EXPECT_EQ(TabsShownModally([this, format] { dialog.ShowPageOf(format); }),
+                  QStringList{format == 103 ? "Direct PDF" : "PDF"});
     }
 }
 
