@@ -101,7 +101,9 @@ QString WritePdf(const QString &path, const Marks &marks)
     if (marks.title)
         qpdf_set_info_key(pdf, "/Title", "Rhubarb report");
 
-    qpdf_init_write(pdf, QFile::encodeName(path).constData());
+    // qpdf keeps the name until the write.
+    const QByteArray name = QFile::encodeName(path);
+    qpdf_init_write(pdf, name.constData());
     if (marks.encrypted)
         qpdf_set_r6_encryption_parameters2(pdf, "", "owner", QPDF_TRUE, QPDF_TRUE, QPDF_TRUE, QPDF_TRUE, QPDF_TRUE,
                                            QPDF_TRUE, qpdf_r3p_full, QPDF_TRUE);
