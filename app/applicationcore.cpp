@@ -136,7 +136,7 @@ ConversionRequest ApplicationCore::MakeRequest(ConversionSource source, const QS
     const int formatNumber = m_formats.FormatNumberAt(choices.formatPosition).toInt();
     const OutputFormatSettings &output = choices.outputSettings;
     return ConversionRequest(std::move(source), destination,
-                             {formatNumber, m_formats.FormatExtensionAt(choices.formatPosition)},
+                             {formatNumber, m_formats.FormatExtensionAt(choices.formatPosition).value},
                              {choices.options, output.GhostscriptOutputOf(formatNumber), {},
                               output.DirectPdfOf(formatNumber)},
                              m_settings.DeleteSourceAfterConversion());

@@ -24,20 +24,20 @@ Result<ConversionRequest> ReadCall(ApplicationCore &core, const FolderConversion
         if (const QString error = core.BuildDestinationFormatList(); !error.isEmpty())
             return failure(error);
     }
-    QString error;
-    const int position = core.Formats().PositionOfNumber(call.destFileFormat, &error);
-    if (position < 0)
-        return failure(error);
-    const FolderCallSource where = ReadFolderCallSource(call.srcFilePath, QDir::currentPath());
-    if (!where.errorText.isEmpty())
-        return failure(where.errorText);
-    const ConversionSource source{where.folder, true,
-                                  where.mask.isEmpty() ? QString::fromLatin1(kDefaultFolderMasks) : where.mask,
+    const Result<int> position = core.Formats().PositionOfNumber(call.destFileFormat);
+    if (!position.Ok())
+        return failure(position.error);
+    const Result<FolderCallSource> where = ReadFolderCallSource(call.srcFilePath, QDir::currentPath());
+    if (!where.Ok())
+        return failure(where.error);
+    const ConversionSource source{where.value.folder, true,
+                                  where.value.mask.isEmpty() ? QString::fromLatin1(kDefaultFolderMasks)
+                                                             : where.value.mask,
                                   call.isSubFolder};
     const QString destination =
         call.destFilePath.isEmpty() ? QString(kSameFilePath) : call.destFilePath;
     // The window's options, this call's format.
-    return {core.MakeRequest(source, destination, core.ChoicesAt(position)), {}};
+    return {core.MakeRequest(source, destination, core.ChoicesAt(position.value)), {}};
 }
 } // namespace
 

@@ -102,10 +102,10 @@ void RunCommandLine(ApplicationCore &core, const CommandLineRequest &request, In
     // The run's own choices: the window's stored ones changed by the switches.
     RequestChoices choices = core.WindowChoices();
     for (const QString &number : request.formatNumbers) {
-        QString error;
-        choices.formatPosition = core.Formats().PositionOfNumber(number, &error);
-        if (choices.formatPosition < 0) {
-            log.AddErrorLine(error);
+        const Result<int> position = core.Formats().PositionOfNumber(number);
+        choices.formatPosition = position.value;
+        if (!position.Ok()) {
+            log.AddErrorLine(position.error);
             log.AddErrorLine(Tr("Error, Can't get Destination File Format!"));
             ConsoleOutput::PrintErrorLine(Tr("Run --formats for the list of destination formats."));
             return done();

@@ -34,9 +34,12 @@ std::optional<ConversionRequest> MakeJobRequest(ApplicationCore &core, const Far
     }
     RequestChoices choices = core.WindowChoices();
     for (const QString &number : switches.formatNumbers) {
-        choices.formatPosition = core.Formats().PositionOfNumber(number, &error);
-        if (choices.formatPosition < 0)
+        const Result<int> position = core.Formats().PositionOfNumber(number);
+        choices.formatPosition = position.value;
+        if (!position.Ok()) {
+            error = position.error;
             return std::nullopt;
+        }
     }
     ApplyCommandLineOptions(switches, choices.options);
     if (job.openPassword)

@@ -37,12 +37,12 @@ Result<ConversionRequest> MakeServiceRequest(ApplicationCore &core, const Servic
     const CommandLineRequest parsed = ParseCommandLine(switches, folder.InputFolder());
     if (!parsed.errorLine.isEmpty())
         return failure(parsed.errorLine);
-    QString error;
-    RequestChoices choices = core.ChoicesAt(core.Formats().PositionOfNumber(parsed.formatNumbers.constFirst(), &error));
-    if (choices.formatPosition < 0)
-        return failure(error);
+    const Result<int> position = core.Formats().PositionOfNumber(parsed.formatNumbers.constFirst());
+    if (!position.Ok())
+        return failure(position.error);
+    RequestChoices choices = core.ChoicesAt(position.value);
     if (form.settings) {
-        error = ReadOutputSettingsText(*form.settings, QStringLiteral("settings"), choices.outputSettings);
+        const QString error = ReadOutputSettingsText(*form.settings, QStringLiteral("settings"), choices.outputSettings);
         if (!error.isEmpty())
             return failure(error);
         choices.outputSettings.Apply();

@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-FolderCallSource ReadFolderCallSource(const QString &srcFilePath, const QString &currentDir)
+Result<FolderCallSource> ReadFolderCallSource(const QString &srcFilePath, const QString &currentDir)
 {
     QString folder = srcFilePath;
     QString mask;
@@ -15,6 +15,6 @@ FolderCallSource ReadFolderCallSource(const QString &srcFilePath, const QString 
     }
     folder = AbsolutePath(folder, currentDir);
     if (!QFileInfo(folder).isDir())
-        return {{}, {}, Tr("Error, \"%1\" is not exists!").arg(folder)};
-    return {folder, mask, {}};
+        return Result<FolderCallSource>::Failure(Tr("Error, \"%1\" is not exists!").arg(folder));
+    return {{folder, mask}, {}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QString>
 
 // Where a ConvertFolder call's files are: a folder, or a folder followed by a
@@ -7,9 +9,9 @@
 // lies below currentDir, as the caller's own folder is unknown to the service.
 struct FolderCallSource
 {
-    QString folder;    // absolute; empty with an error text
+    QString folder; // absolute
     QString mask;
-    QString errorText; // the error line when the folder does not exist
 };
 
-FolderCallSource ReadFolderCallSource(const QString &srcFilePath, const QString &currentDir);
+// The error is the error line when the folder does not exist.
+Result<FolderCallSource> ReadFolderCallSource(const QString &srcFilePath, const QString &currentDir);

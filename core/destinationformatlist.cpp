@@ -64,17 +64,15 @@ QString DestinationFormatList::MarkFailed(const QString &reason)
         .arg(reason);
 }
 
-int DestinationFormatList::PositionOfNumber(const QString &numberText, QString *errorText) const
+Result<int> DestinationFormatList::PositionOfNumber(const QString &numberText) const
 {
-    if (numberText.isEmpty() || m_formats.size() < 2)
-        return m_formats.isEmpty() ? -1 : 0;
+    if (!m_formats.isEmpty() && (numberText.isEmpty() || m_formats.size() < 2))
+        return {0, {}};
     for (int i = 0; i < m_formats.size(); ++i) {
         if (m_formats.at(i).number == numberText)
-            return i;
+            return {i, {}};
     }
-    if (errorText)
-        *errorText = Tr("Error, File Format %1 do not exist!").arg(numberText);
-    return -1;
+    return {-1, Tr("Error, File Format %1 do not exist!").arg(numberText)};
 }
 
 QString DestinationFormatList::ChooseEntry(int position)
@@ -86,7 +84,7 @@ QString DestinationFormatList::ChooseEntry(int position)
 
 QString DestinationFormatList::SelectedExtension() const
 {
-    return FormatExtensionAt(m_selected);
+    return FormatExtensionAt(m_selected).value;
 }
 
 QString DestinationFormatList::FormatNumberAt(int position) const
@@ -94,13 +92,11 @@ QString DestinationFormatList::FormatNumberAt(int position) const
     return (position >= 0 && position < m_formats.size()) ? m_formats.at(position).number : QString();
 }
 
-QString DestinationFormatList::FormatExtensionAt(int position, QString *errorText) const
+Result<QString> DestinationFormatList::FormatExtensionAt(int position) const
 {
     if (position >= 0 && position < m_formats.size())
-        return m_formats.at(position).extension;
-    if (errorText)
-        *errorText = Tr("Destination file format %1 does not exist!").arg(position);
-    return QString();
+        return {m_formats.at(position).extension, {}};
+    return Result<QString>::Failure(Tr("Destination file format %1 does not exist!").arg(position));
 }
 
 bool DestinationFormatList::FormatSettingVisible() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QList>
 #include <QString>
 
@@ -43,11 +45,11 @@ public:
     const QList<DestinationFormat> &Formats() const { return m_formats; }
 
     // The position of the first entry with exactly this number; an empty
-    // text, or a list of fewer than two entries, gives the first entry. -1
-    // when no entry has it, and errorText gets "Error, File Format %1 do not
-    // exist!". Changes no selection: every route looks its format up here,
-    // only the window's own choice is the selection.
-    int PositionOfNumber(const QString &numberText, QString *errorText) const;
+    // text, or a list of fewer than two entries, gives the first entry. The
+    // error "Error, File Format %1 do not exist!" when no entry has it.
+    // Changes no selection: every route looks its format up here, only the
+    // window's own choice is the selection.
+    Result<int> PositionOfNumber(const QString &numberText) const;
     // The window's user picked an entry; returns the number to store.
     QString ChooseEntry(int position);
 
@@ -56,8 +58,8 @@ public:
     QString SelectedExtension() const;
 
     QString FormatNumberAt(int position) const;
-    // Empty extension, and errorText set, for a position outside the list.
-    QString FormatExtensionAt(int position, QString *errorText = nullptr) const;
+    // An error for a position outside the list.
+    Result<QString> FormatExtensionAt(int position) const;
 
     // The "Format Setting" button applies to the formats made by Ghostscript.
     bool FormatSettingVisible() const;

@@ -67,7 +67,7 @@ int WatchConversion::FormatPosition(const QString &formatText) const
 QString WatchConversion::StartCheck(const WatchRecord &watch) const
 {
     const int position = FormatPosition(watch.destinationFormat);
-    return position < 0 ? QString() : FeedbackLoopError(watch, m_formats.FormatExtensionAt(position));
+    return position < 0 ? QString() : FeedbackLoopError(watch, m_formats.FormatExtensionAt(position).value);
 }
 
 void WatchConversion::ConvertWatchedFile(const QString &path, quint64 watchId)
@@ -83,14 +83,15 @@ void WatchConversion::ConvertWatchedFile(const QString &path, quint64 watchId)
     const int position = FormatPosition(watch.destinationFormat);
     // The watched folder is the base, so a file of a sub-folder keeps its
     // sub-folder below a destination folder.
+    const Result<QString> extension = m_formats.FormatExtensionAt(position);
     const Result<QString> destination =
-        watch.destination.isEmpty() || position < 0
+        watch.destination.isEmpty() || !extension.Ok()
             ? Result<QString>{}
-            : BuildDestinationPath(path, watch.destination, m_formats.FormatExtensionAt(position), watch.sourcePath);
+            : BuildDestinationPath(path, watch.destination, extension.value, watch.sourcePath);
     if (watch.destination.isEmpty())
         m_log.AddErrorLine(Tr("Error, destination file path is empty!"));
-    else if (position < 0)
-        m_log.AddErrorLine(Tr("Destination file format %1 does not exist!").arg(-1));
+    else if (!extension.Ok())
+        m_log.AddErrorLine(extension.error);
     else if (destination.value.isEmpty())
         m_log.AddErrorLine(destination.Ok() ? Tr("Error, destination file path is empty!") : destination.error);
     if (destination.value.isEmpty()) {

@@ -62,13 +62,12 @@ TEST(DestinationFormatList, LookupTakesTheFirstEntryWithTheNumberAndLeavesTheSel
 {
     DestinationFormatList list;
     list.Build("16.0", {}, "6");
-    QString error;
-    EXPECT_EQ(list.Formats().at(list.PositionOfNumber("8", &error)).displayText, "8=Html Files(*.htm)");
-    EXPECT_EQ(list.Formats().at(list.PositionOfNumber("7", &error)).displayText, "7=Unicode Text(*.txt)");
-    EXPECT_EQ(list.PositionOfNumber("", &error), 0);
-    EXPECT_TRUE(error.isEmpty());
-    EXPECT_EQ(list.PositionOfNumber("07", &error), -1);
-    EXPECT_EQ(error, "Error, File Format 07 do not exist!");
+    EXPECT_EQ(list.Formats().at(list.PositionOfNumber("8").value).displayText, "8=Html Files(*.htm)");
+    EXPECT_EQ(list.Formats().at(list.PositionOfNumber("7").value).displayText, "7=Unicode Text(*.txt)");
+    const Result<int> first = list.PositionOfNumber("");
+    EXPECT_EQ(first.value, 0);
+    EXPECT_TRUE(first.Ok());
+    EXPECT_EQ(list.PositionOfNumber("07").error, "Error, File Format 07 do not exist!");
     // The window's choice stands whatever other routes looked up.
     EXPECT_EQ(list.SelectedNumber(), "6");
 }
@@ -98,9 +97,9 @@ TEST(DestinationFormatList, FailureEmptiesTheListUntilTheNextBuild)
     EXPECT_TRUE(list.FormatListFailed());
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_FALSE(list.DestinationRowVisible());
-    QString error;
-    EXPECT_TRUE(list.FormatExtensionAt(3, &error).isEmpty());
-    EXPECT_EQ(error, "Destination file format 3 does not exist!");
+    const Result<QString> extension = list.FormatExtensionAt(3);
+    EXPECT_TRUE(extension.value.isEmpty());
+    EXPECT_EQ(extension.error, "Destination file format 3 does not exist!");
     list.Build("16.0", {}, QString());
     EXPECT_FALSE(list.FormatListFailed());
     EXPECT_TRUE(list.DestinationRowVisible());

@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString currentDir = FuzzSourceFolder();
     const QString path = FuzzFields(data, size).Text(0);
-    const FolderCallSource source = ReadFolderCallSource(path, currentDir);
-    const QString detail = path + " -> " + source.folder + " | " + source.mask + " | " + source.errorText;
-    FUZZ_REQUIRE(source.folder.isEmpty() != source.errorText.isEmpty(), detail);
-    if (!source.errorText.isEmpty())
+    const Result<FolderCallSource> read = ReadFolderCallSource(path, currentDir);
+    const FolderCallSource &source = read.value;
+    const QString detail = path + " -> " + source.folder + " | " + source.mask + " | " + read.error;
+    FUZZ_REQUIRE(source.folder.isEmpty() != read.Ok(), detail);
+    if (!read.Ok())
         return 0;
     FUZZ_REQUIRE(source.folder.startsWith(u'/') && QFileInfo(source.folder).isDir(), detail);
     FUZZ_REQUIRE(!source.mask.contains(u'/'), detail);
