@@ -24,13 +24,11 @@ const Charset kCharsets[] = {
 };
 
 // Converts with iconv, one character at a time where the code page lacks one.
-QByteArray Convert(const QString &text, const char *iconvName, QString *error)
+Result<QByteArray> Convert(const QString &text, const char *iconvName)
 {
     iconv_t converter = iconv_open(iconvName, "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        *error = Tr("The character set %1 is not available").arg(iconvName);
-        return {};
-    }
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return Result<QByteArray>::Failure(Tr("The character set %1 is not available").arg(iconvName));
     QByteArray input = text.toUtf8();
     QByteArray output(input.size() * 4 + 16, Qt::Uninitialized);
     char *in = input.data();
@@ -53,12 +51,12 @@ QByteArray Convert(const QString &text, const char *iconvName, QString *error)
     }
     iconv_close(converter);
     output.truncate(out - output.data());
-    return output;
+    return {output, {}};
 }
 
 } // namespace
 
-QByteArray EncodeTextLines(const QStringList &lines, const QString &filterOptions, QString *error)
+Result<QByteArray> EncodeTextLines(const QStringList &lines, const QString &filterOptions)
 {
     const QStringList options = filterOptions.split(',');
     const QString charsetName = options.value(0, "UTF8");
@@ -70,19 +68,20 @@ QByteArray EncodeTextLines(const QStringList &lines, const QString &filterOption
         QString text = lines.join(lineEnd);
         if (!lines.isEmpty())
             text += lineEnd;
-        const QByteArray body = Convert(text, charset.iconvName, error);
-        return byteOrderMark ? charset.byteOrderMark + body : body;
+        Result<QByteArray> body = Convert(text, charset.iconvName);
+        if (body.Ok() && byteOrderMark)
+            body.value.prepend(charset.byteOrderMark);
+        return body;
     }
-    *error = Tr("The character set %1 is not available").arg(charsetName);
-    return {};
+    return Result<QByteArray>::Failure(Tr("The character set %1 is not available").arg(charsetName));
 }
 
 QString WriteTextFile(const QString &path, const QStringList &lines, const QString &filterOptions)
 {
-    QString error;
-    const QByteArray bytes = EncodeTextLines(lines, filterOptions, &error);
-    if (!error.isEmpty())
-        return error;
+    const Result<QByteArray> encoded = EncodeTextLines(lines, filterOptions);
+    if (!encoded.Ok())
+        return encoded.error;
+    const QByteArray &bytes = encoded.value;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return Tr("Can't write %1: %2").arg(path, file.errorString());

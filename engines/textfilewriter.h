@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,4 +11,4 @@
 QString WriteTextFile(const QString &path, const QStringList &lines, const QString &filterOptions);
 
 // The bytes of that file.
-QByteArray EncodeTextLines(const QStringList &lines, const QString &filterOptions, QString *error);
+Result<QByteArray> EncodeTextLines(const QStringList &lines, const QString &filterOptions);

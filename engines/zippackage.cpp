@@ -8,52 +8,49 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
-#include <optional>
 
 namespace {
 
 const QString kContentTypesEntry = QStringLiteral("[Content_Types].xml");
 
-using ArchivePtr = std::unique_ptr<archive, int (*)(archive *)>;
-
-ArchivePtr OpenZip(const QString &path, QString *error)
+struct ReaderFree
 {
-    ArchivePtr reader(archive_read_new(), archive_read_free);
+    void operator()(archive *reader) const { archive_read_free(reader); }
+};
+using ArchiveReader = std::unique_ptr<archive, ReaderFree>;
+
+QString ReadError(archive *reader, const QString &path)
+{
+    return Tr("Can't read the package %1: %2").arg(path, archive_error_string(reader));
+}
+
+Result<ArchiveReader> OpenZip(const QString &path)
+{
+    ArchiveReader reader(archive_read_new());
     archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK) {
-        if (error)
-            *error = Tr("Can't read the package %1: %2").arg(path, archive_error_string(reader.get()));
-        return ArchivePtr(nullptr, archive_read_free);
-    }
-    return reader;
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK)
+        return Result<ArchiveReader>::Failure(ReadError(reader.get(), path));
+    return {std::move(reader), {}};
 }
 
 // The whole content of the current entry; a damaged entry (a bad checksum,
-// data cut short) gives no value and sets error, so that it is never taken
-// for the content.
-std::optional<QByteArray> ReadEntryData(archive *reader, const QString &path, QString *error)
+// data cut short) is an error, so that it is never taken for the content.
+Result<QByteArray> ReadEntryData(archive *reader, const QString &path)
 {
     QByteArray data;
     char buffer[64 * 1024];
     la_ssize_t size = 0;
     while ((size = archive_read_data(reader, buffer, sizeof buffer)) > 0)
         data.append(buffer, size);
-    if (size < 0) {
-        if (error)
-            *error = Tr("Can't read the package %1: %2").arg(path, archive_error_string(reader));
-        return std::nullopt;
-    }
-    return data;
+    if (size < 0)
+        return Result<QByteArray>::Failure(ReadError(reader, path));
+    return {data, {}};
 }
 
-// Whether the entries ended where the package says they end; error names the damage.
-bool ReachedEnd(archive *reader, int headerStatus, const QString &path, QString *error)
+// The damage when the entries did not end where the package says they end.
+QString EndError(archive *reader, int headerStatus, const QString &path)
 {
-    if (headerStatus == ARCHIVE_EOF)
-        return true;
-    if (error)
-        *error = Tr("Can't read the package %1: %2").arg(path, archive_error_string(reader));
-    return false;
+    return headerStatus == ARCHIVE_EOF ? QString() : ReadError(reader, path);
 }
 
 // <Override PartName="/word/document.xml" ContentType="..."/>, either attribute first.
@@ -74,14 +71,14 @@ const QRegularExpression &ContentTypeAttribute()
 
 QString ReplaceZipEntry(const QString &path, const QString &entryName, const QByteArray &content)
 {
-    QString error;
-    ArchivePtr reader = OpenZip(path, &error);
-    if (!reader)
-        return error;
+    Result<ArchiveReader> opened = OpenZip(path);
+    if (!opened.Ok())
+        return opened.error;
+    const ArchiveReader reader = std::move(opened.value);
     QSaveFile target(path);
     if (!target.open(QIODevice::WriteOnly))
         return Tr("Can't write %1: %2").arg(path, target.errorString());
-    ArchivePtr writer(archive_write_new(), archive_write_free);
+    const std::unique_ptr<archive, int (*)(archive *)> writer(archive_write_new(), archive_write_free);
     archive_write_set_format_zip(writer.get());
     archive_write_set_options(writer.get(), "zip:compression=deflate");
     if (archive_write_open_fd(writer.get(), target.handle()) != ARCHIVE_OK)
@@ -92,10 +89,10 @@ QString ReplaceZipEntry(const QString &path, const QString &entryName, const QBy
     while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
         const bool isTarget = QString::fromUtf8(archive_entry_pathname(entry)) == entryName;
         replaced = replaced || isTarget;
-        const std::optional<QByteArray> read = isTarget ? content : ReadEntryData(reader.get(), path, &error);
-        if (!read)
-            return error;
-        const QByteArray &data = *read;
+        const Result<QByteArray> read = isTarget ? Result<QByteArray>{content, {}} : ReadEntryData(reader.get(), path);
+        if (!read.Ok())
+            return read.error;
+        const QByteArray &data = read.value;
         archive_entry *copy = archive_entry_clone(entry);
         archive_entry_set_size(copy, data.size());
         const bool written = archive_write_header(writer.get(), copy) == ARCHIVE_OK
@@ -104,7 +101,7 @@ QString ReplaceZipEntry(const QString &path, const QString &entryName, const QBy
         if (!written)
             return Tr("Can't write %1: %2").arg(path, archive_error_string(writer.get()));
     }
-    if (!ReachedEnd(reader.get(), status, path, &error))
+    if (const QString error = EndError(reader.get(), status, path); !error.isEmpty())
         return error;
     if (!replaced)
         return Tr("The package %1 has no %2").arg(path, entryName);
@@ -113,22 +110,20 @@ QString ReplaceZipEntry(const QString &path, const QString &entryName, const QBy
     return target.commit() ? QString() : Tr("Can't write %1: %2").arg(path, target.errorString());
 }
 
-QByteArray ReadZipEntry(const QString &path, const QString &entryName, QString *error)
+Result<QByteArray> ReadZipEntry(const QString &path, const QString &entryName)
 {
-    ArchivePtr reader = OpenZip(path, error);
-    if (!reader)
-        return {};
+    const Result<ArchiveReader> reader = OpenZip(path);
+    if (!reader.Ok())
+        return Result<QByteArray>::Failure(reader.error);
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
-    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+    while ((status = archive_read_next_header(reader.value.get(), &entry)) == ARCHIVE_OK) {
         if (QString::fromUtf8(archive_entry_pathname(entry)) == entryName)
-            return ReadEntryData(reader.get(), path, error).value_or(QByteArray());
+            return ReadEntryData(reader.value.get(), path);
     }
-    if (!ReachedEnd(reader.get(), status, path, error))
-        return {};
-    if (error)
-        *error = Tr("The package %1 has no %2").arg(path, entryName);
-    return {};
+    if (const QString error = EndError(reader.value.get(), status, path); !error.isEmpty())
+        return Result<QByteArray>::Failure(error);
+    return Result<QByteArray>::Failure(Tr("The package %1 has no %2").arg(path, entryName));
 }
 
 QString MainPartType(const QByteArray &contentTypes)
@@ -139,10 +134,10 @@ QString MainPartType(const QByteArray &contentTypes)
 
 QString SetPackageMainPartType(const QString &path, const QString &mainPartType)
 {
-    QString error;
-    const QByteArray contentTypes = ReadZipEntry(path, kContentTypesEntry, &error);
-    if (!error.isEmpty())
-        return error;
+    const Result<QByteArray> read = ReadZipEntry(path, kContentTypesEntry);
+    if (!read.Ok())
+        return read.error;
+    const QByteArray &contentTypes = read.value;
     QString text = QString::fromUtf8(contentTypes);
     const QRegularExpressionMatch element = MainPartOverride().match(text);
     if (!element.hasMatch())

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QByteArray>
 #include <QString>
 
 // Small operations on zip packages (Office Open XML files).
 
-// The content of one entry; error names why it could not be read.
-QByteArray ReadZipEntry(const QString &path, const QString &entryName, QString *error = nullptr);
+// The content of one entry, or why it could not be read.
+Result<QByteArray> ReadZipEntry(const QString &path, const QString &entryName);
 
 // Replaces the content of one entry (which must exist); the other entries are
 // copied as they are. Empty on success.

@@ -210,7 +210,7 @@ TEST_F(DispatcherIntegration, MakesPictureDocumentsWithOnePicturePerPage)
         EXPECT_FALSE(QFileInfo::exists(PageImagePath(printFile, 1))) << "page images left behind";
     }
     // The docx picture format is a real Word 2007 document, not a .doc under another name.
-    EXPECT_TRUE(ReadZipEntry(folder.Path() + "out/sample.docx", "[Content_Types].xml")
+    EXPECT_TRUE(ReadZipEntry(folder.Path() + "out/sample.docx", "[Content_Types].xml").value
                     .contains("wordprocessingml.document.main"));
 }
 
@@ -266,7 +266,7 @@ TEST_F(DispatcherIntegration, KeepsTrackedChangesOnForMinusTwo)
         const QString docx = document + ".docx";
         EXPECT_EQ(dispatcher.ConvertDocument(document, docx, wdFormatXMLDocument, bed.Options(wdFormatXMLDocument)),
                   "");
-        return ReadZipEntry(docx, "word/settings.xml").contains("<w:trackRevisions");
+        return ReadZipEntry(docx, "word/settings.xml").value.contains("<w:trackRevisions");
     };
     const QString tracked = folder.Path() + "tracked.doc";
     ASSERT_EQ(dispatcher.ConvertDocument(bed.SampleDocx(), tracked, -2, bed.Options(-2)), "");
@@ -462,7 +462,7 @@ TEST_F(DispatcherIntegration, ShippedPluginExampleRuns)
     state.runPluginMacro = true;
     const QString destination = folder.Path() + "example.docx";
     ASSERT_EQ(dispatcher.ConvertDocument(bed.SampleDocx(), destination, 12, bed.Options(12, state)), "");
-    EXPECT_TRUE(ReadZipEntry(destination, "docProps/core.xml").contains("Converted by Qarvo Document Converter COM"));
+    EXPECT_TRUE(ReadZipEntry(destination, "docProps/core.xml").value.contains("Converted by Qarvo Document Converter COM"));
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(OfficeTest, OnlyAnUntitledDocumentTakesTheTitleGivenAtItsOpening)
         ASSERT_TRUE(document);
         const QString saved = m_folder.Path() + "saved.docx";
         EXPECT_EQ(document->SaveCopyAs(saved, wdFormatXMLDocument), QString());
-        const QByteArray properties = ReadZipEntry(saved, "docProps/core.xml");
+        const QByteArray properties = ReadZipEntry(saved, "docProps/core.xml").value;
         EXPECT_TRUE(properties.contains(c.expectedTitle)) << properties.toStdString();
     }
 }
@@ -210,7 +210,7 @@ TEST_F(OfficeTest, UnProtectRemovesDocumentProtection)
 {
     // Protection as Word writes it into a document's settings.
     const QString protectedDocx = MakeDocument("protected.docx", "Qarvo", wdFormatXMLDocument);
-    QByteArray settings = ReadZipEntry(protectedDocx, "word/settings.xml");
+    QByteArray settings = ReadZipEntry(protectedDocx, "word/settings.xml").value;
     settings.replace("<w:zoom ", "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\"/><w:zoom ");
     ASSERT_EQ(ReplaceZipEntry(protectedDocx, "word/settings.xml", settings), QString());
 
@@ -218,13 +218,13 @@ TEST_F(OfficeTest, UnProtectRemovesDocumentProtection)
     ASSERT_TRUE(document);
     const QString stillProtected = m_folder.Path() + "still.docx";
     EXPECT_EQ(document->SaveAs(stillProtected, wdFormatXMLDocument), QString());
-    EXPECT_TRUE(ReadZipEntry(stillProtected, "word/settings.xml").contains("w:documentProtection"));
+    EXPECT_TRUE(ReadZipEntry(stillProtected, "word/settings.xml").value.contains("w:documentProtection"));
 
     EXPECT_EQ(document->UnProtect("any"), QString());
     const QString unprotected = m_folder.Path() + "unprotected.docx";
     EXPECT_EQ(document->SaveAs(unprotected, wdFormatXMLDocument), QString());
-    EXPECT_FALSE(ReadZipEntry(unprotected, "word/settings.xml").contains("w:documentProtection"))
-        << ReadZipEntry(unprotected, "word/settings.xml").toStdString();
+    EXPECT_FALSE(ReadZipEntry(unprotected, "word/settings.xml").value.contains("w:documentProtection"))
+        << ReadZipEntry(unprotected, "word/settings.xml").value.toStdString();
 }
 
 TEST_F(OfficeTest, MacrosRunInTheDocumentAndReportTheirErrors)
@@ -285,7 +285,7 @@ TEST_F(OfficeTest, LinkedPicturesAreEmbeddedAndPicturesAdded)
     EXPECT_FALSE(added.value->AddPicture(m_folder.Path() + "absent.png").isEmpty());
     const QString docx = m_folder.Path() + "pictures.docx";
     EXPECT_EQ(added.value->SaveAs(docx, wdFormatXMLDocument), QString());
-    const QByteArray body = ReadZipEntry(docx, "word/document.xml");
+    const QByteArray body = ReadZipEntry(docx, "word/document.xml").value;
     EXPECT_EQ(body.count("<pic:pic"), 2);
     EXPECT_TRUE(body.contains("w:top=\"0\"")) << body.toStdString();
 }
@@ -299,7 +299,7 @@ TEST_F(OfficeTest, RevisionFlagsAreSaved)
     EXPECT_EQ(document->SetShowRevisions(true), QString());
     const QString docx = m_folder.Path() + "tracked.docx";
     EXPECT_EQ(document->SaveAs(docx, wdFormatXMLDocument), QString());
-    EXPECT_TRUE(ReadZipEntry(docx, "word/settings.xml").contains("w:trackRevisions"));
+    EXPECT_TRUE(ReadZipEntry(docx, "word/settings.xml").value.contains("w:trackRevisions"));
 }
 
 TEST_F(OfficeTest, SaveWritesTheCurrentNameOnly)
@@ -370,7 +370,7 @@ TEST_F(OfficeTest, PagePicturesMakeOnePageEach)
         const QString docx = m_folder.Path() + "pictures.docx";
         EXPECT_EQ(document.value->SaveAs(docx, wdFormatXMLDocument), QString());
         const QRegularExpression extent(QStringLiteral("<wp:extent cx=\"(\\d+)\""));
-        widths.append(extent.match(QString::fromUtf8(ReadZipEntry(docx, "word/document.xml"))).captured(1).toLongLong());
+        widths.append(extent.match(QString::fromUtf8(ReadZipEntry(docx, "word/document.xml").value)).captured(1).toLongLong());
     }
     // A page-wide picture fills a page without margins, and is scaled into
     // the room between margins of an inch.

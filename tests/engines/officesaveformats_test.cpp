@@ -62,7 +62,7 @@ TEST_F(OfficeTest, EveryWordSaveFormatWritesAFileTheOfficeReads)
         ASSERT_EQ(document->SaveAs(path, item.saveFormat, {item.variant}), QString());
         if (*item.mainPartType) {
             EXPECT_EQ(FileType(path), "Microsoft Word 2007+");
-            EXPECT_EQ(MainPartType(ReadZipEntry(path, "[Content_Types].xml")), item.mainPartType);
+            EXPECT_EQ(MainPartType(ReadZipEntry(path, "[Content_Types].xml").value), item.mainPartType);
         } else {
             EXPECT_TRUE(FileType(path).startsWith(item.fileType)) << FileType(path).toStdString();
         }

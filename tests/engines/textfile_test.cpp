@@ -19,11 +19,9 @@ TEST(TextFileWriter, EncodesLikeTheOfficeTextFilter)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.options);
-        QString error;
-        EXPECT_EQ(EncodeTextLines(lines, row.options, &error).toHex(), row.bytes.toHex());
-        EXPECT_EQ(error, QString());
+        const Result<QByteArray> encoded = EncodeTextLines(lines, row.options);
+        EXPECT_EQ(encoded.value.toHex(), row.bytes.toHex());
+        EXPECT_EQ(encoded.error, QString());
     }
-    QString error;
-    EncodeTextLines(lines, "KLINGON,LF", &error);
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(EncodeTextLines(lines, "KLINGON,LF").error, "The character set KLINGON is not available");
 }
