@@ -10,8 +10,8 @@ TEST(RequestChoices, TheDirectExportCarriesTheDirectPdfSettingsOfItsOwnChoices)
 {
     ApplicationCore core;
     core.Formats().Build("16.0", {{103, "PDF (direct export)", "pdf", true}}, "103");
-    const int direct = core.Formats().PositionOfNumber("103", nullptr);
-    const int ghostscriptPdf = core.Formats().PositionOfNumber("-1", nullptr);
+    const int direct = core.Formats().PositionOfNumber("103").value;
+    const int ghostscriptPdf = core.Formats().PositionOfNumber("-1").value;
     ASSERT_GE(direct, 0);
     ASSERT_GE(ghostscriptPdf, 0);
     const auto directPdfOf = [&core](const RequestChoices &choices) {
