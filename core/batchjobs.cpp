@@ -121,10 +121,8 @@ void BatchJobs::ExpandRequest(int entry)
 void BatchJobs::ExpandFolder(int entry, const ConversionRequest &request)
 {
     const ConversionSource &source = request.Source();
-    QString maskError;
-    MatchesWordList(QString(), source.excludeWords.toLower(), maskError);
-    if (!maskError.isEmpty()) {
-        AddError(entry, CantConvert(source.path + source.masks, maskError));
+    if (const Result<bool> words = MatchesWordList(QString(), source.excludeWords.toLower()); !words.Ok()) {
+        AddError(entry, CantConvert(source.path + source.masks, words.error));
         return;
     }
     // Masks may be separated by line breaks as well as by ";".
@@ -141,9 +139,8 @@ void BatchJobs::ExpandFolder(int entry, const ConversionRequest &request)
     // Converted in the finder's sorted order.
     QStringList files;
     for (const QString &file : finder.FoundFiles()) {
-        QString ignored;
         if (IsTemporaryFile(file) || (!source.excludeWords.isEmpty() &&
-                                      MatchesWordList(file.toLower(), source.excludeWords.toLower(), ignored)))
+                                      MatchesWordList(file.toLower(), source.excludeWords.toLower()).value))
             continue;
         files << file;
     }

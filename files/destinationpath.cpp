@@ -67,10 +67,10 @@ Result<QString> BuildDestinationPath(const QString &sourcePath, const QString &d
     if (pattern.isEmpty() || !base.Ok())
         return base;
 
-    QString patternError;
-    const QString name = ExpandFileNamePattern(pattern, sourcePath, now, locale, &patternError);
-    if (!patternError.isEmpty())
-        return Result<QString>::Failure(patternError);
+    const Result<QString> expanded = ExpandFileNamePattern(pattern, sourcePath, now, locale);
+    if (!expanded.Ok())
+        return expanded;
+    const QString &name = expanded.value;
     // Without a folder part the name is taken below the current folder.
     QString path = (base.value.isEmpty() ? CurrentFolder() : PathFolder(base.value)) + name;
     if (!SameExtension(PathExtension(name), destinationExtension))

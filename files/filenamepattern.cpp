@@ -17,20 +17,17 @@ QString SourceStem(const QString &sourcePath)
 }
 } // namespace
 
-QString ExpandFileNamePattern(const QString &pattern, const QString &sourcePath, const QDateTime &now,
-                              const QLocale &locale, QString *errorText)
+Result<QString> ExpandFileNamePattern(const QString &pattern, const QString &sourcePath, const QDateTime &now,
+                                      const QLocale &locale)
 {
     bool localeSlash = false;
     QString name = FormatDateTime(pattern, now, locale, &localeSlash);
     // A "/" of the regional date format is no folder the user asked for.
-    if (localeSlash) {
-        if (errorText)
-            *errorText = Tr("Error, the file-name pattern \"%1\" gives the date separator \"/\", which no file "
-                            "name can hold")
-                             .arg(pattern);
-        return QString();
-    }
+    if (localeSlash)
+        return Result<QString>::Failure(
+            Tr("Error, the file-name pattern \"%1\" gives the date separator \"/\", which no file name can hold")
+                .arg(pattern));
     name.replace(u'\\', u'/');
     name.replace(u'*', SourceStem(sourcePath));
-    return name;
+    return {name, {}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -9,7 +11,7 @@
 // folder separator "/" (stored patterns such as "\"dir1\"\yyyy\mm\dd\*" stay
 // portable), and only then is every "*" replaced by the source's name without
 // its extension, so a source name is never read as specifiers. A "/" from a
-// regional value (a date separator) makes the pattern fail: the result is
-// empty and errorText, when given, says why.
-QString ExpandFileNamePattern(const QString &pattern, const QString &sourcePath, const QDateTime &now,
-                              const QLocale &locale, QString *errorText = nullptr);
+// regional value (a date separator) makes the pattern fail with an error
+// that says why.
+Result<QString> ExpandFileNamePattern(const QString &pattern, const QString &sourcePath, const QDateTime &now,
+                                      const QLocale &locale);

@@ -42,9 +42,8 @@ bool PlainWordList::OccursIn(const QString &text) const
     return false;
 }
 
-bool MatchesWordList(const QString &path, const QString &words, QString &errorText)
+Result<bool> MatchesWordList(const QString &path, const QString &words)
 {
-    errorText.clear();
     const QString loweredPath = AsciiLower(path);
     for (QString word : SplitWordList(AsciiLower(words))) {
         if (word.isEmpty())
@@ -54,12 +53,10 @@ bool MatchesWordList(const QString &path, const QString &words, QString &errorTe
         if (word.lastIndexOf(u'*') != word.size() - 1)
             word.append(u'*');
         const WildcardMask mask(word, WildcardMask::UnclosedSet::Invalid);
-        if (!mask.IsValid()) {
-            errorText = Tr("'%1' is an invalid mask at (%2)").arg(word).arg(mask.ErrorPosition());
-            return false;
-        }
+        if (!mask.IsValid())
+            return Result<bool>::Failure(Tr("'%1' is an invalid mask at (%2)").arg(word).arg(mask.ErrorPosition()));
         if (mask.Matches(loweredPath))
-            return true;
+            return {true, {}};
     }
-    return false;
+    return {false, {}};
 }

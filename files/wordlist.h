@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +30,7 @@ private:
 // word matches as a mask (see WildcardMask) over the whole path, with "*" put
 // in front of it unless it begins with one and "*" appended when its last "*"
 // is not its last character; so a word without wildcards matches any path
-// that contains it. A word with an unclosed "[" set makes the test fail:
-// errorText then says "'<mask>' is an invalid mask at (<position>)" and the
-// result is false. Words before the invalid one are still tried first.
-bool MatchesWordList(const QString &path, const QString &words, QString &errorText);
+// that contains it. A word with an unclosed "[" set makes the test fail
+// with the error "'<mask>' is an invalid mask at (<position>)". Words before
+// the invalid one are still tried first.
+Result<bool> MatchesWordList(const QString &path, const QString &words);

@@ -25,9 +25,8 @@ QString FeedbackLoopError(const WatchRecord &watch, const QString &extension)
     const QString output = outputFolder + QStringLiteral("/sample") + extension;
     const bool insideTree = outputFolder == folder
                             || (watch.subFolder == QLatin1String("Yes") && outputFolder.startsWith(folder + '/'));
-    QString errorText;
     if (!insideTree || IsUnfinishedName(output) || !PassesFileFilters(output, watch.filter)
-        || MatchesWordList(output, FilterExcludeWords(watch.filter), errorText))
+        || MatchesWordList(output, FilterExcludeWords(watch.filter)).value)
         return QString();
     return Tr("The watch of %1 would write its converted files into %2, inside the folder it watches, where its "
               "filter takes them to convert again without end. Choose a destination outside the watched folder, "

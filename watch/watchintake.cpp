@@ -32,11 +32,10 @@ bool WatchIntake::Accepts(const QString &path, const WatchRecord &watch)
     const QString excludeWords = FilterExcludeWords(watch.filter);
     if (excludeWords.isEmpty())
         return true;
-    QString errorText;
-    const bool excluded = MatchesWordList(path, excludeWords, errorText);
-    if (!errorText.isEmpty())
-        m_log.AddErrorLine(errorText);
-    return errorText.isEmpty() && !excluded;
+    const Result<bool> excluded = MatchesWordList(path, excludeWords);
+    if (!excluded.Ok())
+        m_log.AddErrorLine(excluded.error);
+    return excluded.Ok() && !excluded.value;
 }
 
 void WatchIntake::Take(const QString &path, quint64 watchId)

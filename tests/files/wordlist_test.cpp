@@ -64,19 +64,20 @@ TEST(MatchesWordList, AppliesTheWildcardRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.path + " / " + c.words).toStdString());
-        QString error = "stale";
-        EXPECT_EQ(MatchesWordList(c.path, c.words, error), c.matches);
-        EXPECT_TRUE(error.isEmpty());
+        const Result<bool> matches = MatchesWordList(c.path, c.words);
+        EXPECT_EQ(matches.value, c.matches);
+        EXPECT_TRUE(matches.Ok()) << matches.error.toStdString();
     }
 }
 
 TEST(MatchesWordList, ReportsAnUnclosedSetAsAnError)
 {
-    QString error;
-    EXPECT_FALSE(MatchesWordList("/data/abc.doc", "nothing;ABC[def", error));
-    EXPECT_EQ(error, "'*abc[def*' is an invalid mask at (10)");
+    const Result<bool> invalid = MatchesWordList("/data/abc.doc", "nothing;ABC[def");
+    EXPECT_FALSE(invalid.value);
+    EXPECT_EQ(invalid.error, "'*abc[def*' is an invalid mask at (10)");
 
     // A word before the invalid one that matches decides first.
-    EXPECT_TRUE(MatchesWordList("/data/abc.doc", "abc;x[", error));
-    EXPECT_TRUE(error.isEmpty());
+    const Result<bool> decided = MatchesWordList("/data/abc.doc", "abc;x[");
+    EXPECT_TRUE(decided.value);
+    EXPECT_TRUE(decided.Ok());
 }

@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (sourceName.isEmpty() || sourceName.contains(u'/') || sourceName.contains(QChar(0)) || sourceName == "."
         || sourceName == "..")
         return 0;
-    const QString plain = ExpandFileNamePattern(pattern, "/sources/a.doc", moment, locale);
+    const QString plain = ExpandFileNamePattern(pattern, "/sources/a.doc", moment, locale).value;
     if (plain.isEmpty() || !StaysInside(plain))
         return 0;
-    const QString name = ExpandFileNamePattern(pattern, "/sources/" + sourceName, moment, locale);
+    const QString name = ExpandFileNamePattern(pattern, "/sources/" + sourceName, moment, locale).value;
     FUZZ_REQUIRE(name.isEmpty() || StaysInside(name), pattern + " with " + sourceName + " -> " + name);
     return 0;
 }

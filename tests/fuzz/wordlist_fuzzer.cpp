@@ -15,11 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = fields.Text(1);
     const QString detail = words + " | " + path;
 
-    QString errorText;
-    const bool matches = MatchesWordList(path, words, errorText);
+    const Result<bool> matches = MatchesWordList(path, words);
     if (!words.contains(QRegularExpression(QStringLiteral("[*?\\[]")))) {
-        FUZZ_REQUIRE(errorText.isEmpty(), detail + " : " + errorText);
-        FUZZ_REQUIRE(matches == PlainWordList(words).OccursIn(path), detail);
+        FUZZ_REQUIRE(matches.Ok(), detail + " : " + matches.error);
+        FUZZ_REQUIRE(matches.value == PlainWordList(words).OccursIn(path), detail);
     }
     if (!words.contains(u'\r') && !words.contains(u'\n')) {
         const QString joined = SplitWordList(words).join(u';');
