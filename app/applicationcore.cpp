@@ -39,7 +39,7 @@ ApplicationCore::ApplicationCore(QObject *parent)
     m_intake.SetSettleTime(std::chrono::milliseconds(m_settings.WatchSettleMilliseconds()));
     m_watches.LoadWatchList();
     m_office = std::make_unique<UnoWordApplicationFactory>(std::chrono::seconds(m_settings.OfficeTimeoutSeconds()),
-                                                           m_settings.OfficeLimitMegabytes());
+                                                           m_settings.OfficeLimitMegabytes(), &m_offices);
     m_renderer = std::make_unique<GhostscriptRenderer>(
         m_settings.ProgramTimeoutSeconds(), GhostscriptRenderer::Processes::KeptRunning, m_settings.OfficeProcesses());
     OfficeSessionServices services;
@@ -47,6 +47,7 @@ ApplicationCore::ApplicationCore(QObject *parent)
     services.locateGhostscript = [this] { return m_renderer->LocateGhostscript(); };
     services.programDir = ApplicationDir();
     services.recycling = {m_settings.OfficeRecycleDocuments(), m_settings.OfficeRecycleMegabytes()};
+    services.roster = &m_offices;
     DispatcherSettings dispatcherSettings;
     dispatcherSettings.waitBound = std::chrono::seconds(m_settings.OfficeTimeoutSeconds());
     dispatcherSettings.helperTimeoutSeconds = m_settings.ProgramTimeoutSeconds();
@@ -58,7 +59,7 @@ ApplicationCore::ApplicationCore(QObject *parent)
             return std::make_unique<OfficeBackend>(*m_office, services, *m_renderer, dispatcherSettings,
                                                    SendKeyThreadWatchdogs());
         },
-        m_settings.OfficeProcesses());
+        m_settings.OfficeProcesses(), &m_metrics);
     m_watchConversion = std::make_unique<WatchConversion>(
         m_watches, m_intake, *m_queue, m_formats, m_log,
         [this](const QString &source, const QString &destination, int formatPosition) {

@@ -8,6 +8,8 @@
 #include "core/conversionrequest.h"
 #include "core/destinationformatlist.h"
 #include "core/manuallist.h"
+#include "core/metrics/conversionmetrics.h"
+#include "core/metrics/officeroster.h"
 #include "postscript/outputformatsettings.h"
 #include "watch/watchconversion.h"
 #include "watch/watchintake.h"
@@ -48,6 +50,10 @@ public:
     ConversionOptionsState &Options() { return m_options; }
     OutputFormatSettings &OutputSettings() { return m_outputSettings; }
     ConversionQueue &Queue() { return *m_queue; }
+    // The figures of every route's conversions and the offices running, for
+    // the health and metrics answers.
+    ConversionMetrics &Metrics() { return m_metrics; }
+    OfficeRoster &Offices() { return m_offices; }
     // The folder watches (loaded from "watcher.ini" at start, none running)
     // and the intake of the files they report.
     WatchList &Watches() { return m_watches; }
@@ -103,6 +109,9 @@ private:
     WatchList m_watches;
     WatchIntake m_intake;
     WatchOwnership m_watchOwnership;
+    // Before the offices and the queue, which report to them until they end.
+    ConversionMetrics m_metrics;
+    OfficeRoster m_offices{m_metrics};
     std::unique_ptr<WordApplicationFactory> m_office;
     std::unique_ptr<GhostscriptRenderer> m_renderer;
     std::unique_ptr<ConversionQueue> m_queue;

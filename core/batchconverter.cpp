@@ -54,7 +54,7 @@ BatchPart BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &rep
         if (!job)
             break;
         if (!job->errorLine.isEmpty()) {
-            report.JobDone(*job, job->errorLine);
+            report.JobDone(*job, job->errorLine, std::nullopt);
             continue;
         }
         if (job->awaitsDestination) {
@@ -64,7 +64,7 @@ BatchPart BatchConverter::Run(BatchJobs &jobs, BatchGate &gate, BatchReport &rep
             if (!refused)
                 break;
             if (!refused->isEmpty()) {
-                report.JobDone(*job, BatchJobs::CantConvert(job->progress.source, *refused));
+                report.JobDone(*job, BatchJobs::CantConvert(job->progress.source, *refused), std::nullopt);
                 continue;
             }
         }
@@ -82,15 +82,17 @@ BatchConverter::StartedFile BatchConverter::StartOneFile(const FileJob &job,
                                                          BatchReport &report)
 {
     if (QString error = WaitForWriters(job, stopRequested, report); !error.isEmpty())
-        return {job, {}, EndedConversion({error, {}})};
+        return {job, {}, EndedConversion({error, {}}), std::nullopt};
     const FileStamp read = FileStamp::Of(job.progress.source);
+    // Timed from here: the wait for another program's writing is no conversion.
+    const auto started = std::chrono::steady_clock::now();
     std::shared_future<ConversionEnd> end = StartConversion(job);
     // With "Plugin Save" the conversion saves the source itself, before the
     // office is done with it: that save is ours, not another writer's, so the
     // source as it left it is the one that may go.
     if (job.options.state.pluginSave)
-        return {job, FileStamp::Of(job.progress.source), std::move(end)};
-    return {job, read, std::move(end)};
+        return {job, FileStamp::Of(job.progress.source), std::move(end), started};
+    return {job, read, std::move(end), started};
 }
 
 void BatchConverter::FinishOneFile(const StartedFile &file, BatchJobs &jobs,
@@ -105,7 +107,8 @@ void BatchConverter::FinishOneFile(const StartedFile &file, BatchJobs &jobs,
     FileJob done = file.job;
     if (error.isEmpty() && !end.writtenFiles.isEmpty())
         done.progress.destination = end.writtenFiles.constFirst();
-    report.JobDone(done, error.isEmpty() ? QString() : BatchJobs::CantConvert(done.progress.source, error));
+    report.JobDone(done, error.isEmpty() ? QString() : BatchJobs::CantConvert(done.progress.source, error),
+                   file.started ? std::optional(end.ended - *file.started) : std::nullopt);
 }
 
 std::shared_future<ConversionEnd> BatchConverter::StartConversion(const FileJob &job)

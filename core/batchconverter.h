@@ -21,8 +21,10 @@ public:
     // A line for the log while a file waits (without the time).
     virtual void JobWaiting(const FileJob &job, const QString &message) = 0;
     // errorLine is empty when the file was converted (and its source deleted
-    // when asked); otherwise it is the line for the error log.
-    virtual void JobDone(const FileJob &job, const QString &errorLine) = 0;
+    // when asked); otherwise it is the line for the error log. converting is
+    // the time the conversion took, none when the file never reached one.
+    virtual void JobDone(const FileJob &job, const QString &errorLine,
+                         std::optional<std::chrono::duration<double>> converting) = 0;
     // A step was promised and more wait: another office may help.
     virtual void MoreStepsWaiting() {}
 };
@@ -61,6 +63,8 @@ private:
         FileJob job;
         FileStamp read;
         std::shared_future<ConversionEnd> end;
+        // When its conversion started; none when it never did.
+        std::optional<std::chrono::steady_clock::time_point> started;
     };
 
     QString StartSession();

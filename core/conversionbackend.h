@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <future>
 #include <utility>
 
@@ -13,6 +14,8 @@ struct ConversionEnd
 {
     QString error;
     QStringList writtenFiles;
+    // When it ended: an end is made once the conversion's last part is done.
+    std::chrono::steady_clock::time_point ended = std::chrono::steady_clock::now();
 };
 
 // A conversion that has already ended.

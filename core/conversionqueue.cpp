@@ -1,5 +1,6 @@
 #include "core/conversionqueue.h"
 
+#include "core/metrics/conversionmetrics.h"
 #include "support/translation.h"
 
 #include <QCoreApplication>
@@ -8,14 +9,15 @@
 #include <utility>
 
 ConversionQueue::ConversionQueue(ConversionLog &log, ConversionBackendFactory factory, int workerCount,
-                                 QObject *parent)
+                                 ConversionMetrics *metrics, QObject *parent)
     : QObject(parent)
     , m_log(log)
+    , m_metrics(metrics)
 {
     for (std::size_t index = 0; index < std::size_t(qMax(1, workerCount)); ++index) {
         auto thread = std::make_unique<QThread>();
         thread->setObjectName(QStringLiteral("conversion worker %1").arg(index + 1));
-        auto worker = std::make_unique<ConversionWorker>(factory);
+        auto worker = std::make_unique<ConversionWorker>(factory, metrics);
         worker->moveToThread(thread.get());
         connect(worker.get(), &ConversionWorker::FileStarted, this, &ConversionQueue::OnFileStarted);
         connect(worker.get(), &ConversionWorker::FileWaiting, this, &ConversionQueue::OnFileWaiting);
@@ -65,6 +67,7 @@ QueuedBatch *ConversionQueue::Submit(const ConversionBatch &batch)
 {
     auto *queued = new QueuedBatch(std::make_shared<RunningBatch>(++m_lastId, batch, m_sourceWaitBound), this);
     m_waiting << queued;
+    ReportQueueDepth();
     QMetaObject::invokeMethod(this, &ConversionQueue::StartNextBatch, Qt::QueuedConnection);
     return queued;
 }
@@ -75,6 +78,7 @@ bool ConversionQueue::Append(QueuedBatch *batch, const ConversionRequest &reques
     if (batch != last || batch->IsDone() || batch->m_run->gate.IsStopped())
         return false;
     batch->m_run->jobs.Append(request);
+    ReportQueueDepth();
     if (batch == m_running)
         Recruit();
     return true;
@@ -125,6 +129,7 @@ void ConversionQueue::OnFileStarted(RunId batch, const ConversionProgress &progr
 {
     if (!IsRunning(batch))
         return;
+    ReportQueueDepth();
     Q_EMIT m_running->FileStarted(progress);
     Q_EMIT FileStarted(progress);
 }
@@ -197,9 +202,26 @@ void ConversionQueue::EndBatch()
     m_log.SaveLogFiles();
     QueuedBatch *const done = std::exchange(m_running, nullptr);
     done->Finish(m_errorLines);
+    ReportQueueDepth();
     if (m_waiting.isEmpty())
         Q_EMIT BusyChanged(false);
     StartNextBatch();
+}
+
+void ConversionQueue::ReportQueueDepth()
+{
+    if (!m_metrics)
+        return;
+    int steps = 0;
+    const auto count = [&steps](const QueuedBatch *batch) {
+        const StepsLeft left = batch->m_run->jobs.Left();
+        steps += left.files + left.folders;
+    };
+    if (m_running)
+        count(m_running);
+    for (const QueuedBatch *batch : std::as_const(m_waiting))
+        count(batch);
+    m_metrics->SetQueueDepth(steps);
 }
 
 void ConversionQueue::WriteOutcome(const Outcome &outcome)

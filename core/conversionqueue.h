@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class ConversionMetrics;
 class QThread;
 
 // The one door into the conversion core. The window, the command line,
@@ -33,9 +34,10 @@ class ConversionQueue : public QObject
 public:
     // Up to workerCount offices convert side by side (at least one); factory
     // makes the converter of each worker, on that worker's thread, before its
-    // first batch.
+    // first batch. Each file's end and the steps waiting are counted in
+    // metrics, when given.
     ConversionQueue(ConversionLog &log, ConversionBackendFactory factory, int workerCount = 1,
-                    QObject *parent = nullptr);
+                    ConversionMetrics *metrics = nullptr, QObject *parent = nullptr);
     // Stops the running batch after its files in flight, drops the batches
     // still waiting, and ends the workers with their offices.
     ~ConversionQueue() override;
@@ -90,9 +92,11 @@ private:
     void WriteErrorLine(const QString &errorLine);
     void WriteLine(ConversionLog::LineKind kind);
     void WriteStepsLeft();
+    void ReportQueueDepth();
     bool IsRunning(RunId batch) const { return m_running && m_running->m_run->id == batch; }
 
     ConversionLog &m_log;
+    ConversionMetrics *m_metrics;
     std::vector<std::unique_ptr<QThread>> m_threads;
     std::vector<std::unique_ptr<ConversionWorker>> m_workers;
     std::chrono::seconds m_sourceWaitBound{120};

@@ -1,13 +1,15 @@
 #include "core/conversionworker.h"
 
+#include "core/metrics/conversionmetrics.h"
 #include "support/translation.h"
 
 #include <QScopeGuard>
 #include <exception>
 
-ConversionWorker::ConversionWorker(ConversionBackendFactory factory, QObject *parent)
+ConversionWorker::ConversionWorker(ConversionBackendFactory factory, ConversionMetrics *metrics, QObject *parent)
     : QObject(parent)
     , m_factory(std::move(factory))
+    , m_metrics(metrics)
 {
 }
 
@@ -47,7 +49,11 @@ void ConversionWorker::MoreStepsWaiting()
     Q_EMIT StepsWaiting(m_running->id);
 }
 
-void ConversionWorker::JobDone(const FileJob &job, const QString &errorLine)
+void ConversionWorker::JobDone(const FileJob &job, const QString &errorLine,
+                               std::optional<std::chrono::duration<double>> converting)
 {
+    // A request that yields no file (a folder without matches) is no file's end.
+    if (m_metrics && !job.progress.source.isEmpty())
+        m_metrics->FileDone(job.formatNumber, errorLine.isEmpty(), converting);
     Q_EMIT FileDone(m_running->id, job.sequence, job.progress, errorLine);
 }

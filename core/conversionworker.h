@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <chrono>
+#include <optional>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -34,11 +36,15 @@ using ConversionBackendFactory = std::function<std::unique_ptr<ConversionBackend
 // process, started for the first file it takes and kept alive between
 // batches). It lives on its own thread; its signals reach the queue as
 // queued calls.
+class ConversionMetrics;
+
 class ConversionWorker : public QObject, private BatchReport
 {
     Q_OBJECT
 public:
-    explicit ConversionWorker(ConversionBackendFactory factory, QObject *parent = nullptr);
+    // Each file's end is counted in metrics, when given.
+    explicit ConversionWorker(ConversionBackendFactory factory, ConversionMetrics *metrics = nullptr,
+                              QObject *parent = nullptr);
     ~ConversionWorker() override;
 
     // Takes steps of the batch until none is left or a stop is requested.
@@ -60,10 +66,12 @@ Q_SIGNALS:
 private:
     void JobStarted(const FileJob &job) override;
     void JobWaiting(const FileJob &job, const QString &message) override;
-    void JobDone(const FileJob &job, const QString &errorLine) override;
+    void JobDone(const FileJob &job, const QString &errorLine,
+                 std::optional<std::chrono::duration<double>> converting) override;
     void MoreStepsWaiting() override;
 
     ConversionBackendFactory m_factory;
+    ConversionMetrics *m_metrics;
     std::unique_ptr<ConversionBackend> m_backend;
     // The batch this worker is in, while it is in one.
     std::shared_ptr<RunningBatch> m_running;

@@ -1,5 +1,7 @@
 #include "core/officesession.h"
 
+#include "core/metrics/officeroster.h"
+
 #include "support/textlib.h"
 #include "support/translation.h"
 
@@ -62,10 +64,12 @@ bool OfficeSession::StartOfficeSession(QString &errorText)
         if (m_ghostscriptProgramPath.isEmpty()) {
             errorText = Tr("Can not find ghostscript path! You must install the Debian package \"ghostscript\" "
                            "first (apt-get install ghostscript)");
-        } else if (m_application && !RecyclingDue() && m_application->Version().Ok()) {
-            started = true;
         } else {
-            started = CreateApplication(errorText);
+            const bool running = m_application && m_application->Version().Ok();
+            const bool due = running && RecyclingDue();
+            if (due && m_services.roster)
+                m_services.roster->Restarted(OfficeRestartCause::Recycled);
+            started = (running && !due) || CreateApplication(errorText);
         }
     }
     m_sessionUsed = true;

@@ -2,6 +2,8 @@
 
 #include "core/wordapplication.h"
 
+class OfficeRoster;
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -26,6 +28,8 @@ struct OfficeSessionServices
     std::function<QString()> locateGhostscript;
     QString programDir;
     OfficeRecycling recycling;
+    // Told of each office replaced because it was due for recycling; may be null.
+    OfficeRoster *roster = nullptr;
 };
 
 // The hidden word processor of one queue worker: created on first need,

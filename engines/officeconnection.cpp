@@ -1,6 +1,8 @@
 #include "engines/officeconnection.h"
 
+#include "core/metrics/officeroster.h"
 #include "engines/officeinstallation.h"
+#include "engines/officepulse.h"
 #include "engines/officescripts.h"
 #include "support/filelib.h"
 #include "support/processsockets.h"
@@ -215,14 +217,37 @@ QString OfficeConnection::DiedOrTimedOut(bool timedOut)
     m_process.KillGroup();
     if (m_running) {
         m_running = false;
-        if (m_watchdog.EndedOverLimit())
+        if (m_watchdog.EndedOverLimit()) {
             m_endReason = Tr("The office used more than %1 MB of memory and was ended").arg(m_limitMegabytes);
-        else if (timedOut)
+            LeaveRoster(OfficeRestartCause::Recycled);
+        } else if (timedOut) {
             m_endReason = Tr("The office did not answer within %1 seconds and was ended").arg(m_bound.count());
-        else
+            LeaveRoster(OfficeRestartCause::Hung);
+        } else {
             m_endReason = Tr("The office process has ended unexpectedly");
+            LeaveRoster(OfficeRestartCause::Died);
+        }
     }
     return m_endReason;
+}
+
+void OfficeConnection::JoinRoster(OfficeRoster &roster)
+{
+    if (!m_running || m_roster)
+        return;
+    m_roster = &roster;
+    m_pulse = std::make_shared<UnoOfficePulse>(m_context, qint64(m_process.Pid()));
+    m_roster->Started(m_pulse);
+}
+
+void OfficeConnection::LeaveRoster(std::optional<OfficeRestartCause> cause)
+{
+    if (!m_roster || !m_pulse)
+        return;
+    m_roster->Ended(m_pulse.get());
+    if (cause)
+        m_roster->Restarted(*cause);
+    m_pulse.reset();
 }
 
 bool OfficeConnection::IsAlive()
@@ -248,6 +273,8 @@ void OfficeConnection::Release()
 
 void OfficeConnection::Shutdown()
 {
+    // An office that ended between two files, with nobody in a call to see it.
+    LeaveRoster(m_running && m_process.HasEnded() ? std::optional(OfficeRestartCause::Died) : std::nullopt);
     if (m_running && !m_process.HasEnded()) {
         const auto bound = m_bound;
         m_bound = std::min(m_bound, kTerminateBound);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/metrics/conversionmetrics.h"
 #include "core/wordapplication.h"
 #include "engines/activedocuments.h"
 #include "engines/officeprofile.h"
@@ -16,8 +17,11 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 
+class OfficeRoster;
 class OfficeScripts;
+class UnoOfficePulse;
 
 // A private office process and the bridge to it. Every call into the office
 // goes through Call(), which bounds it, catches what the bridge throws and
@@ -47,6 +51,9 @@ public:
     // format list it gives are no file's doing.
     void ApplyMemoryLimit() { m_limitApplies = true; }
     qint64 ProcessId() const { return m_running ? qint64(m_process.Pid()) : -1; }
+    // From now on the roster counts this office among the running ones until
+    // it ends, and learns why it ended when that was no request.
+    void JoinRoster(OfficeRoster &roster);
     // Asks the office to end, then kills it when it does not; removes the profile.
     void Shutdown();
 
@@ -65,6 +72,7 @@ private:
     // Where the office listens for this side: it tells when the office is ready.
     QString AcceptSocketFile() const;
     QString DiedOrTimedOut(bool timedOut);
+    void LeaveRoster(std::optional<OfficeRestartCause> cause);
     void Release();
 
     std::chrono::seconds m_bound;
@@ -80,6 +88,8 @@ private:
     QString m_endReason;
     ActiveDocuments m_documents;
     std::unique_ptr<OfficeScripts> m_scripts;
+    OfficeRoster *m_roster = nullptr;
+    std::shared_ptr<UnoOfficePulse> m_pulse;
     css::uno::Reference<css::uno::XComponentContext> m_context;
     css::uno::Reference<css::frame::XDesktop2> m_desktop;
 };

@@ -8,10 +8,20 @@
 
 using ApplicationResult = WordResult<std::unique_ptr<WordApplication>>;
 
-UnoWordApplicationFactory::UnoWordApplicationFactory(std::chrono::seconds callBound, int limitMegabytes)
+UnoWordApplicationFactory::UnoWordApplicationFactory(std::chrono::seconds callBound, int limitMegabytes,
+                                                     OfficeRoster *roster)
     : m_callBound(callBound)
     , m_limitMegabytes(limitMegabytes)
+    , m_roster(roster)
 {
+}
+
+WordResult<std::shared_ptr<OfficeConnection>> UnoWordApplicationFactory::StartOffice()
+{
+    auto connection = OfficeConnection::Start(m_callBound, m_limitMegabytes);
+    if (connection.Ok() && m_roster)
+        connection.value->JoinRoster(*m_roster);
+    return connection;
 }
 
 // A spare office still waiting for its first use ends with the factory.
@@ -28,7 +38,7 @@ ApplicationResult UnoWordApplicationFactory::Create()
         spare->ApplyMemoryLimit();
         return {std::make_unique<UnoApplication>(std::move(spare)), {}};
     }
-    auto connection = OfficeConnection::Start(m_callBound, m_limitMegabytes);
+    auto connection = StartOffice();
     if (!connection.Ok())
         return ApplicationResult::Failure(connection.error);
     connection.value->ApplyMemoryLimit();
@@ -48,7 +58,7 @@ WordResult<WordCapabilities> UnoWordApplicationFactory::Capabilities()
     }
     const std::lock_guard lock(m_spareMutex);
     auto connection = m_spare ? WordResult<std::shared_ptr<OfficeConnection>>{m_spare, {}}
-                              : OfficeConnection::Start(m_callBound, m_limitMegabytes);
+                              : StartOffice();
     if (!connection.Ok())
         return WordResult<WordCapabilities>::Failure(connection.error);
     const auto converters = InstalledFileConverters(*connection.value);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 class OfficeConnection;
+class OfficeRoster;
 
 // Creates word processors over LibreOffice: each instance is a private office
 // process whose every call is bounded by callBound. One factory serves the
@@ -17,9 +18,9 @@ class UnoWordApplicationFactory : public WordApplicationFactory
 {
 public:
     // An office whose resident memory passes limitMegabytes under a call is
-    // ended (0: no bound).
+    // ended (0: no bound). Each office started joins the roster when one is given.
     explicit UnoWordApplicationFactory(std::chrono::seconds callBound = std::chrono::seconds(120),
-                                       int limitMegabytes = 0);
+                                       int limitMegabytes = 0, OfficeRoster *roster = nullptr);
     ~UnoWordApplicationFactory() override;
 
     WordResult<std::unique_ptr<WordApplication>> Create() override;
@@ -28,8 +29,11 @@ public:
     WordResult<WordCapabilities> Capabilities() override;
 
 private:
+    WordResult<std::shared_ptr<OfficeConnection>> StartOffice();
+
     std::chrono::seconds m_callBound;
     int m_limitMegabytes;
+    OfficeRoster *m_roster;
     std::mutex m_spareMutex;
     std::shared_ptr<OfficeConnection> m_spare;
 };

@@ -8,7 +8,7 @@ build_packages=(
   build-essential cmake pkg-config dpkg-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libreoffice-dev
   libsimpleini-dev libarchive-dev libqpdf-dev gettext libboost-locale-dev libsystemd-dev libhiredis-dev libcpp-httplib-dev
-  libssl-dev googletest libgtest-dev librsvg2-bin desktop-file-utils appstream lintian
+  libssl-dev prometheus-cpp-dev googletest libgtest-dev librsvg2-bin desktop-file-utils appstream lintian
 )
 # What the program runs and the tests use besides.
 run_and_test_packages=(
