@@ -50,15 +50,19 @@ bool IsUnknownSwitch(const QString &argument, const QString &currentDir)
 }
 } // namespace
 
+bool SwitchValueFollows(const QStringList &arguments, qsizetype at)
+{
+    return at + 1 < arguments.size() && !arguments.at(at + 1).startsWith('/') && !arguments.at(at + 1).startsWith('-');
+}
+
 CommandLineRequest ParseCommandLine(const QStringList &arguments, const QString &currentDir)
 {
     CommandLineRequest request;
     for (auto next = arguments.cbegin(); next != arguments.cend(); ++next) {
         const QString &argument = *next;
         if (const CommandLineSwitch *entry = FindCommandLineSwitch(argument)) {
-            // Its value is the next argument, unless that is a switch or there is none.
-            const bool valueFollows = entry->argument == SwitchArgument::Following && next + 1 != arguments.cend() &&
-                                      !next[1].startsWith('/') && !next[1].startsWith('-');
+            const bool valueFollows =
+                entry->argument == SwitchArgument::Following && SwitchValueFollows(arguments, next - arguments.cbegin());
             request.errorLine = TakeCommandLineSwitch(*entry, argument, request, valueFollows ? *++next : QString());
             if (!request.errorLine.isEmpty())
                 return request;

@@ -51,10 +51,17 @@ struct CommandLineRequest
     // --serve [ADDRESS:]PORT: the HTTP conversion service until told to
     // stop; an empty text is its default address.
     std::optional<QString> serveAddress;
+    // --metrics [ADDRESS:]PORT: /health and /metrics of a farm worker or of
+    // the watch service; an empty text is the default address.
+    std::optional<QString> metricsAddress;
 
     // Set when an argument makes the run end without converting.
     QString errorLine;
 };
+
+// Whether the argument after the one at "at" is a switch's value: there is
+// one, and it is no switch.
+bool SwitchValueFollows(const QStringList &arguments, qsizetype at);
 
 // Reads the arguments from first to last; currentDir makes a relative source
 // absolute.

@@ -88,6 +88,8 @@ const CommandLineSwitch kSwitches[] = {
      "/worker:redis://HOST:PORT/STREAM"},
     {"--serve", SwitchArgument::Following, &CommandLineRequest::serveAddress, FarmJobUse::Refused,
      "--serve [ADDRESS:]PORT"},
+    {kMetricsSwitch, SwitchArgument::Following, &CommandLineRequest::metricsAddress, FarmJobUse::Refused,
+     "--metrics [ADDRESS:]PORT"},
     {"/?", SwitchArgument::None, &CommandLineRequest::helpWanted, FarmJobUse::Refused, "/?, --help"},
     {"--help", SwitchArgument::None, &CommandLineRequest::helpWanted, FarmJobUse::Refused, "/?, --help"},
     {"--version", SwitchArgument::None, &CommandLineRequest::versionWanted, FarmJobUse::Refused, "--version"},

@@ -3,6 +3,7 @@
 #include "app/applicationcore.h"
 #include "app/commandline.h"
 #include "app/interruptwatcher.h"
+#include "app/metricsstart.h"
 #include "app/servicemanager.h"
 #include "farm/farmworker.h"
 #include "support/translation.h"
@@ -65,7 +66,8 @@ QString StartRefusal(const Settings &settings, const FarmRoots &roots, const QSt
 }
 } // namespace
 
-int RunFarmWorker(ApplicationCore &core, const QString &address, InterruptWatcher &interrupts)
+int RunFarmWorker(ApplicationCore &core, const QString &address, InterruptWatcher &interrupts,
+                  const std::optional<QString> &metricsAddress)
 {
     ConversionLog &log = core.Log();
     const Result<FarmAddress> farm = ParseFarmAddress(address);
@@ -73,7 +75,8 @@ int RunFarmWorker(ApplicationCore &core, const QString &address, InterruptWatche
     const QString refusal = farm.Ok() ? StartRefusal(core.AppSettings(), roots.value, roots.error) : farm.error;
     if (!refusal.isEmpty())
         log.AddErrorLine(refusal);
-    if (!refusal.isEmpty() || core.Formats().FormatListFailed())
+    std::optional<MetricsListener> metrics;
+    if (!refusal.isEmpty() || core.Formats().FormatListFailed() || !StartMetricsListener(core, metricsAddress, metrics))
         return ApplicationCore::ExitCodeFor(log.ErrorLines().size());
     FarmWorkerSettings settings;
     settings.address = farm.value;

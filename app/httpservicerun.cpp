@@ -7,6 +7,7 @@
 #include "app/servicemanager.h"
 #include "postscript/outputsettingsfile.h"
 #include "service/conversionservice.h"
+#include "service/healthroutes.h"
 #include "service/httpservice.h"
 #include "service/requestfolder.h"
 #include "support/translation.h"
@@ -95,7 +96,8 @@ int RunHttpService(ApplicationCore &core, const QString &address, InterruptWatch
                                             (settings.ServiceQueueLimit() + 1));
     http.formatsJson = FormatsJson(core.Formats());
     HttpService service(http, conversions);
-    // GET /health and GET /metrics: the metrics module registers them on service.Routes() here.
+    AddHealthRoutes(service.Routes(), access.value, core.Metrics(), core.Offices());
+    CountAnswers(service.Routes(), core.Metrics());
     service.SetWhenStopped([] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit); });
     if (const QString error = service.Start(); !error.isEmpty()) {
         log.AddErrorLine(error);

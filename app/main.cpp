@@ -58,7 +58,7 @@ int CommandLineStart(ApplicationCore &core, const QStringList &arguments)
     // count as the job's result.
     if (!request.workerAddress.isEmpty()) {
         core.BuildDestinationFormatList();
-        return RunFarmWorker(core, request.workerAddress, interrupts);
+        return RunFarmWorker(core, request.workerAddress, interrupts, request.metricsAddress);
     }
     if (request.serveAddress) {
         core.BuildDestinationFormatList();
@@ -154,7 +154,8 @@ int main(int argc, char **argv)
     if (kind == StartKind::Service) {
         // Ended on request: the error lines are in "error.log", not in the
         // exit code, so the service manager sees a clean stop.
-        const int exitCode = RunWatchService(core);
+        const int exitCode =
+            RunWatchService(core, ParseCommandLine(CommandArguments(arguments), QDir::currentPath()).metricsAddress);
         core.Shutdown();
         return exitCode;
     }

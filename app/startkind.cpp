@@ -1,5 +1,6 @@
 #include "app/startkind.h"
 
+#include "app/commandline.h"
 #include "app/openedfiles.h"
 #include "support/translation.h"
 
@@ -7,10 +8,26 @@ namespace {
 const QString kEmbedding = QStringLiteral("-Embedding");
 } // namespace
 
+QStringList CommandArguments(const QStringList &arguments)
+{
+    QStringList left = arguments;
+    left.removeAll(kEmbedding);
+    left.removeAll(QLatin1String(kMinimizedSwitch));
+    left.removeAll(QLatin1String(kNoWindowSwitch));
+    return left;
+}
+
 int CommandArgumentCount(const QStringList &arguments)
 {
-    return int(arguments.size() - arguments.count(kEmbedding) - arguments.count(QLatin1String(kMinimizedSwitch))
-               - arguments.count(QLatin1String(kNoWindowSwitch)));
+    const QStringList left = CommandArguments(arguments);
+    int count = 0;
+    for (qsizetype at = 0; at < left.size(); ++at) {
+        if (left.at(at).compare(QLatin1String(kMetricsSwitch), Qt::CaseInsensitive) != 0)
+            ++count;
+        else if (SwitchValueFollows(left, at))
+            ++at;
+    }
+    return count;
 }
 
 StartKind DecideStartKind(const QStringList &arguments)

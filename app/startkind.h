@@ -4,12 +4,18 @@
 
 inline constexpr char kMinimizedSwitch[] = "/min";
 inline constexpr char kNoWindowSwitch[] = "--no-window";
+// The health and metrics listener of a watch service or farm worker; its
+// address is the next argument.
+inline constexpr char kMetricsSwitch[] = "--metrics";
 
 // Service: "--no-window" (alone, or with "/min"): every watch runs without a
 // window until the program is told to end.
 enum class StartKind { Window, Minimized, Automation, CommandLine, Service };
 
-// Arguments other than "-Embedding", "/min" and "--no-window" (compared with case).
+// The arguments without "-Embedding", "/min" and "--no-window" (compared with case).
+QStringList CommandArguments(const QStringList &arguments);
+// How many of those ask for a command-line run: all but "--metrics" and its
+// address, which a watch service takes too.
 int CommandArgumentCount(const QStringList &arguments);
 
 // Decided from the arguments alone, before any window or display is touched.

@@ -4,6 +4,7 @@
 #include "app/automationhost.h"
 #include "app/consoleoutput.h"
 #include "app/interruptwatcher.h"
+#include "app/metricsstart.h"
 #include "app/servicemanager.h"
 #include "support/applicationdir.h"
 #include "support/translation.h"
@@ -21,7 +22,7 @@ int RunningWatchCount(const WatchList &watches)
 }
 } // namespace
 
-int RunWatchService(ApplicationCore &core)
+int RunWatchService(ApplicationCore &core, const std::optional<QString> &metricsAddress)
 {
     ConversionLog &log = core.Log();
     QObject::connect(&log, &ConversionLog::LineAdded, &core, [](const QString &line, ConversionLog::LineKind kind) {
@@ -53,6 +54,9 @@ int RunWatchService(ApplicationCore &core)
         quitWhenIdle();
     });
     core.BuildDestinationFormatList();
+    std::optional<MetricsListener> metrics;
+    if (!StartMetricsListener(core, metricsAddress, metrics))
+        return 1;
     // The service owns the program's name as every start does, so a window
     // started beside it stays the only window; where there is no session
     // bus, it serves nobody and watches all the same.

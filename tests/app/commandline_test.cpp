@@ -153,6 +153,14 @@ TEST(CommandLine, FarmSwitchesNameTheQueueAndTheWorker)
     EXPECT_TRUE(submit.noWait);
     EXPECT_TRUE(submit.errorLine.isEmpty()) << submit.errorLine.toStdString();
     EXPECT_EQ(ParseCommandLine({"/worker:redis://h:1/jobs"}, QDir::rootPath()).workerAddress, "redis://h:1/jobs");
+    const CommandLineRequest observed =
+        ParseCommandLine({"/worker:redis://h:1/jobs", "--metrics", "[::1]:9100"}, QDir::rootPath());
+    EXPECT_EQ(observed.metricsAddress, "[::1]:9100");
+    EXPECT_TRUE(observed.errorLine.isEmpty()) << observed.errorLine.toStdString();
+    // Without an address, or with a switch after it, the listener takes its default address.
+    EXPECT_EQ(ParseCommandLine({"/worker:redis://h/j", "--metrics"}, QDir::rootPath()).metricsAddress, "");
+    EXPECT_EQ(ParseCommandLine({"--metrics", "/worker:redis://h/j"}, QDir::rootPath()).workerAddress, "redis://h/j");
+    EXPECT_FALSE(ParseCommandLine({"/worker:redis://h/j"}, QDir::rootPath()).metricsAddress);
     // Workers convert with their own output format settings.
     EXPECT_FALSE(ParseCommandLine({"/queue:redis://h/j", "/ofs:/tmp/x.ini", "/"}, QDir::rootPath()).errorLine.isEmpty());
 }
@@ -217,6 +225,7 @@ TEST(CommandLine, AJobMayAskForOptionsOnly)
     const QStringList refused[] = {
         {file}, {"/d:/tmp/"}, {"/dfn:/tmp/x.pdf"}, {"/e:x"}, {"/ef:/etc/passwd"}, {"/ofs:/etc/passwd"},
         {"/s"}, {"/?"}, {"--version"}, {"/queue:redis://h/j"}, {"/nowait"}, {"/worker:redis://h/j"}, {"/t:x"},
+        {"--metrics", "9100"},
     };
     for (const QStringList &switches : refused) {
         SCOPED_TRACE(switches.join(' ').toStdString());

@@ -25,6 +25,12 @@ TEST(StartKind, DecidedFromTheArguments)
         {{"--add", "/home/a.doc", "/home/b.rtf"}, StartKind::Window, 3},
         {{"--add"}, StartKind::CommandLine, 1},
         {{"/home/a.doc", "--add"}, StartKind::CommandLine, 2},
+        // The listener's switch and its address belong to the watch service too.
+        {{"--no-window", "--metrics", "127.0.0.1:9100"}, StartKind::Service, 0},
+        {{"--metrics", "9100", "--no-window"}, StartKind::Service, 0},
+        {{"--no-window", "--metrics"}, StartKind::Service, 0},
+        {{"--no-window", "--metrics", "/home/a"}, StartKind::CommandLine, 1},
+        {{"/worker:redis://h/j", "--metrics", "9100"}, StartKind::CommandLine, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

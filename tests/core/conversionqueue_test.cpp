@@ -1,6 +1,8 @@
 #include "core/conversionbackend.h"
 #include "core/conversionlog.h"
 #include "core/conversionqueue.h"
+#include "core/metrics/conversionmetrics.h"
+#include "tests/common/metricstext.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDeadlineTimer>
@@ -138,7 +140,7 @@ protected:
         auto queue = std::make_unique<ConversionQueue>(
             log,
             [this] { return std::make_unique<FakeBackend>(office); },
-            workers);
+            workers, &metrics);
         queue->SetSourceWaitBound(sourceWaitBound);
         return queue;
     }
@@ -179,9 +181,12 @@ protected:
         return WaitFor(queue->Submit(request));
     }
 
+    MetricsText Scrape() const { return MetricsText::Parse(QString::fromStdString(metrics.ExpositionText())); }
+
     ScratchFolder folder;
     ConversionLog log;
     FakeOffice office;
+    ConversionMetrics metrics;
 };
 
 QString SuccessText(const QString &source, const QString &destination)
@@ -650,4 +655,33 @@ TEST_F(QueueTest, ASourceThatChangedDuringItsConversionIsKept)
     EXPECT_EQ(result.errorLines, QStringList{"Error, Can't convert " + source + "! Error Reason is " + source +
                                              " changed during its conversion, so it was not deleted"});
     EXPECT_TRUE(folder.Exists("in/live.doc"));
+}
+
+TEST_F(QueueTest, MetricsCountEachFileWithItsResultAndTheStepsStillWaiting)
+{
+    folder.Write("in/a-held.doc", "a");
+    folder.Write("in/b-bad.doc", "b");
+    folder.Write("in/c.doc", "c");
+    folder.Write("in/d-pass.doc", "d");
+    office.heldSource = "held";
+    const auto queue = MakeQueue(1);
+    QueuedBatch *batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out", {6, ".rtf"}));
+    QueuedBatch *behind = queue->Submit(FolderRequest("in/", "c.doc", folder.Path() + "second", {6, ".rtf"}));
+    EXPECT_EQ(Scrape().Value("qarvo_queue_depth"), 2);
+    // While the first file converts, the other three of its folder and the
+    // folder of the batch behind it wait.
+    QObject::connect(batch, &QueuedBatch::FileStarted, batch, [this](const ConversionProgress &progress) {
+        if (progress.source.contains("held")) {
+            EXPECT_EQ(Scrape().Value("qarvo_queue_depth"), 4);
+            office.gate.release();
+        }
+        office.passGate.release();
+    });
+    WaitFor(batch);
+    WaitFor(behind);
+    const MetricsText text = Scrape();
+    EXPECT_EQ(text.Value("qarvo_conversions_total", {{"format", "6"}, {"result", "ok"}}), 4);
+    EXPECT_EQ(text.Value("qarvo_conversions_total", {{"format", "6"}, {"result", "error"}}), 1);
+    EXPECT_EQ(text.Value("qarvo_conversion_seconds_count", {{"format", "6"}}), 5);
+    EXPECT_EQ(text.Value("qarvo_queue_depth"), 0);
 }

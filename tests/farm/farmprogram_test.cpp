@@ -1,5 +1,7 @@
 #include "farm/farmjob.h"
 #include "tests/common/eventwait.h"
+#include "tests/common/httpprobe.h"
+#include "tests/common/metricstext.h"
 #include "tests/common/programsandbox.h"
 #include "tests/farm/redisserver.h"
 #include "tests/farm/workeruser.h"
@@ -68,12 +70,12 @@ protected:
         }
     }
 
-    QProcess &StartWorker(const QString &stream)
+    QProcess &StartWorker(const QString &stream, const QStringList &more = {})
     {
         auto *worker = new QProcess;
         m_workers << worker;
         WorkerUser::Prepare(*worker, s_sandbox->Folder().Path());
-        s_sandbox->Start(*worker, {"/worker:" + m_server.Address(stream)});
+        s_sandbox->Start(*worker, QStringList{"/worker:" + m_server.Address(stream)} + more);
         EXPECT_TRUE(worker->waitForStarted());
         return *worker;
     }
@@ -577,4 +579,38 @@ TEST(RedisConnection, APasswordOpensTheServerAndIsNeverRepeated)
 
     ASSERT_EQ(connection.Connect("127.0.0.1", server.Port(), "c0rrect-h0rse", timeout), QString());
     EXPECT_EQ(connection.Command({"PING"}).value.text, "PONG");
+}
+
+// A worker's /health and /metrics, as its load balancer and Prometheus ask them.
+TEST_F(FarmProgram, AWorkerWithMetricsAnswersHealthAndCountsItsJobs)
+{
+    const QString in = s_sandbox->Work() + "observed/";
+    s_sandbox->Folder().Write("work/observed/page.ps", PageDocument("page"));
+    s_sandbox->Folder().Write("work/observed/broken.ps", kBrokenDocument);
+    const int port = FreeLoopbackPort();
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    QProcess &worker = StartWorker("observed", {"--metrics", QStringLiteral("127.0.0.1:%1").arg(port)});
+    QString output;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            output += QString::fromLocal8Bit(worker.readAllStandardOutput() + worker.readAllStandardError());
+            return output.contains("Answering /health and /metrics");
+        },
+        120s))
+        << output.toStdString();
+    const HttpAnswer health = HttpGet(base + "/health");
+    EXPECT_EQ(health.status, 200) << health.body.toStdString();
+
+    const ProgramSandbox::Result run = s_sandbox->Run({"/f:-1", "/queue:" + m_server.Address("observed"), in + "*.ps"});
+    EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+    const HttpAnswer metrics = HttpGet(base + "/metrics");
+    ASSERT_EQ(metrics.status, 200);
+    const MetricsText text = MetricsText::Parse(metrics.body);
+    EXPECT_EQ(text.unreadable, 0);
+    EXPECT_EQ(text.Value("qarvo_conversions_total", {{"format", "-1"}, {"result", "ok"}}), 1) << metrics.body.toStdString();
+    EXPECT_EQ(text.Value("qarvo_conversions_total", {{"format", "-1"}, {"result", "error"}}), 1);
+    EXPECT_EQ(text.Value("qarvo_conversion_seconds_count", {{"format", "-1"}}), 2);
+    EXPECT_EQ(text.Value("qarvo_queue_depth"), 0);
+    StopWorker(worker);
+    EXPECT_EQ(HttpGet(base + "/health").status, 0);
 }

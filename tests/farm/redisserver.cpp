@@ -1,5 +1,7 @@
 #include "tests/farm/redisserver.h"
 
+#include "tests/common/httpprobe.h"
+
 #include <QFile>
 #include <QThread>
 #include <netinet/in.h>
@@ -22,15 +24,7 @@ RedisServer::~RedisServer()
 
 int RedisServer::FreePort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), length);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
+    return FreeLoopbackPort();
 }
 
 QString RedisServer::Address(const QString &stream) const

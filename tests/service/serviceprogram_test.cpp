@@ -1,4 +1,5 @@
 #include "tests/common/documentfixtures.h"
+#include "tests/common/httpprobe.h"
 #include "tests/common/processlist.h"
 #include "tests/common/programsandbox.h"
 
@@ -9,7 +10,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QThread>
 #include <archive.h>
 #include <archive_entry.h>
@@ -44,12 +44,6 @@ QByteArray PagesRtf(int pages)
 // PostScript whose loop keeps Ghostscript busy for seconds without the office.
 const QByteArray kSlowPostScript =
     "%!PS\n0 1 60000000 { pop } for\n/Helvetica findfont 12 scalefont setfont 72 720 moveto (slowpage) show showpage\n";
-
-int FreeLoopbackPort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
-}
 
 struct Answer
 {
