@@ -22,7 +22,7 @@ command line without a display, or through its D-Bus automation service.")
 # converter runs, and the colour profile of its PDF/A files, are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libreoffice-writer, libreoffice-calc, libreoffice-base-drivers, ghostscript, icc-profiles-free")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-arphic-uming, fonts-ipafont-mincho, fonts-nanum, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-arphic-uming, fonts-ipafont-mincho, fonts-nanum, xdg-utils, qt6-translations-l10n")
 include(CPack)
 
 # The file the package build writes, for the tests that install it.

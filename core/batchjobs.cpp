@@ -43,6 +43,8 @@ QString SpecifiedFileDestination(const QString &destinationText, const QString &
 BatchJobs::BatchJobs(ConversionBatch batch)
     : m_batch(std::move(batch))
 {
+    for (const ConversionRequest &request : std::as_const(m_batch))
+        m_singleFilesAhead += request.Source().isFolder ? 0 : 1;
 }
 
 QString BatchJobs::CantConvert(const QString &what, const QString &reason)
@@ -81,13 +83,16 @@ std::optional<FileJob> BatchJobs::Next()
         ExpandRequest(m_nextEntry++);
     if (m_pending.isEmpty())
         return std::nullopt;
-    return m_pending.takeFirst();
+    FileJob job = m_pending.takeFirst();
+    job.progress.filesFound = m_filesListed + m_singleFilesAhead;
+    return job;
 }
 
 void BatchJobs::Append(const ConversionRequest &request)
 {
     const QMutexLocker lock(&m_mutex);
     m_batch << request;
+    m_singleFilesAhead += request.Source().isFolder ? 0 : 1;
 }
 
 StepsLeft BatchJobs::Left()
@@ -114,6 +119,7 @@ void BatchJobs::ExpandRequest(int entry)
         ExpandFolder(entry, request);
         return;
     }
+    --m_singleFilesAhead;
     if (!IsTemporaryFile(request.Source().path))
         AddFile(entry, request, request.Source().path, QString(), 1, 1);
 }
@@ -175,6 +181,7 @@ void BatchJobs::AddFile(int entry, const ConversionRequest &request, const QStri
     job.options = request.Options();
     job.deleteSource = request.DeleteSourceAfterConversion();
     m_pending << job;
+    ++m_filesListed;
 }
 
 std::optional<QString> BatchJobs::TakeDestination(const FileJob &job, const std::function<bool()> &stopRequested)

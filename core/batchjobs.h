@@ -23,6 +23,19 @@ struct ConversionProgress
     QString destination;
     // Said after the destination in the file's line (why it has that name).
     QString note;
+    // The batch's files known when this one was handed out: those of the
+    // entries listed so far (a folder is listed whole before its first file
+    // converts) and one for each single file not reached yet.
+    int filesFound = 0;
+};
+
+// How far a batch is, as its entrance shows it: files done of files found,
+// and the file handed out last, which is being converted.
+struct BatchProgress
+{
+    int filesDone = 0;
+    int filesFound = 0;
+    ConversionProgress current;
 };
 
 // One step of a batch: a file to convert, or (errorLine set) the error line
@@ -99,6 +112,9 @@ private:
     int m_nextEntry = 0;
     int m_sequence = 0;
     QList<FileJob> m_pending;
+    // Files listed into steps, and single-file entries not expanded yet.
+    int m_filesListed = 0;
+    int m_singleFilesAhead = 0;
     // Steps of m_pending promised and not taken yet.
     int m_reserved = 0;
     // Each destination goes to the first source named to it, so that two

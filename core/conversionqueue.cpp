@@ -130,6 +130,7 @@ void ConversionQueue::OnFileStarted(RunId batch, const ConversionProgress &progr
     if (!IsRunning(batch))
         return;
     ReportQueueDepth();
+    m_running->NoteStarted(progress);
     Q_EMIT m_running->FileStarted(progress);
     Q_EMIT FileStarted(progress);
 }
@@ -233,8 +234,10 @@ void ConversionQueue::WriteOutcome(const Outcome &outcome)
         WriteErrorLine(outcome.errorLine);
     }
     // A request that yields no file writes its error line only.
-    if (!outcome.progress.source.isEmpty())
+    if (!outcome.progress.source.isEmpty()) {
+        m_running->NoteDone();
         Q_EMIT m_running->FileDone(outcome.progress, outcome.errorLine);
+    }
 }
 
 void ConversionQueue::WriteErrorLine(const QString &errorLine)

@@ -25,6 +25,21 @@ void QueuedBatch::RequestStop()
     m_run->gate.Stop();
 }
 
+void QueuedBatch::NoteStarted(const ConversionProgress &file)
+{
+    // Offices may report their starts out of order; the count only grows.
+    m_progress.filesFound = qMax(m_progress.filesFound, file.filesFound);
+    m_progress.current = file;
+    Q_EMIT ProgressChanged(m_progress);
+}
+
+void QueuedBatch::NoteDone()
+{
+    ++m_progress.filesDone;
+    m_progress.filesFound = qMax(m_progress.filesFound, m_progress.filesDone);
+    Q_EMIT ProgressChanged(m_progress);
+}
+
 void QueuedBatch::Finish(const QStringList &errorLines)
 {
     m_done = true;

@@ -30,11 +30,14 @@ public:
     // soon as its turn comes.
     void RequestStop();
     bool IsDone() const { return m_done; }
+    const BatchProgress &Progress() const { return m_progress; }
 
 Q_SIGNALS:
     void Started();
     // A file is handed to a worker.
     void FileStarted(const ConversionProgress &progress);
+    // Progress() changed: a file started or its line was written.
+    void ProgressChanged(const BatchProgress &progress);
     // Each log line of the batch as the queue writes it.
     void LineWritten(const QString &line, ConversionLog::LineKind kind);
     // A file's result, in source order: errorLine is empty when it converted.
@@ -45,7 +48,10 @@ Q_SIGNALS:
 private:
     friend class ConversionQueue;
     void Finish(const QStringList &errorLines);
+    void NoteStarted(const ConversionProgress &file);
+    void NoteDone();
 
     std::shared_ptr<RunningBatch> m_run;
+    BatchProgress m_progress;
     bool m_done = false;
 };

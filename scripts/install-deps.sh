@@ -17,7 +17,7 @@ run_and_test_packages=(
   fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-noto-cjk fonts-arphic-uming fonts-ipafont-mincho fonts-nanum
   redis-server clang libclang-rt-14-dev
   xvfb xauth dbus libglib2.0-bin python3-gi curl
-  at-spi2-core python3-pyatspi imagemagick x11-utils trayer man-db systemd
+  at-spi2-core python3-pyatspi imagemagick x11-utils trayer man-db systemd qt6-translations-l10n
 )
 packages=("${build_packages[@]}")
 [ "${1:-}" = build ] || packages+=("${run_and_test_packages[@]}")

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 #include <atomic>
 #include <boost/locale/gnu_gettext.hpp>
 #include <locale>
@@ -26,6 +29,8 @@ QString g_language = QString::fromLatin1(kEnglishLanguageCode);
 // Read by Tr() on any thread; none for English, which needs no lookup.
 std::atomic<const Catalogue *> g_catalogue = nullptr;
 QPointer<GettextTranslator> g_translator;
+// Qt's own texts: dialog buttons, the file, font and colour dialogs.
+QPointer<QTranslator> g_qtTranslator;
 
 // Every catalogue read so far, by file: a Tr() on another thread may still
 // be reading the one in use before a switch.
@@ -68,6 +73,19 @@ const Catalogue *LoadCatalogue(const QString &code)
     return &std::use_facet<Catalogue>(*known);
 }
 
+// Qt's own catalogue of the language, or none for English; installed after
+// the catalogue's translator, so asked first: it knows Qt's own classes only
+// and leaves every other text to the catalogue.
+void LoadQtCatalogue(const QString &languageCode)
+{
+    if (!g_qtTranslator)
+        return;
+    if (languageCode == QLatin1String(kEnglishLanguageCode)
+        || !g_qtTranslator->load(QLocale(languageCode), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        (void)g_qtTranslator->load(QString());
+}
+
 void NotifyLanguageChange()
 {
     QCoreApplication *application = QCoreApplication::instance();
@@ -95,6 +113,8 @@ void InitTranslation(const QString &localeDir)
     if (QCoreApplication::instance() && !g_translator) {
         g_translator = new GettextTranslator(QCoreApplication::instance());
         QCoreApplication::installTranslator(g_translator);
+        g_qtTranslator = new QTranslator(QCoreApplication::instance());
+        QCoreApplication::installTranslator(g_qtTranslator);
     }
 }
 
@@ -105,6 +125,7 @@ void SetInterfaceLanguage(const QString &languageCode)
     const Catalogue *catalogue = HasCatalogue(languageCode) ? LoadCatalogue(languageCode) : nullptr;
     g_language = catalogue ? languageCode : QString::fromLatin1(kEnglishLanguageCode);
     g_catalogue = catalogue;
+    LoadQtCatalogue(g_language);
     NotifyLanguageChange();
 }
 

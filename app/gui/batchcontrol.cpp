@@ -47,15 +47,16 @@ void BatchControl::Convert()
     // to it and clear nothing.
     m_core.Log().ClearErrorLines();
     m_batch = m_core.Queue().Submit(batch);
-    connect(m_batch, &QueuedBatch::FileStarted, this, &BatchControl::ShowProgress);
+    connect(m_batch, &QueuedBatch::ProgressChanged, this, &BatchControl::ShowProgress);
     connect(m_batch, &QueuedBatch::Done, this, [this](int, const QStringList &errorLines) { OnBatchDone(errorLines); });
 }
 
-void BatchControl::ShowProgress(const ConversionProgress &progress)
+void BatchControl::ShowProgress(const BatchProgress &batch)
 {
+    Q_EMIT ProgressChanged(batch.filesDone, batch.filesFound);
+    const ConversionProgress &progress = batch.current;
     if (progress.entry < 1 || progress.entry > m_rows.size())
         return;
-    Q_EMIT ProgressChanged(progress.entry, progress.entryCount);
     const ManualListRow &row = m_rows.at(progress.entry - 1);
     Q_EMIT StatusChanged(row.isFolder ? tr("Converting Folder \"%1\" (No.%2 File: %3 to %4)")
                                             .arg(row.sourcePath)

@@ -36,8 +36,8 @@ public:
 
 Q_SIGNALS:
     void RunningChanged(bool running);
-    // List entries done out of all (0 of 0 when idle).
-    void ProgressChanged(int position, int maximum);
+    // Files done of files found (0 of 0 when idle).
+    void ProgressChanged(int filesDone, int filesFound);
     // The file being converted (empty between batches).
     void StatusChanged(const QString &text);
 
@@ -46,7 +46,7 @@ protected:
 
 private:
     void SetRunning(bool running);
-    void ShowProgress(const ConversionProgress &progress);
+    void ShowProgress(const BatchProgress &progress);
     void OnBatchDone(const QStringList &errorLines);
     void ShowResult(const QStringList &errorLines);
     QMessageBox *OpenMessageBox(const QString &title, const QString &text);

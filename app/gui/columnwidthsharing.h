@@ -9,7 +9,8 @@ class QTreeView;
 // shown with, and share the width the list gains beyond it in the
 // proportions of those widths, so that a larger window shows more of each
 // column instead of an empty strip. Widths the user drags become the new
-// proportions.
+// proportions. A column is never narrower than its header's text, in any
+// language.
 class ColumnWidthSharing : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ protected:
 private:
     void Share();
     void TakeUserWidths();
+    int ExtraWidth(int columnsWidth) const;
+    int HeaderTextWidth(int column) const;
 
     QTreeView *m_view;
     QList<int> m_widths;

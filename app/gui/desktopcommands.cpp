@@ -12,19 +12,29 @@
 #include <QMessageBox>
 #include <QUrl>
 
+namespace {
+void OpenOnDesktop(QWidget *owner, const QUrl &url, const QString &what)
+{
+    if (!QDesktopServices::openUrl(url))
+        ShowErrorMessages(owner, {Tr("No program was found to open %1. Install xdg-utils (xdg-open) and a "
+                                     "browser, a text viewer and a mail program for it.")
+                                      .arg(what)});
+}
+} // namespace
+
 namespace DesktopCommands {
 
-void OpenHelp(const QString &section)
+void OpenHelp(QWidget *owner, const QString &section)
 {
     QUrl page = QUrl::fromLocalFile(ApplicationDir() + "help.htm");
     if (!section.isEmpty())
         page.setFragment(section);
-    QDesktopServices::openUrl(page);
+    OpenOnDesktop(owner, page, page.toString(QUrl::PreferLocalFile));
 }
 
-void OpenProductHomePage()
+void OpenProductHomePage(QWidget *owner)
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral(PRODUCT_HOME_PAGE)));
+    OpenOnDesktop(owner, QUrl(QStringLiteral(PRODUCT_HOME_PAGE)), QStringLiteral(PRODUCT_HOME_PAGE));
 }
 
 void ShowAbout(QWidget *owner)
@@ -41,10 +51,10 @@ void ViewResultLog(QWidget *owner, const QString &dayLogPath)
         ShowErrorMessages(owner, {Tr("Error, \"%1\" is not exists!").arg(dayLogPath)});
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(dayLogPath));
+    OpenOnDesktop(owner, QUrl::fromLocalFile(dayLogPath), dayLogPath);
 }
 
-void ReportConversionErrors(const QString &productName, const QString &officeVersion,
+void ReportConversionErrors(QWidget *owner, const QString &productName, const QString &officeVersion,
                             const QString &errorLinesText)
 {
     ErrorReportContent content;
@@ -53,7 +63,7 @@ void ReportConversionErrors(const QString &productName, const QString &officeVer
     content.systemText = OperatingSystemText();
     content.officeVersion = officeVersion;
     content.errorLinesText = errorLinesText;
-    QDesktopServices::openUrl(QUrl(ErrorReportLink(content)));
+    OpenOnDesktop(owner, QUrl(ErrorReportLink(content)), Tr("the error report"));
 }
 
 } // namespace DesktopCommands

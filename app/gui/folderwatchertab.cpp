@@ -1,10 +1,12 @@
 #include "app/gui/folderwatchertab.h"
 
+#include "app/gui/columnwidthsharing.h"
 #include "app/gui/elidedlabel.h"
 #include "app/gui/filemasks.h"
 #include "app/gui/logpanel.h"
 #include "app/gui/setwatchdialog.h"
 #include "app/gui/spacetogglescheckbox.h"
+#include "app/gui/toolbarcaption.h"
 #include "app/gui/watchquestions.h"
 #include "core/destinationformatlist.h"
 #include "support/translation.h"
@@ -91,8 +93,7 @@ FolderWatcherTab::FolderWatcherTab(WatchList &list, const DestinationFormatList 
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     new SpaceTogglesCheckBox(m_view);
-    for (int column = 0; column < WatchList::ColumnCount; ++column)
-        m_view->setColumnWidth(column, kColumnWidths[column]);
+    new ColumnWidthSharing(m_view, QList<int>(std::begin(kColumnWidths), std::end(kColumnWidths)));
     m_log = new LogPanel(QStringLiteral("MemoWatchLog"), this);
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
@@ -127,7 +128,10 @@ FolderWatcherTab::FolderWatcherTab(WatchList &list, const DestinationFormatList 
     connect(m_uncheck, &QAction::triggered, this, &FolderWatcherTab::Uncheck);
     connect(m_delete, &QAction::triggered, this, &FolderWatcherTab::DeleteSelected);
     connect(m_dialog, &SetWatchDialog::FormatSettingRequested, this, &FolderWatcherTab::FormatSettingRequested);
-    connect(&m_list, &WatchList::StatusChanged, m_status, [this](int, const QString &text) { m_status->SetFullText(text); });
+    connect(&m_list, &WatchList::StatusChanged, m_status, [this](int row, const QString &text) {
+        m_statusRow = row;
+        m_status->SetFullText(text);
+    });
 
     // The commands that have nothing to act on are disabled.
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FolderWatcherTab::UpdateActions);
@@ -152,10 +156,14 @@ void FolderWatcherTab::RetranslateUi()
     const QList<QAction *> commands = Commands();
     for (int i = 0; i < commands.size(); ++i) {
         commands[i]->setText(tr(kCommands[i].text));
+        commands[i]->setIconText(ToolBarCaption(commands[i]->text()));
         commands[i]->setToolTip(tr(kCommands[i].hint));
     }
     m_menu->setTitle(tr("&Watch"));
     m_view->setAccessibleName(tr("Folder Watcher"));
+    // The status shown is said again in the new language.
+    if (m_statusRow >= 0 && m_statusRow < m_list.rowCount())
+        m_status->SetFullText(m_list.index(m_statusRow, WatchList::Status).data().toString());
 }
 
 void FolderWatcherTab::changeEvent(QEvent *event)

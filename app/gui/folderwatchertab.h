@@ -86,6 +86,8 @@ private:
     QAction *m_uncheck = nullptr;
     QAction *m_delete = nullptr;
     QTreeView *m_view = nullptr;
+    // The row whose status the status bar shows.
+    int m_statusRow = -1;
     LogPanel *m_log = nullptr;
     ElidedLabel *m_status = nullptr;
     SetWatchDialog *m_dialog = nullptr;

@@ -1,5 +1,6 @@
 #include "app/gui/mainactions.h"
 
+#include "app/gui/toolbarcaption.h"
 #include "support/translation.h"
 
 #include <QAction>
@@ -88,7 +89,8 @@ void MainActions::Retranslate()
     for (const ActionText &entry : kActions) {
         QAction *action = this->*entry.action;
         action->setText(tr(entry.text));
-        action->setIconText(tr(*entry.iconText ? entry.iconText : entry.text));
-        action->setToolTip(*entry.hint ? tr(entry.hint) : action->iconText());
+        const QString caption = tr(*entry.iconText ? entry.iconText : entry.text);
+        action->setIconText(ToolBarCaption(caption));
+        action->setToolTip(*entry.hint ? tr(entry.hint) : caption);
     }
 }

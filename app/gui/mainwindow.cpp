@@ -25,7 +25,6 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -126,8 +125,10 @@ void MainWindow::BuildMenus()
 void MainWindow::ConnectCommands()
 {
     MainActions &a = *m_actions;
+    // The desktop commands may answer with a message box: they run once the
+    // event that asked for them has returned, as the dialogs below do.
     connect(a.viewResultLog, &QAction::triggered, this,
-            [this] { DesktopCommands::ViewResultLog(this, m_core.Log().DayLogPath()); });
+            [this] { DesktopCommands::ViewResultLog(this, m_core.Log().DayLogPath()); }, Qt::QueuedConnection);
     connect(a.exit, &QAction::triggered, this, &MainWindow::close);
     connect(a.selectAll, &QAction::triggered, this, [this] { ActiveListCommands()->SelectAll(); });
     connect(a.invertSelection, &QAction::triggered, this, [this] { ActiveListCommands()->InvertSelection(); });
@@ -145,16 +146,18 @@ void MainWindow::ConnectCommands()
             [this](int row) { m_sources->EditRow(row); }, Qt::QueuedConnection);
     connect(a.convert, &QAction::triggered, m_batch, &BatchControl::Convert, Qt::QueuedConnection);
     connect(a.stop, &QAction::triggered, m_batch, &BatchControl::RequestStop);
-    connect(a.contents, &QAction::triggered, this, [] { DesktopCommands::OpenHelp(); });
-    connect(a.commandLineHelp, &QAction::triggered, this, [] { DesktopCommands::OpenHelp(QStringLiteral("Faq")); });
-    connect(a.productHomePage, &QAction::triggered, this, &DesktopCommands::OpenProductHomePage);
+    connect(a.contents, &QAction::triggered, this, [this] { DesktopCommands::OpenHelp(this); }, Qt::QueuedConnection);
+    connect(a.commandLineHelp, &QAction::triggered, this,
+            [this] { DesktopCommands::OpenHelp(this, QStringLiteral("Faq")); }, Qt::QueuedConnection);
+    connect(a.productHomePage, &QAction::triggered, this, [this] { DesktopCommands::OpenProductHomePage(this); },
+            Qt::QueuedConnection);
     connect(a.about, &QAction::triggered, this, [this] { DesktopCommands::ShowAbout(this); });
 
     for (LogPanel *log : {m_manualTab->Log(), m_watcherTab->Log()}) {
         connect(log, &LogPanel::ReportRequested, this, [this] {
-            DesktopCommands::ReportConversionErrors(windowTitle(), m_core.OfficeVersionText(),
+            DesktopCommands::ReportConversionErrors(this, windowTitle(), m_core.OfficeVersionText(),
                                                     m_core.Log().ErrorLinesText());
-        });
+        }, Qt::QueuedConnection);
     }
     connect(&m_core.Log(), &ConversionLog::LineAdded, this, &MainWindow::ShowLogLine);
     connect(m_manualTab, &ManualTab::FormatSettingRequested, this, &MainWindow::FormatSettingRequested,
@@ -163,11 +166,7 @@ void MainWindow::ConnectCommands()
             Qt::QueuedConnection);
 
     connect(m_batch, &BatchControl::RunningChanged, this, &MainWindow::ShowBatchState);
-    connect(m_batch, &BatchControl::ProgressChanged, this, [this](int position, int maximum) {
-        QProgressBar *progress = m_manualTab->Progress();
-        progress->setMaximum(maximum > 0 ? maximum : 100);
-        progress->setValue(position);
-    });
+    connect(m_batch, &BatchControl::ProgressChanged, m_manualTab, &ManualTab::ShowProgress);
     connect(m_batch, &BatchControl::StatusChanged, m_manualTab->CurrentPanel(), &ElidedLabel::SetFullText);
 }
 
@@ -236,7 +235,7 @@ void MainWindow::ShowBatchState(bool running)
     m_actions->stop->setEnabled(running);
     m_actions->stop->setVisible(running);
     if (!running) {
-        m_manualTab->Progress()->setValue(0);
+        m_manualTab->ShowProgress(0, 0);
         m_manualTab->CurrentPanel()->SetFullText(QString());
     }
 }
@@ -268,8 +267,15 @@ void MainWindow::showEvent(QShowEvent *event)
     m_watcherTab->CopyChoicesToDialog();
     if (!m_shownBefore) {
         m_shownBefore = true;
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            // On a small screen, or one scaled up (QT_SCALE_FACTOR=2 makes
+            // 1280x1024 a 640x512 desktop), the window takes the screen at
+            // most, and its title bar stays on it whatever its size.
+            const QRect available = screen->availableGeometry();
+            resize(size().boundedTo(available.size()));
+            const QPoint centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available).topLeft();
+            move(qMax(centred.x(), available.left()), qMax(centred.y(), available.top()));
+        }
     }
     QMainWindow::showEvent(event);
 }

@@ -24,6 +24,7 @@
 namespace {
 constexpr int kVisibleFormats = 12;
 constexpr int kTotalsPanelWidth = 180;
+constexpr int kLeastFormatBoxWidth = 200;
 } // namespace
 
 ManualTab::ManualTab(ApplicationCore &core, QWidget *parent)
@@ -54,7 +55,8 @@ ManualTab::ManualTab(ApplicationCore &core, QWidget *parent)
     m_statusBar->setObjectName("StatusBarProcess");
     m_statusBar->setSizeGripEnabled(false);
     m_totals = new QLabel(m_statusBar);
-    m_totals->setFixedWidth(kTotalsPanelWidth);
+    // Wider when a language needs it, never cut.
+    m_totals->setMinimumWidth(kTotalsPanelWidth);
     m_current = new ElidedLabel(m_statusBar);
     m_statusBar->addWidget(m_totals);
     m_statusBar->addWidget(m_current, 1);
@@ -109,6 +111,9 @@ QWidget *ManualTab::BuildOptionRows()
     m_destFormat->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_destFormat->setMaxVisibleItems(kVisibleFormats);
     m_destFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as its longest format where there is room; narrower, down to
+    // this, on a small or scaled-up screen, so the window still fits it.
+    m_destFormat->setMinimumWidth(kLeastFormatBoxWidth);
     m_formatSetting = new QPushButton(m_destinationRow);
     m_formatSetting->setObjectName("ButtonFormatSetting");
     destination->addWidget(m_destFormatLabel);
@@ -179,6 +184,19 @@ void ManualTab::ChooseDestinationFormat(int position)
 void ManualTab::ShowTotals()
 {
     m_totals->setText(m_core.List().TotalsText());
+}
+
+void ManualTab::ShowProgress(int filesDone, int filesFound)
+{
+    if (filesFound <= 0) {
+        m_progress->setRange(0, 100);
+        m_progress->setValue(0);
+        m_progress->setFormat(QStringLiteral("%p%"));
+        return;
+    }
+    m_progress->setRange(0, filesFound);
+    m_progress->setValue(filesDone);
+    m_progress->setFormat(tr("%1 of %2 files").arg(filesDone).arg(filesFound));
 }
 
 void ManualTab::SelectAll()

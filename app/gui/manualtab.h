@@ -42,6 +42,8 @@ public:
     void ShowDestinationFormats();
     // "Total %1 files, %2 selected" in status panel 0.
     void ShowTotals();
+    // "%1 of %2 files" on the progress bar; 0 of 0 between batches.
+    void ShowProgress(int filesDone, int filesFound);
 
     // Check, Uncheck and Delete act on the selected rows and then show the totals.
     void SelectAll() override;

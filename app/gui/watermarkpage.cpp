@@ -1,5 +1,6 @@
 #include "app/gui/watermarkpage.h"
 
+#include "app/gui/fontcolordialog.h"
 #include "app/gui/pagelayout.h"
 #include "app/gui/settingsbinder.h"
 #include "app/gui/watermarkpreview.h"
@@ -8,7 +9,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,17 +66,17 @@ WatermarkPage::WatermarkPage(SettingsBinder &binder, OutputFormatSettings &setti
 void WatermarkPage::ButtonWatermarkFontClick()
 {
     WatermarkSettings &watermark = m_settings.watermark;
-    bool ok = false;
-    // Qt's own dialog on every desktop; it offers no colour, which stays the panel's.
-    const QFont font = QFontDialog::getFont(&ok, QFont(watermark.fontName.text, watermark.fontSize.toInt()), this,
-                                            QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok)
+    FontColorDialog dialog(QFont(watermark.fontName.text, watermark.fontSize.toInt()),
+                           ColorOfNumber(watermark.fontColor), this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const QFont font = dialog.SelectedFont();
     // The picked font is added even when the list holds it already.
     watermark.fontName.items << font.family();
     watermark.fontName.Choose(int(watermark.fontName.items.size()) - 1);
     if (font.pointSize() > 0)
         watermark.fontSize = QString::number(font.pointSize());
+    watermark.fontColor = NumberOfColor(dialog.SelectedColor());
     m_binder.Load();
 }
 

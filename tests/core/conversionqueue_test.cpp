@@ -685,3 +685,52 @@ TEST_F(QueueTest, MetricsCountEachFileWithItsResultAndTheStepsStillWaiting)
     EXPECT_EQ(text.Value("qarvo_conversion_seconds_count", {{"format", "6"}}), 5);
     EXPECT_EQ(text.Value("qarvo_queue_depth"), 0);
 }
+
+// The progress of a batch counts files, not list entries: a folder's files
+// count from its listing on, which comes before the first of them converts.
+TEST_F(QueueTest, ProgressCountsTheFilesDoneOfTheFilesFound)
+{
+    folder.Write("one/a.doc", "a");
+    for (const char *name : {"two/b.doc", "two/c.doc", "two/bad.doc"})
+        folder.Write(name, "x");
+    folder.Write("three/z.doc", "z");
+    const auto queue = MakeQueue(1);
+    const auto single = [this](const char *path) {
+        return ConversionRequest(ConversionSource{folder.Path() + path}, folder.Path() + "out", {12, ".docx"});
+    };
+    QueuedBatch *batch = queue->Submit(ConversionBatch{
+        single("one/a.doc"), FolderRequest("two/", "*.doc", folder.Path() + "out", {12, ".docx"}), single("three/z.doc")});
+    QStringList started;
+    QList<int> done;
+    int lastFound = 0;
+    QObject::connect(batch, &QueuedBatch::ProgressChanged, [&](const BatchProgress &progress) {
+        lastFound = progress.filesFound;
+        if (done.isEmpty() || progress.filesDone != done.constLast())
+            done << progress.filesDone;
+    });
+    QObject::connect(batch, &QueuedBatch::FileStarted, [&](const ConversionProgress &file) {
+        const BatchProgress &progress = batch->Progress();
+        EXPECT_EQ(progress.current.source, file.source);
+        started << QString("%1 of %2").arg(QFileInfo(file.source).fileName()).arg(progress.filesFound);
+    });
+    const BatchResult result = WaitFor(batch);
+    EXPECT_EQ(result.errorCount, 1);
+    // Before the folder is listed its files are unknown and the two single
+    // files are counted; the folder's files are converted in name order.
+    EXPECT_EQ(started, (QStringList{"a.doc of 2", "b.doc of 5", "bad.doc of 5", "c.doc of 5", "z.doc of 5"}));
+    // Each line written, a failed file's too, is one file more done.
+    EXPECT_EQ(done, (QList<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(lastFound, 5);
+}
+
+TEST_F(QueueTest, AFolderEntryIsCountedWholeBeforeItsFirstFile)
+{
+    for (int i = 1; i <= 6; ++i)
+        folder.Write(QString("in/f%1.doc").arg(i), "x");
+    const auto queue = MakeQueue(2);
+    QueuedBatch *batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out"));
+    QList<int> foundAtStart;
+    QObject::connect(batch, &QueuedBatch::FileStarted, [&] { foundAtStart << batch->Progress().filesFound; });
+    WaitFor(batch);
+    EXPECT_EQ(foundAtStart, QList<int>(6, 6));
+}

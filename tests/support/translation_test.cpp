@@ -85,6 +85,19 @@ TEST_F(TranslationTest, QtTranslationsFollowTheSameCatalogueAndWindowsAreTold)
     EXPECT_EQ(counter.count, 2);
 }
 
+// Qt's own texts (the buttons of a message box, the file, font and colour
+// dialogs) come from Qt's catalogue of the language.
+TEST_F(TranslationTest, QtsOwnTextsFollowTheLanguage)
+{
+    SetInterfaceLanguage("de");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("FormMain", "French"), QString::fromUtf8("Französisch"));
+    SetInterfaceLanguage("fr");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+    SetInterfaceLanguage("en");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
 TEST_F(TranslationTest, ALanguageWithoutCatalogueMeansEnglishAndAnEmptyCodeChangesNothing)
 {
     SetInterfaceLanguage("de");

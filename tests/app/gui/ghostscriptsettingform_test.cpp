@@ -1,5 +1,7 @@
+#include "app/gui/fontcolordialog.h"
 #include "app/gui/formatpages.h"
 #include "app/gui/ghostscriptsettingform.h"
+#include "app/gui/watermarkpreview.h"
 #include "postscript/outputformatsettings.h"
 #include "postscript/outputsettingsfile.h"
 #include "support/translation.h"
@@ -584,7 +586,8 @@ TEST_F(FormatDialog, PickedFontsAreAddedEvenTwiceAndSetTheSize)
     QFont picked("DejaVu Sans");
     picked.setPointSize(30);
     for (int pick = 1; pick <= 2; ++pick) {
-        WhenModalOpens<QFontDialog>([&picked](QFontDialog *fonts) { fonts->setCurrentFont(picked); });
+        WhenModalOpens<FontColorDialog>(
+            [&picked](FontColorDialog *fonts) { fonts->findChild<QFontDialog *>()->setCurrentFont(picked); });
         Click("ButtonWatermarkFont");
         ASSERT_EQ(settings.watermark.fontName.items.size(), 1 + pick);
     }
@@ -596,9 +599,33 @@ TEST_F(FormatDialog, PickedFontsAreAddedEvenTwiceAndSetTheSize)
     EXPECT_EQ(settings.watermark.fontSize, "30");
     EXPECT_EQ(Find<QSpinBox>("SpinEditWatermarkFontSize")->value(), 30);
 
-    WhenModalOpens<QFontDialog>([](QFontDialog *) {}, false);
+    WhenModalOpens<FontColorDialog>([](FontColorDialog *) {}, false);
     Click("ButtonWatermarkFont");
     EXPECT_EQ(settings.watermark.fontName.items, fonts);
+}
+
+TEST_F(FormatDialog, TheFontDialogOffersTheColourBesideTheFont)
+{
+    Open(OutputDevice::PNG);
+    QColor shownAtFirst;
+    WhenModalOpens<FontColorDialog>([&shownAtFirst](FontColorDialog *fonts) {
+        shownAtFirst = fonts->SelectedColor();
+        // The colour button opens the colour dialog on top of it.
+        WhenModalOpens<QColorDialog>([](QColorDialog *colors) { colors->setCurrentColor(QColor(0, 128, 255)); });
+        fonts->ColorButton()->click();
+        EXPECT_EQ(fonts->SelectedColor(), QColor(0, 128, 255));
+        EXPECT_EQ(fonts->ColorButton()->accessibleName(), "Font Color:");
+    });
+    Click("ButtonWatermarkFont");
+    EXPECT_EQ(shownAtFirst, ColorOfNumber(OutputFormatSettings().watermark.fontColor));
+    EXPECT_EQ(settings.watermark.fontColor, 0xFF8000);
+    // Cancel keeps the colour as it was.
+    WhenModalOpens<FontColorDialog>([](FontColorDialog *fonts) {
+        WhenModalOpens<QColorDialog>([](QColorDialog *colors) { colors->setCurrentColor(Qt::green); });
+        fonts->ColorButton()->click();
+    }, false);
+    Click("ButtonWatermarkFont");
+    EXPECT_EQ(settings.watermark.fontColor, 0xFF8000);
 }
 
 TEST_F(FormatDialog, ColorDialogSetsThePanelColorAndCancelKeepsIt)

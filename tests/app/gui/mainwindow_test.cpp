@@ -18,6 +18,7 @@
 #include "watch/watchjournal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDropEvent>
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -314,6 +316,7 @@ TEST_F(MainWindowTest, DesktopCommandsOpenHelpHomePageAndMail)
     m_window->Actions().productHomePage->trigger();
     m_core.Log().AddErrorLine("Error, Can't convert a.doc!");
     Tab().Log()->ReportAction()->trigger();
+    QCoreApplication::processEvents();
     ASSERT_EQ(catcher.opened.size(), 4);
     EXPECT_TRUE(catcher.opened[0].toLocalFile().endsWith("/help.htm"));
     EXPECT_EQ(catcher.opened[1].fragment(), "Faq");
@@ -322,6 +325,35 @@ TEST_F(MainWindowTest, DesktopCommandsOpenHelpHomePageAndMail)
     EXPECT_TRUE(mail.startsWith("mailto:" PRODUCT_SUPPORT_MAIL "?Subject=Conversion%20Error%2C%20please%20help%21"))
         << mail.toStdString();
     EXPECT_TRUE(mail.contains("Error%2C%20Can%27t%20convert%20a.doc%21")) << mail.toStdString();
+}
+
+// Without xdg-open or a browser (the offscreen display has neither), each
+// command says why nothing opens.
+TEST_F(MainWindowTest, DesktopCommandsSayWhenNoProgramOpensThem)
+{
+    m_core.Log().AddErrorLine("Error, Can't convert a.doc!");
+    m_core.Log().SaveLogFiles();
+    ASSERT_TRUE(QFileInfo::exists(m_core.Log().DayLogPath()));
+    const QList<QAction *> commands = {m_window->Actions().contents, m_window->Actions().commandLineHelp,
+                                       m_window->Actions().productHomePage, m_window->Actions().viewResultLog,
+                                       Tab().Log()->ReportAction()};
+    for (QAction *command : commands) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        QString said;
+        // The box opens once the command's event has returned.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&said] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                said = box->text();
+                box->accept();
+            }
+        });
+        answer.start(10);
+        command->trigger();
+        QTest::qWaitFor([&said] { return !said.isEmpty(); }, 10000);
+        EXPECT_TRUE(said.startsWith("No program was found to open ")) << said.toStdString();
+        EXPECT_TRUE(said.contains("xdg-open")) << said.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, OptionItemsWriteTheirSettings)

@@ -501,10 +501,17 @@ def run(program_dir, screenshot_dir, scratch):
     long_count = 200  # long enough that an idle machine is still converting when Stop is pressed
     write_documents(many, long_count, 400)
 
+    drive(sandbox_bin, work, environment,
+          lambda program: steps(program, sandbox_bin, screenshot_dir, three, many, long_count))
+
+
+def drive(sandbox_bin, work, environment, steps):
+    """Starts the program and runs steps(program) on it; a failure prints
+    its accessibility tree, and its output is printed once it has ended."""
     program = Program(sandbox_bin, work, environment)
     try:
         try:
-            steps(program, sandbox_bin, screenshot_dir, three, many, long_count)
+            steps(program)
         except AssertionError:
             print("\n".join(dump(program.application)))
             raise

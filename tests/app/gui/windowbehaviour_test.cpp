@@ -98,19 +98,31 @@ TEST_F(MainWindowTest, LogBoxFollowsNewLinesUntilTheUserScrollsUp)
     EXPECT_EQ(LastVisibleLine(memo), "line 221");
 }
 
+const QString kLongFolder = "/srv/share/Abteilung Rechnungswesen und Controlling/Quartalsberichte der "
+                            "Niederlassungen/zur Umwandlung/Eingang vom Dienstag/";
+
 // The end box of a batch with as many error lines as a batch of damaged files writes.
 TEST(BatchResultBox, FitsTheScreenWithEveryErrorLineAtHand)
 {
     const struct {
         int errors;
         bool details;
-    } cases[] = {{0, false}, {3, false}, {46, true}, {52, true}, {200, true}};
+        QString folder;
+    } cases[] = {{0, false, "/home/office/in/"},
+                 {3, false, "/home/office/in/"},
+                 {46, true, "/home/office/in/"},
+                 {52, true, "/home/office/in/"},
+                 {200, true, "/home/office/in/"},
+                 // Paths as long as an office's shares have: each would wrap over many rows.
+                 {3, true, kLongFolder},
+                 {10, true, kLongFolder}};
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.errors);
+        SCOPED_TRACE(c.folder.toStdString());
         QStringList lines;
         for (int i = 1; i <= c.errors; ++i)
-            lines << QString("Error, Can't convert /home/office/in/damaged%1.doc! Error Reason is broken").arg(i);
+            lines << QString("Error, Can't convert %1damaged%2.doc! Error Reason is broken").arg(c.folder).arg(i);
         QMessageBox box;
         FillBatchResultBox(box, lines);
         box.show();
@@ -287,4 +299,19 @@ TEST_F(MainWindowTest, ColumnsShareTheWidthTheWindowGains)
     EXPECT_EQ(widths(), atStart);
 }
 
+} // namespace
+
+namespace {
+// QT_SCALE_FACTOR=2 on a 1280x1024 screen gives the window a 640x512 desktop.
+TEST_F(MainWindowTest, TheWindowFitsAScreenScaledTwice)
+{
+    const QSize scaledDesktop(1280 / 2, 1024 / 2);
+    for (QWidget *tab : {static_cast<QWidget *>(&Tab()), static_cast<QWidget *>(&m_window->Watcher())}) {
+        SCOPED_TRACE(tab->objectName().toStdString());
+        m_window->Tabs().setCurrentWidget(tab);
+        QCoreApplication::processEvents();
+        EXPECT_LE(m_window->minimumSizeHint().width(), scaledDesktop.width());
+        EXPECT_LE(m_window->minimumSizeHint().height(), scaledDesktop.height());
+    }
+}
 } // namespace
