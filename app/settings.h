@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/officecount.h"
-#include "core/officesession.h"
-#include "support/inifile.h"
+#include "app/start/officecount.h"
+#include "core/convert/officesession.h"
+#include "support/text/inifile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "automation/automationservice.h"
 
 #include "automation/convertapplication.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 QString PublishConvertApplication(ConvertApplication &object, QDBusConnection bus)
 {

@@ -1,7 +1,7 @@
 #include "automation/convertapplication.h"
 
 #include "convertapplicationadaptor.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

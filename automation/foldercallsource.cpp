@@ -1,7 +1,7 @@
 #include "automation/foldercallsource.h"
 
 #include "files/pathparts.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QFileInfo>
 

@@ -3,13 +3,13 @@
 // the time spent in office calls, in Ghostscript runs and in our own code.
 // The office session is started and warmed up before the clock runs.
 // Usage: qarvo_dispatcher_bench FOLDER
-#include "core/conversionoptions.h"
-#include "core/documentdispatcher.h"
-#include "core/officesession.h"
-#include "engines/printservice.h"
-#include "engines/unowordapplicationfactory.h"
-#include "postscript/ghostscriptrenderer.h"
-#include "postscript/outputformatsettings.h"
+#include "core/convert/documentdispatcher.h"
+#include "core/convert/officesession.h"
+#include "core/state/conversionoptions.h"
+#include "engines/bridge/unowordapplicationfactory.h"
+#include "engines/documents/printservice.h"
+#include "postscript/ghostscript/ghostscriptrenderer.h"
+#include "postscript/settings/outputformatsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -125,6 +125,7 @@ public:
     }
     bool IsAlive() override { return m_watch.Time([&] { return m_inner->IsAlive(); }); }
     bool ShowsWindows() const override { return m_inner->ShowsWindows(); }
+    QString ProcessName() const override { return m_inner->ProcessName(); }
     void Quit() override { m_watch.Time([&] { m_inner->Quit(); return 0; }); }
 
 private:

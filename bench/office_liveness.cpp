@@ -4,8 +4,8 @@
 // (SIGSTOP) and continued. Prints one line per phase with the longest answer
 // of each call. Usage: qarvo_office_liveness_bench FOLDER [PAGES]
 #include "core/metrics/officeroster.h"
-#include "engines/officeconnection.h"
-#include "engines/unoapplication.h"
+#include "engines/bridge/officeconnection.h"
+#include "engines/bridge/unoapplication.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // saved as ODT and printed to PDF through the warm session. It writes the
 // documents itself into FOLDER/in (for bench/office_session.sh to hand the
 // same files to soffice). Usage: qarvo_office_session_bench FOLDER [COUNT]
-#include "core/officesession.h"
-#include "engines/printservice.h"
-#include "engines/unowordapplicationfactory.h"
+#include "core/convert/officesession.h"
+#include "engines/bridge/unowordapplicationfactory.h"
+#include "engines/documents/printservice.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // a few pieces and closes it; the time from the close to the moment the file
 // comes out of the intake (ready to convert) is measured, for the default
 // settle time and without one. Prints one line per settle time.
-#include "core/conversionlog.h"
+#include "core/state/conversionlog.h"
 #include "watch/watchintake.h"
 #include "watch/watchlist.h"
 

@@ -2,12 +2,12 @@
 // and by a drop, a folder of 10 000 files added as one row, a header click
 // sorting 10 000 rows, and the resident memory with them. bench/window_list.sh
 // runs it. Usage: qarvo_window_list_bench FOLDER_OF_FILES
-#include "app/applicationcore.h"
-#include "app/gui/mainactions.h"
-#include "app/gui/mainwindow.h"
-#include "app/gui/manuallistview.h"
-#include "app/gui/manualsources.h"
-#include "app/gui/manualtab.h"
+#include "app/gui/mainwindow/mainactions.h"
+#include "app/gui/mainwindow/mainwindow.h"
+#include "app/gui/manual/manuallistview.h"
+#include "app/gui/manual/manualsources.h"
+#include "app/gui/manual/manualtab.h"
+#include "app/start/applicationcore.h"
 
 #include <QAction>
 #include <QApplication>

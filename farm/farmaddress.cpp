@@ -1,6 +1,6 @@
 #include "farm/farmaddress.h"
 
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QUrl>
 

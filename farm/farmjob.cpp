@@ -1,6 +1,6 @@
 #include "farm/farmjob.h"
 
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

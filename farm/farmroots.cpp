@@ -1,6 +1,6 @@
 #include "farm/farmroots.h"
 
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QDir>
 #include <QFileInfo>

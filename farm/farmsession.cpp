@@ -1,6 +1,6 @@
 #include "farm/farmsession.h"
 
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 namespace {
 // Bounds the connection and each command beyond its own blocking time.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/conversionlog.h"
+#include "core/state/conversionlog.h"
 #include "farm/farmaddress.h"
 #include "farm/farmsecret.h"
 #include "farm/farmstreams.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/conversionlog.h"
+#include "core/state/conversionlog.h"
 #include "farm/farmsession.h"
 
 #include <QElapsedTimer>

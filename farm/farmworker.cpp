@@ -1,7 +1,7 @@
 #include "farm/farmworker.h"
 
-#include "core/batchjobs.h"
-#include "support/translation.h"
+#include "core/batch/batchjobs.h"
+#include "support/translation/translation.h"
 
 #include <QFile>
 #include <QFileInfo>

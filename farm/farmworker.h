@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/conversionlog.h"
-#include "core/conversionqueue.h"
-#include "core/conversionrequest.h"
+#include "core/batch/conversionqueue.h"
+#include "core/batch/conversionrequest.h"
+#include "core/state/conversionlog.h"
 #include "farm/farmroots.h"
 #include "farm/farmsession.h"
 

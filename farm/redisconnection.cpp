@@ -1,6 +1,6 @@
 #include "farm/redisconnection.h"
 
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <hiredis/hiredis.h>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "files/datetimeformat.h"
 
 #include "files/asciicase.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QScopeGuard>
 

@@ -4,7 +4,7 @@
 #include "files/destinationchoice.h"
 #include "files/filenamepattern.h"
 #include "files/pathparts.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 #include "files/datetimeformat.h"
 #include "files/pathparts.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 namespace {
 // The source's name without its extension. A stem that is empty or one or

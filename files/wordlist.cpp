@@ -2,7 +2,7 @@
 
 #include "files/asciicase.h"
 #include "files/wildcardmask.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 QStringList SplitWordList(const QString &text)
 {

@@ -1,6 +1,6 @@
 #include "service/answerfile.h"
 
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QDir>
 #include <QDirIterator>

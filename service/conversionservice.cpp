@@ -1,7 +1,7 @@
 #include "service/conversionservice.h"
 
 #include "service/requestfolder.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QRegularExpression>
 #include <cmath>

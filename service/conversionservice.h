@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/conversionqueue.h"
+#include "core/batch/conversionqueue.h"
 #include "service/serviceform.h"
 #include "support/result.h"
 

@@ -1,7 +1,7 @@
 #include "service/formupload.h"
 
 #include "service/requestfolder.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 namespace {
 // A settings text is a few kilobytes; no field of the form comes near this.

@@ -3,7 +3,7 @@
 #include "core/metrics/conversionmetrics.h"
 #include "core/metrics/officeroster.h"
 #include "service/serviceaccess.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QStringList>
 #include <chrono>

@@ -5,8 +5,8 @@
 #include "service/formupload.h"
 #include "service/peersocket.h"
 #include "service/requestfolder.h"
-#include "support/programtempfolder.h"
-#include "support/translation.h"
+#include "support/files/programtempfolder.h"
+#include "support/translation/translation.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "service/listenaddress.h"
 
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QHostAddress>
 #include <algorithm>

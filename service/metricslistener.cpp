@@ -1,7 +1,7 @@
 #include "service/metricslistener.h"
 
 #include "service/healthroutes.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <cerrno>
 #include <cstring>

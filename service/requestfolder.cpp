@@ -1,6 +1,6 @@
 #include "service/requestfolder.h"
 
-#include "support/programtempfolder.h"
+#include "support/files/programtempfolder.h"
 
 #include <QDir>
 #include <QFileInfo>

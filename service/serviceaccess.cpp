@@ -1,6 +1,6 @@
 #include "service/serviceaccess.h"
 
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QCryptographicHash>
 #include <openssl/crypto.h>

@@ -1,6 +1,6 @@
 #include "watch/arrivalqueue.h"
 
-#include "support/filelib.h"
+#include "support/files/filelib.h"
 
 #include <QFileInfo>
 

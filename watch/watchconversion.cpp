@@ -1,9 +1,9 @@
 #include "watch/watchconversion.h"
 
-#include "core/destinationformatlist.h"
-#include "core/outputfiles.h"
+#include "core/convert/outputfiles.h"
+#include "core/state/destinationformatlist.h"
 #include "files/destinationpath.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 #include "watch/watchfeedback.h"
 #include "watch/watchintake.h"
 #include "watch/watchlist.h"

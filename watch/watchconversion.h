@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/conversionqueue.h"
+#include "core/batch/conversionqueue.h"
 
 #include <QMap>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "watch/watcherini.h"
 
 #include "files/asciicase.h"
-#include "support/filelib.h"
+#include "support/files/filelib.h"
 
 #include <QSaveFile>
 

@@ -2,7 +2,7 @@
 
 #include "files/destinationchoice.h"
 #include "files/wordlist.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 #include "watch/changebatch.h"
 #include "watch/unfinishedname.h"
 #include "watch/watcherini.h"

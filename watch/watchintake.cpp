@@ -1,7 +1,7 @@
 #include "watch/watchintake.h"
 
-#include "core/conversionlog.h"
-#include "core/stagingfolders.h"
+#include "core/convert/stagingfolders.h"
+#include "core/state/conversionlog.h"
 #include "files/wordlist.h"
 #include "watch/unfinishedname.h"
 #include "watch/watchlist.h"

@@ -1,6 +1,6 @@
 #include "watch/watchlist.h"
 
-#include "support/translation.h"
+#include "support/translation/translation.h"
 #include "watch/filesystemwatcher.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
-// The entry points of the window module (see app/windowmodule.h).
-#include "app/applicationcore.h"
-#include "app/automationhost.h"
-#include "app/gui/folderwatchertab.h"
-#include "app/gui/ghostscriptsettingform.h"
-#include "app/gui/mainwindow.h"
-#include "app/gui/producticon.h"
-#include "app/gui/trayicon.h"
-#include "app/openedfiles.h"
-#include "app/windowdoor.h"
-#include "app/startkind.h"
+// The entry points of the window module (see app/start/windowmodule.h).
+#include "app/gui/mainwindow/mainwindow.h"
+#include "app/gui/mainwindow/trayicon.h"
+#include "app/gui/settings/ghostscriptsettingform.h"
+#include "app/gui/watch/folderwatchertab.h"
+#include "app/gui/widgets/producticon.h"
+#include "app/services/automationhost.h"
+#include "app/start/applicationcore.h"
+#include "app/start/openedfiles.h"
+#include "app/start/startkind.h"
+#include "app/start/windowdoor.h"
 #include "productversion.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/commandline.h"
+#include "app/commandline/commandline.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/commandlineswitches.h"
+#include "app/commandline/commandlineswitches.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/consoleoutput.h"
-#include "core/batchjobs.h"
+#include "app/commandline/consoleoutput.h"
+#include "core/batch/batchjobs.h"
 
 #include <clocale>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/instancelock.h"
-#include "support/applicationdir.h"
+#include "app/start/instancelock.h"
+#include "support/files/applicationdir.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/logonentry.h"
+#include "app/start/logonentry.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "app/openedfiles.h"
-#include "core/conversionlog.h"
-#include "core/manuallist.h"
+#include "app/start/openedfiles.h"
+#include "core/state/conversionlog.h"
+#include "core/state/manuallist.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/applicationcore.h"
-#include "postscript/outputsettingsfile.h"
+#include "app/start/applicationcore.h"
+#include "postscript/settings/outputsettingsfile.h"
 
 #include <gtest/gtest.h>
 

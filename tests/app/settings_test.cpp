@@ -1,5 +1,5 @@
 #include "app/settings.h"
-#include "support/inifile.h"
+#include "support/text/inifile.h"
 #include "tests/common/scratchfolder.h"
 
 #include <gtest/gtest.h>

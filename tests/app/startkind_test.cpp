@@ -1,4 +1,4 @@
-#include "app/startkind.h"
+#include "app/start/startkind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/windowsearch.h"
+#include "desktop/windowsearch.h"
 
 #include <QProcess>
 #include <QString>

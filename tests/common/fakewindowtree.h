@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/windowcontrols.h"
+#include "desktop/windowcontrols.h"
 
 #include <QMap>
 #include <QStringList>

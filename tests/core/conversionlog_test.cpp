@@ -1,4 +1,4 @@
-#include "core/conversionlog.h"
+#include "core/state/conversionlog.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

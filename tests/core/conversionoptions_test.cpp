@@ -1,4 +1,4 @@
-#include "core/conversionoptions.h"
+#include "core/state/conversionoptions.h"
 
 #include <gtest/gtest.h>
 

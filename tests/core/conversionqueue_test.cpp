@@ -1,7 +1,7 @@
-#include "core/conversionbackend.h"
-#include "core/conversionlog.h"
-#include "core/conversionqueue.h"
+#include "core/batch/conversionqueue.h"
+#include "core/interfaces/conversionbackend.h"
 #include "core/metrics/conversionmetrics.h"
+#include "core/state/conversionlog.h"
 #include "tests/common/metricstext.h"
 #include "tests/common/scratchfolder.h"
 

@@ -1,4 +1,4 @@
-#include "core/destinationformatlist.h"
+#include "core/state/destinationformatlist.h"
 
 #include <gtest/gtest.h>
 

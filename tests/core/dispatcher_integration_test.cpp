@@ -1,8 +1,8 @@
-#include "core/documentdispatcher.h"
-#include "core/outputfiles.h"
-#include "core/picturedocument.h"
-#include "engines/zippackage.h"
-#include "support/processrunner.h"
+#include "core/convert/documentdispatcher.h"
+#include "core/convert/outputfiles.h"
+#include "core/convert/picturedocument.h"
+#include "engines/formats/zippackage.h"
+#include "support/processes/processrunner.h"
 #include "tests/common/samplefiles.h"
 #include "tests/core/officetestbed.h"
 

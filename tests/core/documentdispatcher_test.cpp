@@ -1,7 +1,7 @@
-#include "core/conversionoptions.h"
-#include "core/documentdispatcher.h"
-#include "core/officesession.h"
-#include "core/postscriptrenderer.h"
+#include "core/convert/documentdispatcher.h"
+#include "core/convert/officesession.h"
+#include "core/interfaces/postscriptrenderer.h"
+#include "core/state/conversionoptions.h"
 #include "tests/common/scratchfolder.h"
 #include "tests/core/fakeword.h"
 

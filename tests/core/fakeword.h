@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/wordapplication.h"
+#include "core/interfaces/wordapplication.h"
 
 #include <QMap>
 #include <QSet>
@@ -68,6 +68,7 @@ public:
     bool IsAlive() override;
     void Quit() override;
     bool ShowsWindows() const override { return showsWindows; }
+    QString ProcessName() const override { return QStringLiteral("soffice.bin"); }
 
     bool showsWindows = true;
 

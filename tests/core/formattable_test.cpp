@@ -1,5 +1,5 @@
-#include "core/formatgroups.h"
-#include "core/formattable.h"
+#include "core/state/formatgroups.h"
+#include "core/state/formattable.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/manuallist.h"
+#include "core/state/manuallist.h"
 #include "tests/common/scratchfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "tests/core/officetestbed.h"
 
-#include "engines/printservice.h"
-#include "postscript/pdfclaimcheck.h"
-#include "support/processrunner.h"
+#include "engines/documents/printservice.h"
+#include "postscript/pdf/pdfclaimcheck.h"
+#include "support/processes/processrunner.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/conversionoptions.h"
-#include "core/documentdispatcher.h"
-#include "core/officesession.h"
-#include "engines/unowordapplicationfactory.h"
-#include "postscript/ghostscriptrenderer.h"
-#include "postscript/outputformatsettings.h"
+#include "core/convert/documentdispatcher.h"
+#include "core/convert/officesession.h"
+#include "core/state/conversionoptions.h"
+#include "engines/bridge/unowordapplicationfactory.h"
+#include "postscript/ghostscript/ghostscriptrenderer.h"
+#include "postscript/settings/outputformatsettings.h"
 #include "tests/common/documentfixtures.h"
 #include "tests/common/scratchfolder.h"
 

@@ -1,4 +1,4 @@
-#include "core/outputfiles.h"
+#include "core/convert/outputfiles.h"
 
 #include <gtest/gtest.h>
 

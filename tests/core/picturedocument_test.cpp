@@ -1,5 +1,5 @@
-#include "core/picturedocument.h"
-#include "core/postscriptrenderer.h"
+#include "core/convert/picturedocument.h"
+#include "core/interfaces/postscriptrenderer.h"
 #include "tests/common/scratchfolder.h"
 #include "tests/core/fakeword.h"
 

@@ -1,4 +1,4 @@
-#include "core/stagedoutput.h"
+#include "core/convert/stagedoutput.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

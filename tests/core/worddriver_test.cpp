@@ -1,5 +1,5 @@
-#include "core/conversionoptions.h"
-#include "core/worddriver.h"
+#include "core/convert/worddriver.h"
+#include "core/state/conversionoptions.h"
 #include "tests/common/scratchfolder.h"
 #include "tests/core/fakeword.h"
 

@@ -1,4 +1,4 @@
-#include "engines/directpdffilter.h"
+#include "engines/formats/directpdffilter.h"
 
 #include <gtest/gtest.h>
 

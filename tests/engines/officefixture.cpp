@@ -1,6 +1,6 @@
 #include "tests/engines/officefixture.h"
 
-#include "engines/unowordapplicationfactory.h"
+#include "engines/bridge/unowordapplicationfactory.h"
 
 #include <QDir>
 #include <QFile>

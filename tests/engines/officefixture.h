@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/wordapplication.h"
+#include "core/interfaces/wordapplication.h"
 #include "tests/common/documentfixtures.h"
 #include "tests/common/scratchfolder.h"
 

@@ -1,4 +1,4 @@
-#include "engines/officeinstallation.h"
+#include "engines/bridge/officeinstallation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Prints what a fresh process learns of the installed word processor: its
 // version, then one line per file converter (number, name, extension).
 // With "hold" it instead starts an office, says "ready" and waits to be killed.
-#include "engines/unowordapplicationfactory.h"
+#include "engines/bridge/unowordapplicationfactory.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

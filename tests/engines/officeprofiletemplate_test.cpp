@@ -1,4 +1,4 @@
-#include "engines/officeprofiletemplate.h"
+#include "engines/bridge/officeprofiletemplate.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

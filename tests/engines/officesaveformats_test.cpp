@@ -1,6 +1,6 @@
 #include "tests/engines/officefixture.h"
 
-#include "engines/zippackage.h"
+#include "engines/formats/zippackage.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
-#include "engines/officescripts.h"
-#include "engines/unohelpers.h"
+#include "engines/bridge/unohelpers.h"
+#include "engines/macros/officescripts.h"
 #include "tests/common/scratchfolder.h"
 #include "tests/engines/officefixture.h"
 

@@ -1,12 +1,12 @@
-#include "tests/engines/officefixture.h"
 #include "tests/common/scratchfolder.h"
+#include "tests/engines/officefixture.h"
 
-#include "core/officesession.h"
-#include "engines/officeinstallation.h"
-#include "engines/printservice.h"
-#include "engines/storedexportfilters.h"
-#include "engines/unowordapplicationfactory.h"
-#include "support/processsockets.h"
+#include "core/convert/officesession.h"
+#include "engines/bridge/officeinstallation.h"
+#include "engines/bridge/unowordapplicationfactory.h"
+#include "engines/documents/printservice.h"
+#include "engines/formats/storedexportfilters.h"
+#include "support/processes/processsockets.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/officesession.h"
+#include "core/convert/officesession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engines/officewatchdog.h"
+#include "engines/bridge/officewatchdog.h"
 
 #include <QElapsedTimer>
 #include <QThread>

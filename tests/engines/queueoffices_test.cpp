@@ -1,10 +1,10 @@
 #include "tests/engines/officefixture.h"
 
-#include "core/conversionqueue.h"
-#include "core/officebackend.h"
-#include "engines/printservice.h"
-#include "engines/unowordapplicationfactory.h"
-#include "postscript/ghostscriptrenderer.h"
+#include "core/batch/conversionqueue.h"
+#include "core/interfaces/officebackend.h"
+#include "engines/bridge/unowordapplicationfactory.h"
+#include "engines/documents/printservice.h"
+#include "postscript/ghostscript/ghostscriptrenderer.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
-#include "engines/basicmodulefile.h"
-#include "engines/fileconverters.h"
-#include "engines/saveformattable.h"
-#include "engines/zippackage.h"
+#include "engines/formats/fileconverters.h"
+#include "engines/formats/saveformattable.h"
+#include "engines/formats/zippackage.h"
+#include "engines/macros/basicmodulefile.h"
 
 #include <gtest/gtest.h>
 

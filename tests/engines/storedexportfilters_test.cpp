@@ -1,4 +1,4 @@
-#include "engines/storedexportfilters.h"
+#include "engines/formats/storedexportfilters.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "engines/textfilewriter.h"
+#include "engines/formats/textfilewriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engines/webarchivewriter.h"
+#include "engines/formats/webarchivewriter.h"
 #include "tests/common/scratchfolder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // in that folder.
 // Input: the arguments, one per NUL-separated field, read in a folder that
 // holds a file "a.doc" and a folder "sub".
-#include "app/commandline.h"
+#include "app/commandline/commandline.h"
 #include "tests/fuzz/fuzzinput.h"
 
 

@@ -3,7 +3,7 @@
 // any masks and for words that do not themselves hold "<-".
 // Input: the masks, the exclude words, and a byte whose lowest bit is the
 // sub-folder choice.
-#include "core/manuallist.h"
+#include "core/state/manuallist.h"
 #include "tests/fuzz/fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

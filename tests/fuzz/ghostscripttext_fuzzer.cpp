@@ -3,9 +3,9 @@
 // "Error:" line that says something and no "****" notice gives a non-empty
 // error text, and the text never holds a line break.
 // Input: the captured output.
+#include "postscript/ghostscript/ghostscriptrunner.h"
+#include "support/text/textlib.h"
 #include "tests/fuzz/fuzzinput.h"
-#include "postscript/ghostscriptrunner.h"
-#include "support/textlib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

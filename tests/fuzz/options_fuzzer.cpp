@@ -3,7 +3,7 @@
 // first line break, which no block line can hold), and each flag and number
 // reads back as set, whatever the passwords hold.
 // Input: the three passwords, then one field of flag bits and four numbers.
-#include "core/conversionoptions.h"
+#include "core/state/conversionoptions.h"
 #include "tests/fuzz/fuzzinput.h"
 
 #include <QRegularExpression>

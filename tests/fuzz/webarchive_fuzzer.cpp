@@ -3,7 +3,7 @@
 // it, each part located by the file's own name and decoding to the file's
 // bytes, whatever the page and the names hold.
 // Input: the page's bytes, a picture's file name and the picture's bytes.
-#include "engines/webarchivewriter.h"
+#include "engines/formats/webarchivewriter.h"
 #include "tests/fuzz/fuzzinput.h"
 
 #include <QDir>

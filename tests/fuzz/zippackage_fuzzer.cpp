@@ -6,8 +6,8 @@
 // choose one of the main part types the office's exports set; then either the
 // package's bytes, or the fields of a package made here: [Content_Types].xml,
 // an entry's name and its content.
-#include "engines/saveformattable.h"
-#include "engines/zippackage.h"
+#include "engines/formats/saveformattable.h"
+#include "engines/formats/zippackage.h"
 #include "tests/fuzz/fuzzinput.h"
 
 #include <QFile>

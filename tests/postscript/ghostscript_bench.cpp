@@ -1,9 +1,9 @@
 // Times the Ghostscript runner against a plain gs command doing the same work:
 // a 20-page PostScript document to PDF and to PNG at 150 dpi.
 // Usage: qarvo_bench_ghostscript [runs]   (run by bench/ghostscript_runner.sh)
-#include "core/outputfiles.h"
-#include "postscript/ghostscriptrunner.h"
-#include "postscript/outputformatsettings.h"
+#include "core/convert/outputfiles.h"
+#include "postscript/ghostscript/ghostscriptrunner.h"
+#include "postscript/settings/outputformatsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

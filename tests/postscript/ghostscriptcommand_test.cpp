@@ -1,5 +1,5 @@
-#include "postscript/ghostscriptarguments.h"
-#include "postscript/outputformatsettings.h"
+#include "postscript/ghostscript/ghostscriptarguments.h"
+#include "postscript/settings/outputformatsettings.h"
 
 #include <functional>
 #include <gtest/gtest.h>

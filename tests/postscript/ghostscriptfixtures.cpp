@@ -1,6 +1,6 @@
 #include "tests/postscript/ghostscriptfixtures.h"
 
-#include "support/processrunner.h"
+#include "support/processes/processrunner.h"
 
 #include <QFile>
 #include <QRegularExpression>

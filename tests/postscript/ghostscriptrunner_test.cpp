@@ -1,5 +1,5 @@
-#include "core/outputfiles.h"
-#include "postscript/ghostscriptrunner.h"
+#include "core/convert/outputfiles.h"
+#include "postscript/ghostscript/ghostscriptrunner.h"
 
 #include <gtest/gtest.h>
 

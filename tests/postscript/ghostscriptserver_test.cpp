@@ -1,8 +1,8 @@
-#include "postscript/ghostscriptrunner.h"
-#include "postscript/ghostscriptserver.h"
-#include "postscript/ghostscriptserverpool.h"
-#include "postscript/outputformatsettings.h"
-#include "support/programtempfolder.h"
+#include "postscript/ghostscript/ghostscriptrunner.h"
+#include "postscript/ghostscript/ghostscriptserver.h"
+#include "postscript/ghostscript/ghostscriptserverpool.h"
+#include "postscript/settings/outputformatsettings.h"
+#include "support/files/programtempfolder.h"
 #include "tests/common/scratchfolder.h"
 #include "tests/postscript/ghostscriptfixtures.h"
 

@@ -1,5 +1,5 @@
-#include "postscript/outputdevice.h"
-#include "postscript/outputformatsettings.h"
+#include "postscript/settings/outputdevice.h"
+#include "postscript/settings/outputformatsettings.h"
 
 #include <gtest/gtest.h>
 

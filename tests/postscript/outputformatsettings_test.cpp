@@ -1,5 +1,5 @@
-#include "core/conversionoptions.h"
-#include "postscript/outputformatsettings.h"
+#include "core/state/conversionoptions.h"
+#include "postscript/settings/outputformatsettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "postscript/outputformatsettings.h"
-#include "postscript/outputsettingsfile.h"
+#include "postscript/settings/outputformatsettings.h"
+#include "postscript/settings/outputsettingsfile.h"
 #include "tests/common/scratchfolder.h"
 
 #include <gtest/gtest.h>

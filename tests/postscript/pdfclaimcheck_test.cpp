@@ -1,4 +1,4 @@
-#include "postscript/pdfclaimcheck.h"
+#include "postscript/pdf/pdfclaimcheck.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QFile>

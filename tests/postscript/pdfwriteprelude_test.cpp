@@ -1,6 +1,6 @@
-#include "postscript/ghostscriptversion.h"
-#include "postscript/pdfdocencoding.h"
-#include "postscript/pdfwriteprelude.h"
+#include "postscript/ghostscript/ghostscriptversion.h"
+#include "postscript/pdf/pdfdocencoding.h"
+#include "postscript/pdf/pdfwriteprelude.h"
 
 #include <gtest/gtest.h>
 

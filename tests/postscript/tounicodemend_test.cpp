@@ -1,4 +1,4 @@
-#include "postscript/tounicodemend.h"
+#include "postscript/pdf/tounicodemend.h"
 
 #include <gtest/gtest.h>
 

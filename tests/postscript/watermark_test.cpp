@@ -1,5 +1,5 @@
-#include "postscript/outputformatsettings.h"
-#include "postscript/watermark.h"
+#include "postscript/settings/outputformatsettings.h"
+#include "postscript/watermark/watermark.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "postscript/ghostscriptconversion.h"
-#include "postscript/ghostscriptrenderer.h"
-#include "postscript/ghostscriptrunner.h"
-#include "postscript/outputformatsettings.h"
-#include "support/processrunner.h"
+#include "postscript/ghostscript/ghostscriptconversion.h"
+#include "postscript/ghostscript/ghostscriptrenderer.h"
+#include "postscript/ghostscript/ghostscriptrunner.h"
+#include "postscript/settings/outputformatsettings.h"
+#include "support/processes/processrunner.h"
 #include "tests/common/scratchfolder.h"
 #include "tests/postscript/ghostscriptfixtures.h"
 

@@ -1,5 +1,5 @@
-#include "support/childenvironment.h"
-#include "support/translation.h"
+#include "support/processes/childenvironment.h"
+#include "support/translation/translation.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/childprocess.h"
+#include "support/processes/childprocess.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "support/commandwords.h"
+#include "support/processes/commandwords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "support/filelib.h"
-#include "support/programtempfolder.h"
+#include "support/files/filelib.h"
+#include "support/files/programtempfolder.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "support/inifile.h"
+#include "support/text/inifile.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "support/processrunner.h"
-#include "support/programtempfolder.h"
+#include "support/files/programtempfolder.h"
+#include "support/processes/processrunner.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QCoreApplication>

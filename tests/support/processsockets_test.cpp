@@ -1,4 +1,4 @@
-#include "support/processsockets.h"
+#include "support/processes/processsockets.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QFile>

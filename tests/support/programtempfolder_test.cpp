@@ -1,4 +1,4 @@
-#include "support/programtempfolder.h"
+#include "support/files/programtempfolder.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "support/listitemvalue.h"
-#include "support/textlib.h"
+#include "support/text/listitemvalue.h"
+#include "support/text/textlib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "support/languagenames.h"
-#include "support/translation.h"
+#include "support/translation/languagenames.h"
+#include "support/translation/translation.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QCoreApplication>

@@ -6,10 +6,10 @@
 // import by the file's content. Every failure prints a line holding "error",
 // the word the caller looks for.
 
-#include "engines/officeinstallation.h"
-#include "engines/officeprofile.h"
-#include "support/processrunner.h"
-#include "support/translation.h"
+#include "engines/bridge/officeinstallation.h"
+#include "engines/bridge/officeprofile.h"
+#include "support/processes/processrunner.h"
+#include "support/translation/translation.h"
 
 #include <QCoreApplication>
 #include <QDir>

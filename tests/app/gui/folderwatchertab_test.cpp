@@ -1,13 +1,13 @@
-#include "app/gui/folderwatchertab.h"
-#include "app/gui/watchquestions.h"
-#include "core/destinationformatlist.h"
+#include "app/gui/watch/folderwatchertab.h"
+#include "app/gui/watch/watchquestions.h"
+#include "core/state/destinationformatlist.h"
 #include "tests/common/scratchfolder.h"
 #include "watch/watchlist.h"
 
 #include <QAction>
 #include <QDir>
 #include <QItemSelectionModel>
-#include "app/gui/elidedlabel.h"
+#include "app/gui/widgets/elidedlabel.h"
 #include <QTreeView>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/gui/formatpages.h"
-#include "app/gui/ghostscriptsettingform.h"
-#include "postscript/outputformatsettings.h"
+#include "app/gui/settings/formatpages.h"
+#include "app/gui/settings/ghostscriptsettingform.h"
+#include "postscript/settings/outputformatsettings.h"
 
 #include <QApplication>
 #include <QCheckBox>

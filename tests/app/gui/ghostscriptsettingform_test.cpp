@@ -1,10 +1,10 @@
-#include "app/gui/fontcolordialog.h"
-#include "app/gui/formatpages.h"
-#include "app/gui/ghostscriptsettingform.h"
-#include "app/gui/watermarkpreview.h"
-#include "postscript/outputformatsettings.h"
-#include "postscript/outputsettingsfile.h"
-#include "support/translation.h"
+#include "app/gui/settings/fontcolordialog.h"
+#include "app/gui/settings/formatpages.h"
+#include "app/gui/settings/ghostscriptsettingform.h"
+#include "app/gui/settings/watermarkpreview.h"
+#include "postscript/settings/outputformatsettings.h"
+#include "postscript/settings/outputsettingsfile.h"
+#include "support/translation/translation.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QApplication>

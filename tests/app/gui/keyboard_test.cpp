@@ -1,7 +1,7 @@
-#include "app/gui/destinationeditor.h"
-#include "app/gui/selectfolderdialog.h"
-#include "app/gui/setdestpathdialog.h"
-#include "app/gui/setwatchdialog.h"
+#include "app/gui/manual/selectfolderdialog.h"
+#include "app/gui/manual/setdestpathdialog.h"
+#include "app/gui/watch/setwatchdialog.h"
+#include "app/gui/widgets/destinationeditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>

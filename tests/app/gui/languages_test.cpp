@@ -1,8 +1,8 @@
 #include "tests/app/gui/mainwindowfixture.h"
 
-#include "app/gui/elidedlabel.h"
-#include "app/gui/folderwatchertab.h"
-#include "app/gui/languagemenu.h"
+#include "app/gui/mainwindow/languagemenu.h"
+#include "app/gui/watch/folderwatchertab.h"
+#include "app/gui/widgets/elidedlabel.h"
 #include "productversion.h"
 
 #include <QAbstractButton>

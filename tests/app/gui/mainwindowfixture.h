@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/applicationcore.h"
-#include "app/gui/mainwindow.h"
-#include "app/gui/manuallistview.h"
-#include "app/gui/manualsources.h"
-#include "app/gui/manualtab.h"
-#include "support/translation.h"
+#include "app/gui/mainwindow/mainwindow.h"
+#include "app/gui/manual/manuallistview.h"
+#include "app/gui/manual/manualsources.h"
+#include "app/gui/manual/manualtab.h"
+#include "app/start/applicationcore.h"
+#include "support/translation/translation.h"
 #include "tests/common/scratchfolder.h"
 
 #include <QFileInfo>

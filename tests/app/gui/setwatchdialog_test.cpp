@@ -1,7 +1,7 @@
-#include "app/gui/destinationeditor.h"
-#include "app/gui/historycombobox.h"
-#include "app/gui/setwatchdialog.h"
-#include "app/gui/watchquestions.h"
+#include "app/gui/watch/setwatchdialog.h"
+#include "app/gui/watch/watchquestions.h"
+#include "app/gui/widgets/destinationeditor.h"
+#include "app/gui/widgets/historycombobox.h"
 #include "tests/app/gui/buttonclick.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "app/gui/producticon.h"
-#include "app/gui/trayicon.h"
+#include "app/gui/mainwindow/trayicon.h"
+#include "app/gui/widgets/producticon.h"
 #include "productversion.h"
-#include "support/translation.h"
+#include "support/translation/translation.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,13 +1,13 @@
 #include "tests/app/gui/mainwindowfixture.h"
 
-#include "app/gui/batchresultbox.h"
-#include "app/gui/elidedlabel.h"
-#include "app/gui/folderwatchertab.h"
-#include "app/gui/logpanel.h"
-#include "app/gui/mainactions.h"
-#include "app/gui/manuallistview.h"
-#include "app/logonentry.h"
-#include "core/manuallist.h"
+#include "app/gui/mainwindow/batchresultbox.h"
+#include "app/gui/mainwindow/logpanel.h"
+#include "app/gui/mainwindow/mainactions.h"
+#include "app/gui/manual/manuallistview.h"
+#include "app/gui/watch/folderwatchertab.h"
+#include "app/gui/widgets/elidedlabel.h"
+#include "app/start/logonentry.h"
+#include "core/state/manuallist.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,9 +1,0 @@
-#include "core/directpdfsettings.h"
-
-void DirectPdfSettings::ApplyImpliedChoices()
-{
-    if (pdfua)
-        tagged = true;
-    if (pdfa != PdfaLevel::None)
-        version = DirectPdfVersion::Default;
-}

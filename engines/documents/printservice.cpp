@@ -1,0 +1,20 @@
+#include "engines/documents/printservice.h"
+
+#include "core/interfaces/wordapplication.h"
+#include "engines/bridge/officeinstallation.h"
+
+bool PrinterExists(const QString &printer)
+{
+    return printer == QLatin1String(kVirtualPrinterName) && CanPrintToPdf(InstalledOffice());
+}
+
+void InstallVirtualPrinter(const QString &printer, const QString &, QString &reason)
+{
+    if (!PrinterExists(printer))
+        reason = QStringLiteral("Can't install Printer %1").arg(printer);
+}
+
+int PrinterJobCount(const QString &printer)
+{
+    return PrinterExists(printer) ? 0 : -1;
+}
