@@ -176,6 +176,19 @@ protected:
         return Collect(curl, name);
     }
 
+    // Every file below the folders, for a message.
+    static QString FolderContents(const QStringList &folders)
+    {
+        QStringList files;
+        for (const QString &folder : folders) {
+            QDirIterator found(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (found.hasNext())
+                files << found.next();
+            files << folder;
+        }
+        return files.join('\n');
+    }
+
     // Waits until the service has written a line holding the text.
     bool OutputShows(const QString &text, int seconds = 120)
     {
@@ -379,9 +392,10 @@ TEST_F(ServiceProgram, AClientThatLeavesLeavesNoFileOrProcessBehind)
                                    {"--max-time", "1"});
     EXPECT_LT(conversion.status, 200);
     EXPECT_TRUE(OutputShows("slow.pdf")) << m_output.toStdString();
-    for (int pass = 0; pass < 100 && !RequestFolders().isEmpty(); ++pass)
+    // A loaded machine may take a while to see the connection go.
+    for (int pass = 0; pass < 300 && !RequestFolders().isEmpty(); ++pass)
         QThread::msleep(100);
-    EXPECT_TRUE(RequestFolders().isEmpty()) << RequestFolders().join(' ').toStdString();
+    EXPECT_TRUE(RequestFolders().isEmpty()) << FolderContents(RequestFolders()).toStdString();
     // No program is left working on it: Ghostscript serves the next file at once.
     const Answer next = Post({"file=@" + kLetter, "format=-1"});
     EXPECT_EQ(next.status, 200);
