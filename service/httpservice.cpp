@@ -84,6 +84,16 @@ void AnswerWithFile(httplib::Response &response, const AnswerFile &answer, std::
 }
 } // namespace
 
+void RefuseSharedPorts(httplib::Server &server)
+{
+    // cpp-httplib's default adds SO_REUSEPORT, with which a second listener
+    // would share the port of a running one instead of being refused.
+    server.set_socket_options([](socket_t socket) {
+        const int on = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
+}
+
 void AnswerError(httplib::Response &response, int status, const QString &error)
 {
     response.status = status;
@@ -97,12 +107,7 @@ HttpService::HttpService(HttpServiceSettings settings, ConversionService &conver
 {
     const auto connections = size_t(qMax(1, m_settings.connections));
     m_server.new_task_queue = [connections] { return new httplib::ThreadPool(connections); };
-    // cpp-httplib's default adds SO_REUSEPORT, with which a second service
-    // would share the port of a running one instead of being refused.
-    m_server.set_socket_options([](socket_t socket) {
-        const int on = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    });
+    RefuseSharedPorts(m_server);
     m_server.set_payload_max_length(size_t(m_settings.maxUploadBytes + kFormOverheadBytes));
     m_server.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
         if (Admitted(request, response))

@@ -62,5 +62,9 @@ private:
     std::function<void()> m_whenStopped;
 };
 
+// The server binds its port alone: a port another program listens on is
+// refused, never shared with it (and its connections with it).
+void RefuseSharedPorts(httplib::Server &server);
+
 // {"error": "..."} with the code, for every refusal.
 void AnswerError(httplib::Response &response, int status, const QString &error);

@@ -1,11 +1,11 @@
 #include "service/metricslistener.h"
 
 #include "service/healthroutes.h"
+#include "service/httpservice.h"
 #include "support/translation/translation.h"
 
 #include <cerrno>
 #include <cstring>
-#include <sys/socket.h>
 
 namespace {
 // A health probe and a scrape at once, with room for a slow one.
@@ -17,13 +17,8 @@ MetricsListener::MetricsListener(const ConversionMetrics &metrics, const OfficeR
     , m_offices(offices)
 {
     m_server.new_task_queue = [] { return new httplib::ThreadPool(kListenerThreads); };
-    // Not cpp-httplib's default SO_REUSEPORT: with it a second listener on the
-    // same port starts without an error and the kernel shares the
-    // connections between the two, so a probe would ask either program.
-    m_server.set_socket_options([](socket_t socket) {
-        const int yes = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    // A probe must reach this program, never another one on the same port.
+    RefuseSharedPorts(m_server);
 }
 
 MetricsListener::~MetricsListener()

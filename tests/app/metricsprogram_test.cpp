@@ -157,6 +157,12 @@ TEST_F(WatchServiceMetrics, APortInUseIsRefused)
     EXPECT_EQ(second.exitCode(), 1);
     const QString output = QString::fromLocal8Bit(second.readAllStandardOutput() + second.readAllStandardError());
     EXPECT_TRUE(output.contains(QStringLiteral("can't listen on 127.0.0.1:%1").arg(m_port))) << output.toStdString();
+    // The conversion service's listener is refused the same way.
+    QProcess serve;
+    m_sandbox.Start(serve, {"--serve", QStringLiteral("127.0.0.1:%1").arg(m_port)});
+    ASSERT_TRUE(serve.waitForFinished(120000));
+    EXPECT_NE(serve.exitCode(), 0);
+    EXPECT_EQ(HttpGet(Url("/health")).status, 200);
 }
 
 TEST_F(WatchServiceMetrics, AnAddressOffLoopbackWithoutATokenIsRefused)
