@@ -50,19 +50,7 @@ QByteArray PdfWithRestrictedFont(const QByteArray &font)
         "<< /Length " + QByteArray::number(font.size()) + " /Length1 " + QByteArray::number(font.size()) +
             " >>\nstream\n" + font + "\nendstream",
     };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int index = 0; index < objects.size(); ++index) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(index + 1) + " 0 obj\n" + objects.at(index) + "\nendobj\n";
-    }
-    const qsizetype table = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(table) + "\n%%EOF\n";
-    return pdf;
+    return PdfOfObjects(objects);
 }
 
 class PdfaProgram : public ::testing::Test
