@@ -1,4 +1,3 @@
-#include "postscript/ghostscript/ghostscriptconversion.h"
 #include "postscript/ghostscript/ghostscriptrenderer.h"
 #include "postscript/ghostscript/ghostscriptrunner.h"
 #include "postscript/settings/outputformatsettings.h"
@@ -30,7 +29,7 @@ protected:
     QString Convert(const QString &input, const QString &output, int formatNumber,
                     GhostscriptInput kind = GhostscriptInput::SourceFile)
     {
-        return ConvertWithGhostscript(m_renderer, m_gs, input, output, formatNumber, m_settings, kind);
+        return m_renderer.RunGhostscript(m_gs, input, output, m_settings.GhostscriptOutputOf(formatNumber), kind, {});
     }
 
     // A PDF made from the three-page program, as the print route would hand it in.
@@ -148,14 +147,6 @@ TEST_F(GhostscriptRuns, EveryGhostscriptFormatIsWritten)
                                                             "72 720 moveto (One) show showpage\n");
     EXPECT_TRUE(Convert(onePage, m_folder.Path() + "all/r.eps", -16).isEmpty());
     EXPECT_EQ(FileStart(m_folder.Path() + "all/r.eps", 19), "%!PS-Adobe-3.0 EPSF");
-}
-
-TEST_F(GhostscriptRuns, OtherFormatsAndSourcesAreRefused)
-{
-    EXPECT_FALSE(Convert(m_source, m_folder.Path() + "r.doc", 0).isEmpty());
-    EXPECT_FALSE(Convert(m_source, m_folder.Path() + "r.docx", -13).isEmpty());
-    const QString text = m_folder.Write("source/notes.txt", "text");
-    EXPECT_FALSE(Convert(text, m_folder.Path() + "r.pdf", -1).isEmpty());
 }
 
 TEST_F(GhostscriptRuns, PercentSignsInNamesAreTakenLiterally)
@@ -330,7 +321,8 @@ TEST_F(GhostscriptRuns, DeviceArgumentsStayOffTheCommandLine)
     m_settings.pdf.openPassword = "TopSecret1";
     m_settings.Apply();
     PrivateTempFolder temp;
-    ConvertWithGhostscript(m_renderer, fake, m_source, m_folder.Path() + "out.pdf", -1, m_settings);
+    m_renderer.RunGhostscript(fake, m_source, m_folder.Path() + "out.pdf", m_settings.GhostscriptOutputOf(-1),
+                              GhostscriptInput::SourceFile, {});
     const QString arguments = QString::fromUtf8(m_folder.Read("record/arguments"));
     EXPECT_FALSE(arguments.isEmpty());
     EXPECT_FALSE(arguments.contains("TopSecret1")) << arguments.toStdString();

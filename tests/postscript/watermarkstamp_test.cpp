@@ -1,4 +1,3 @@
-#include "postscript/ghostscript/ghostscriptconversion.h"
 #include "postscript/ghostscript/ghostscriptrenderer.h"
 #include "postscript/ghostscript/ghostscriptrunner.h"
 #include "postscript/settings/outputformatsettings.h"
@@ -30,7 +29,7 @@ protected:
     QString Convert(const QString &input, const QString &output, int formatNumber,
                     GhostscriptInput kind = GhostscriptInput::SourceFile)
     {
-        return ConvertWithGhostscript(m_renderer, m_gs, input, output, formatNumber, m_settings, kind);
+        return m_renderer.RunGhostscript(m_gs, input, output, m_settings.GhostscriptOutputOf(formatNumber), kind, {});
     }
 
     // The first page image of a source.
