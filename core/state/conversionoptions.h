@@ -89,18 +89,3 @@ struct ConversionOptions
 // What the output of a conversion into the format claims to be: its file
 // is checked for the claim's marks before it counts as converted.
 PdfClaim OutputClaim(const ConversionOptions &options, int formatNumber);
-
-// The options as the CR LF text block of the program's documented format.
-QString BuildConversionOptions(const ConversionOptions &options);
-
-// The option lines of the Ghostscript output: "ghostscript=" with the device
-// arguments, "filenameformat=" with the page pattern, the watermark lines.
-// Empty without device arguments (a save format).
-QString GhostscriptOptionLines(const GhostscriptOutput &output);
-
-// Reads a block of that format. Keys are found after a CR LF and their value
-// ends at the next CR LF; the first occurrence wins; flags are a prefix test
-// ("runpluginsave" also answers "runplugin"); the Ghostscript and watermark
-// lines are read whole, their key removed. A number that is not a whole
-// number, or a watermark colour that is not one, is an error.
-Result<ConversionOptions> ReadConversionOptions(const QString &block);

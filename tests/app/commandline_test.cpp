@@ -214,7 +214,7 @@ TEST(CommandLine, OptionSwitchesGiveAnotherRunTheSameOptions)
         ApplyCommandLineOptions(original, expected);
         ApplyCommandLineOptions(carried, received);
         received.openPassword = original.openPassword.value_or(QString());
-        EXPECT_EQ(BuildConversionOptions({received}), BuildConversionOptions({expected}));
+        EXPECT_TRUE(received == expected);
     }
 }
 

@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The option lines of a destination format, as the options block holds them.
-QString OptionLines(const OutputFormatSettings &settings, int formatNumber)
+// The Ghostscript device words of a destination format, one space between.
+QString Words(const OutputFormatSettings &settings, int formatNumber)
 {
-    return GhostscriptOptionLines(settings.GhostscriptOutputOf(formatNumber));
+    return settings.GhostscriptOutputOf(formatNumber).deviceArguments.join(' ');
 }
 } // namespace
 
 TEST(OutputFormatSettings, PdfDefaultBlock)
 {
     const OutputFormatSettings settings;
-    EXPECT_EQ(OptionLines(settings, -1), QString("ghostscript=") + "-sDEVICE=pdfwrite" + " -dPDFSETTINGS=/default" +
+    EXPECT_EQ(Words(settings, -1), QString("-sDEVICE=pdfwrite") + " -dPDFSETTINGS=/default" +
                                              " -dCompatibilityLevel=1.4" + " -dAutoRotatePages=/PageByPage" +
                                              " -r720" + " -dEmbedAllFonts=true");
 }
@@ -25,39 +25,34 @@ TEST(OutputFormatSettings, DefaultBlocksOfEveryDevice)
     struct Case
     {
         int format;
-        const char *block;
+        const char *words;
+        const char *pageFilePattern;
     };
     const Case cases[] = {
-        {-5, "ghostscript=-sDEVICE=ps2write -dLanguageLevel=2"},
-        {-15, "ghostscript=-sDEVICE=ps2write"},
-        {-16, "ghostscript=-sDEVICE=eps2write -dLanguageLevel=2"},
-        {-18, "ghostscript=-sDEVICE=pxlcolor -dCompressMode=1"},
-        {-6, "ghostscript=-sDEVICE=png16m -r150\r\nfilenameformat=-%02d.png"},
-        {-7, "ghostscript=-sDEVICE=jpeg -r150 -dJPEGQ=75\r\nfilenameformat=-%02d.jpg"},
-        {-8, "ghostscript=-sDEVICE=bmp16m -r150\r\nfilenameformat=-%02d.bmp"},
-        {-9, "ghostscript=-sDEVICE=pbm -r150\r\nfilenameformat=-%02d.pnm"},
-        {-10, "ghostscript=-sDEVICE=tiff24nc -r150\r\nfilenameformat=-%02d.tif"},
-        {-11, "ghostscript=-sDEVICE=pcx256 -r150\r\nfilenameformat=-%02d.pcx"},
-        {-12, "ghostscript=-sDEVICE=psdrgb -r150\r\nfilenameformat=-%02d.psd"},
-        {-17, "ghostscript=-sDEVICE=faxg4 -r150\r\nfilenameformat=-%02d.tif"},
-        {-13, "ghostscript=-sDEVICE=pngalpha -r150\r\nfilenameformat=%d.png"},
-        {-14, "ghostscript=-sDEVICE=pngalpha -r150\r\nfilenameformat=%d.png"},
-        {0, ""},
-        {12, ""},
-        {-2, ""},
-        {100, ""},
+        {-5, "-sDEVICE=ps2write -dLanguageLevel=2", ""},
+        {-15, "-sDEVICE=ps2write", ""},
+        {-16, "-sDEVICE=eps2write -dLanguageLevel=2", ""},
+        {-18, "-sDEVICE=pxlcolor -dCompressMode=1", ""},
+        {-6, "-sDEVICE=png16m -r150", "-%02d.png"},
+        {-7, "-sDEVICE=jpeg -r150 -dJPEGQ=75", "-%02d.jpg"},
+        {-8, "-sDEVICE=bmp16m -r150", "-%02d.bmp"},
+        {-9, "-sDEVICE=pbm -r150", "-%02d.pnm"},
+        {-10, "-sDEVICE=tiff24nc -r150", "-%02d.tif"},
+        {-11, "-sDEVICE=pcx256 -r150", "-%02d.pcx"},
+        {-12, "-sDEVICE=psdrgb -r150", "-%02d.psd"},
+        {-17, "-sDEVICE=faxg4 -r150", "-%02d.tif"},
+        {-13, "-sDEVICE=pngalpha -r150", "%d.png"},
+        {-14, "-sDEVICE=pngalpha -r150", "%d.png"},
+        {0, "", ""},
+        {12, "", ""},
+        {-2, "", ""},
+        {100, "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
-        EXPECT_EQ(OptionLines(settings, c.format), c.block);
+        EXPECT_EQ(Words(settings, c.format), c.words);
+        EXPECT_EQ(settings.GhostscriptOutputOf(c.format).pageFilePattern, c.pageFilePattern);
     }
-}
-
-TEST(OutputFormatSettings, SaveFormatLeavesNoGhostscriptLineInTheOptions)
-{
-    const OutputFormatSettings settings;
-    const QString block = BuildConversionOptions({{}, settings.GhostscriptOutputOf(0)});
-    EXPECT_FALSE(block.contains("ghostscript="));
 }
 
 TEST(OutputFormatSettings, Permissions)
@@ -98,11 +93,7 @@ TEST(OutputFormatSettings, PasswordsReachGhostscriptAsOneWordEach)
     settings.pdf.openPassword = "two words \"quoted\"";
     settings.pdf.changePassword = "back\\slash\\";
     settings.Apply();
-    // Through the options block's text and back.
-    const Result<ConversionOptions> read =
-        ReadConversionOptions(BuildConversionOptions({{}, settings.GhostscriptOutputOf(-1)}));
-    ASSERT_TRUE(read.Ok()) << read.error.toStdString();
-    const QStringList &words = read.value.ghostscript.deviceArguments;
+    const QStringList words = settings.GhostscriptOutputOf(-1).deviceArguments;
     EXPECT_EQ(words, settings.DeviceArguments(OutputDevice::PDF));
     EXPECT_TRUE(words.contains("-sUserPassword=two words \"quoted\""));
     EXPECT_TRUE(words.contains("-sOwnerPassword=back\\slash\\"));
@@ -130,27 +121,26 @@ TEST(OutputFormatSettings, WatermarkLinesOnlyWithText)
     OutputFormatSettings settings;
     settings.watermark.fontSize = "72";
     settings.Apply();
-    EXPECT_FALSE(OptionLines(settings, -1).contains("watermark"));
-    EXPECT_FALSE(OptionLines(settings, -6).contains("watermark"));
+    EXPECT_TRUE(settings.GhostscriptOutputOf(-1).watermark.text.isEmpty());
+    EXPECT_TRUE(settings.GhostscriptOutputOf(-6).watermark.text.isEmpty());
     settings.watermark.text = "DRAFT";
     settings.Apply();
-    EXPECT_TRUE(OptionLines(settings, -1).endsWith("\r\nwatermarkstring=DRAFT\r\nwatermarkfontname=Arial\r\n"
-                                                   "watermarkfontsize=72\r\nwatermarkfontcolor=255"));
-    EXPECT_EQ(OptionLines(settings, -6), "ghostscript=-sDEVICE=png16m -r150\r\nfilenameformat=-%02d.png"
-                                         "\r\nwatermarkstring=DRAFT\r\nwatermarkfontname=Arial\r\n"
-                                         "watermarkfontsize=72\r\nwatermarkfontcolor=255");
+    const WatermarkStamp draft{"DRAFT", "Arial", "72", 255};
+    EXPECT_EQ(settings.GhostscriptOutputOf(-1).watermark, draft);
+    EXPECT_EQ(settings.GhostscriptOutputOf(-6).watermark, draft);
+    EXPECT_EQ(Words(settings, -6), "-sDEVICE=png16m -r150");
 }
 
 TEST(OutputFormatSettings, EditsReachTheBlockOnlyAfterApply)
 {
     OutputFormatSettings settings;
-    const QString before = OptionLines(settings, -1);
+    const GhostscriptOutput before = settings.GhostscriptOutputOf(-1);
     settings.pdf.resolution = 300;
     settings.watermark.text = "X";
-    EXPECT_EQ(OptionLines(settings, -1), before);
+    EXPECT_TRUE(settings.GhostscriptOutputOf(-1) == before);
     settings.SetAllDefault();
     settings.Apply();
-    EXPECT_EQ(OptionLines(settings, -1), before);
+    EXPECT_TRUE(settings.GhostscriptOutputOf(-1) == before);
 }
 
 TEST(OutputFormatSettings, OldCompatibilityLevelsForce40BitKeys)

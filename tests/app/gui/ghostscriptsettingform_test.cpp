@@ -37,11 +37,23 @@ const OutputDevice kDevices[] = {
     OutputDevice::PS2, OutputDevice::EPS,  OutputDevice::PXL, OutputDevice::ImageWord,
 };
 
+// What Ghostscript makes of a format, as lines to compare and search: the
+// device words, the page pattern, and the stamp when it has a text.
+QString Described(const GhostscriptOutput &output)
+{
+    QStringList lines{output.deviceArguments.join(' '), "filenameformat=" + output.pageFilePattern};
+    const WatermarkStamp &stamp = output.watermark;
+    if (!stamp.text.isEmpty())
+        lines << "watermarkstring=" + stamp.text << "watermarkfontname=" + stamp.fontName
+              << "watermarkfontsize=" + stamp.fontSize << "watermarkfontcolor=" + QString::number(stamp.fontColor);
+    return lines.join("\r\n");
+}
+
 std::map<int, QString> BlocksOf(const OutputFormatSettings &settings)
 {
     std::map<int, QString> blocks;
     for (int format : kFormatNumbers)
-        blocks[format] = GhostscriptOptionLines(settings.GhostscriptOutputOf(format));
+        blocks[format] = Described(settings.GhostscriptOutputOf(format));
     return blocks;
 }
 
@@ -365,7 +377,7 @@ TEST_F(FormatDialog, CancelLeavesWhatConversionsUseAndKeepsTheEditsForALaterOk)
     EXPECT_EQ(Find<QComboBox>("ComboBoxWatermarkString")->currentText(), "DRAFT");
     Click("BitBtnOK");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(GhostscriptOptionLines(settings.GhostscriptOutputOf(-6)).contains("watermarkstring=DRAFT"));
+    EXPECT_EQ(settings.GhostscriptOutputOf(-6).watermark.text, "DRAFT");
 }
 
 TEST_F(FormatDialog, OkChangesExactlyWhatWasEdited)
