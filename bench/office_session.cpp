@@ -57,18 +57,17 @@ int main(int argc, char **argv)
     UnoWordApplicationFactory factory;
 
     double bestStart = 1e9;
-    QString error;
     for (int start = 0; start < kStarts; ++start) {
         OfficeSession session(factory, Services());
         QElapsedTimer timer;
         timer.start();
-        if (!session.StartOfficeSession(error))
+        if (const QString error = session.StartOfficeSession(); !error.isEmpty())
             return Check(error, "start") ? 0 : 1;
         bestStart = std::min(bestStart, timer.nsecsElapsed() / 1e9);
     }
 
     OfficeSession session(factory, Services());
-    if (!Check(session.StartOfficeSession(error) ? QString() : error, "start"))
+    if (!Check(session.StartOfficeSession(), "start"))
         return 1;
     WordApplication &office = *session.Application();
     QStringList sources;

@@ -116,9 +116,7 @@ ConversionEnd DocumentDispatcher::Committed(StagedOutput &staged, const QString 
 
 QString DocumentDispatcher::StartOfficeSession()
 {
-    QString error;
-    m_session.StartOfficeSession(error);
-    return error;
+    return m_session.StartOfficeSession();
 }
 
 QString DocumentDispatcher::TemporaryFolder()

@@ -21,13 +21,11 @@ OfficeSession::~OfficeSession()
 QString OfficeSession::MakeSureOfVirtualPrinter()
 {
     m_printerName = QString::fromLatin1(kVirtualPrinterName);
-    QString reason;
-    if (m_services.installVirtualPrinter)
-        m_services.installVirtualPrinter(m_printerName, m_services.programDir, reason);
-    return reason;
+    return m_services.installVirtualPrinter ? m_services.installVirtualPrinter(m_printerName, m_services.programDir)
+                                            : QString();
 }
 
-bool OfficeSession::CreateApplication(QString &errorText)
+QString OfficeSession::CreateApplication()
 {
     if (m_application) {
         // The old instance died, hangs or is due for recycling: end what is left of it.
@@ -39,41 +37,34 @@ bool OfficeSession::CreateApplication(QString &errorText)
     // An office that died or hung while starting is lost like one that died
     // under a file: the file is not at fault and gets its try in a new office.
     m_officeLost = !created.Ok();
-    if (!created.Ok()) {
-        errorText = Tr("Can not load LibreOffice, you must install LibreOffice first, please try again!");
-        errorText += " (" + created.error + ")";
-        return false;
-    }
+    if (!created.Ok())
+        return Tr("Can not load LibreOffice, you must install LibreOffice first, please try again!") + " (" +
+               created.error + ")";
     m_application = std::move(created.value);
     m_application->SetVisible(false);
-    return true;
+    return QString();
 }
 
-bool OfficeSession::StartOfficeSession(QString &errorText)
+QString OfficeSession::StartOfficeSession()
 {
-    errorText.clear();
-    bool started = false;
-    if (const QString reason = MakeSureOfVirtualPrinter(); !reason.isEmpty()) {
-        errorText = Tr("Error, Can not get PostScript Printer, reason=%1, you must install a PostScript Printer "
-                       "in hand, then rename this PostScript Printer to \"%2\"")
-                        .arg(reason, m_printerName);
-    } else {
-        // Looked for when an office starts, not for every file: the search walks the whole PATH.
-        if (m_ghostscriptProgramPath.isEmpty() || !m_application)
-            m_ghostscriptProgramPath = m_services.locateGhostscript ? m_services.locateGhostscript() : QString();
-        if (m_ghostscriptProgramPath.isEmpty()) {
-            errorText = Tr("Can not find ghostscript path! You must install the Debian package \"ghostscript\" "
-                           "first (apt-get install ghostscript)");
-        } else {
-            const bool running = m_application && m_application->Version().Ok();
-            const bool due = running && RecyclingDue();
-            if (due && m_services.roster)
-                m_services.roster->Restarted(OfficeRestartCause::Recycled);
-            started = (running && !due) || CreateApplication(errorText);
-        }
-    }
     m_sessionUsed = true;
-    return started;
+    if (const QString reason = MakeSureOfVirtualPrinter(); !reason.isEmpty())
+        return Tr("Error, Can not get PostScript Printer, reason=%1, you must install a PostScript Printer "
+                  "in hand, then rename this PostScript Printer to \"%2\"")
+            .arg(reason, m_printerName);
+    // Looked for when an office starts, not for every file: the search walks the whole PATH.
+    if (m_ghostscriptProgramPath.isEmpty() || !m_application)
+        m_ghostscriptProgramPath = m_services.locateGhostscript ? m_services.locateGhostscript() : QString();
+    if (m_ghostscriptProgramPath.isEmpty())
+        return Tr("Can not find ghostscript path! You must install the Debian package \"ghostscript\" "
+                  "first (apt-get install ghostscript)");
+    const bool running = m_application && m_application->Version().Ok();
+    const bool due = running && RecyclingDue();
+    if (due && m_services.roster)
+        m_services.roster->Restarted(OfficeRestartCause::Recycled);
+    if (running && !due)
+        return QString();
+    return CreateApplication();
 }
 
 void OfficeSession::EndOfficeSession()

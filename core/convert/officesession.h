@@ -22,8 +22,8 @@ struct OfficeRecycling
 // Ghostscript program and the desktop. The program wires them at start-up.
 struct OfficeSessionServices
 {
-    // Makes sure the virtual printer exists; reason stays empty when it does.
-    std::function<void(const QString &printer, const QString &programDir, QString &reason)> installVirtualPrinter;
+    // Makes sure the virtual printer exists; why it does not, empty when it does.
+    std::function<QString(const QString &printer, const QString &programDir)> installVirtualPrinter;
     // Full path of the Ghostscript program, empty when there is none.
     std::function<QString()> locateGhostscript;
     QString programDir;
@@ -43,8 +43,8 @@ public:
     OfficeSession &operator=(const OfficeSession &) = delete;
     ~OfficeSession();
 
-    // True when the session is ready; otherwise errorText says why.
-    bool StartOfficeSession(QString &errorText);
+    // Empty when the session is ready; otherwise why it is not.
+    QString StartOfficeSession();
     void EndOfficeSession();
     // Ends the session after a document could not be opened, noting whether
     // the office died or hung under it.
@@ -65,7 +65,7 @@ public:
 
 private:
     QString MakeSureOfVirtualPrinter();
-    bool CreateApplication(QString &errorText);
+    QString CreateApplication();
     bool RecyclingDue();
 
     WordApplicationFactory &m_factory;

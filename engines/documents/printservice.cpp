@@ -8,10 +8,9 @@ bool PrinterExists(const QString &printer)
     return printer == QLatin1String(kVirtualPrinterName) && CanPrintToPdf(InstalledOffice());
 }
 
-void InstallVirtualPrinter(const QString &printer, const QString &, QString &reason)
+QString InstallVirtualPrinter(const QString &printer, const QString &)
 {
-    if (!PrinterExists(printer))
-        reason = QStringLiteral("Can't install Printer %1").arg(printer);
+    return PrinterExists(printer) ? QString() : QStringLiteral("Can't install Printer %1").arg(printer);
 }
 
 int PrinterJobCount(const QString &printer)

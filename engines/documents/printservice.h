@@ -9,9 +9,9 @@
 // True for the print service when the installed office can print this way.
 bool PrinterExists(const QString &printer);
 
-// Nothing to install: the reason stays empty when the printer exists and
-// otherwise reads "Can't install Printer <name>".
-void InstallVirtualPrinter(const QString &printer, const QString &programDir, QString &reason);
+// Nothing to install: empty when the printer exists, otherwise
+// "Can't install Printer <name>".
+QString InstallVirtualPrinter(const QString &printer, const QString &programDir);
 
 // Jobs waiting in the printer's queue: none once PrintOut has returned; -1
 // for a printer that does not exist.

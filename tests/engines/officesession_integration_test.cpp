@@ -63,13 +63,12 @@ OfficeSessionServices RealServices()
 
 QString Convert(OfficeSession &session, const QString &source, const QString &target)
 {
-    QString error;
-    if (!session.StartOfficeSession(error))
+    if (const QString error = session.StartOfficeSession(); !error.isEmpty())
         return error;
     auto opened = session.Application()->Open(source, {});
     if (!opened.Ok())
         return opened.error;
-    error = opened.value->SaveAs(target, wdFormatDocument);
+    const QString error = opened.value->SaveAs(target, wdFormatDocument);
     opened.value->Close();
     return error;
 }
@@ -145,8 +144,7 @@ TEST_F(OfficeSessionTest, AnEndedOfficeLeavesNoSocketFiles)
     UnoWordApplicationFactory factory;
     OfficeSession session(factory, RealServices());
     const QList<pid_t> fixtureOffice = OfficeChildren();
-    QString error;
-    ASSERT_TRUE(session.StartOfficeSession(error)) << error.toStdString();
+    ASSERT_EQ(session.StartOfficeSession(), QString());
     const pid_t office = NewOfficeChild(fixtureOffice);
     ASSERT_GT(office, 0);
     // Its pipe for this side, and the one it keeps for other starts on its profile.
@@ -172,8 +170,7 @@ TEST(OfficeCapabilities, TheFormatListOfficeServesTheSession)
     ASSERT_EQ(afterList.size(), 1);
 
     OfficeSession session(factory, RealServices());
-    QString error;
-    ASSERT_TRUE(session.StartOfficeSession(error)) << error.toStdString();
+    ASSERT_EQ(session.StartOfficeSession(), QString());
     EXPECT_EQ(OfficeChildren(), afterList);
     EXPECT_EQ(factory.Capabilities().value.fileConverters.size(), capabilities.value.fileConverters.size());
     EXPECT_EQ(OfficeChildren(), afterList);
@@ -253,11 +250,8 @@ TEST(PrintService, QarvoPrinterPrintsThroughTheOffice)
 {
     EXPECT_TRUE(PrinterExists(kVirtualPrinterName));
     EXPECT_FALSE(PrinterExists("Other Printer"));
-    QString reason;
-    InstallVirtualPrinter(kVirtualPrinterName, QARVO_PROGRAM_DIR, reason);
-    EXPECT_EQ(reason, QString());
-    InstallVirtualPrinter("Other Printer", QARVO_PROGRAM_DIR, reason);
-    EXPECT_EQ(reason, "Can't install Printer Other Printer");
+    EXPECT_EQ(InstallVirtualPrinter(kVirtualPrinterName, QARVO_PROGRAM_DIR), QString());
+    EXPECT_EQ(InstallVirtualPrinter("Other Printer", QARVO_PROGRAM_DIR), "Can't install Printer Other Printer");
     EXPECT_EQ(PrinterJobCount(kVirtualPrinterName), 0);
     EXPECT_EQ(PrinterJobCount("Other Printer"), -1);
 }

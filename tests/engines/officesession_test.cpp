@@ -67,9 +67,9 @@ struct Calls
 OfficeSessionServices Services(Calls &calls, QString printerReason, QString ghostscript)
 {
     OfficeSessionServices services;
-    services.installVirtualPrinter = [&calls, printerReason](const QString &printer, const QString &, QString &reason) {
+    services.installVirtualPrinter = [&calls, printerReason](const QString &printer, const QString &) {
         calls.printers.append(printer);
-        reason = printerReason;
+        return printerReason;
     };
     services.locateGhostscript = [&calls, ghostscript] {
         ++calls.ghostscriptLookups;
@@ -87,10 +87,8 @@ TEST(OfficeSession, StartsOnceAndReusesALiveInstance)
     Calls calls;
     OfficeSession session(factory, Services(calls, {}, "/usr/bin/gs"));
     EXPECT_FALSE(session.SessionUsed());
-    QString error = "stale";
-    EXPECT_TRUE(session.StartOfficeSession(error));
-    EXPECT_EQ(error, QString());
-    EXPECT_TRUE(session.StartOfficeSession(error));
+    EXPECT_EQ(session.StartOfficeSession(), QString());
+    EXPECT_EQ(session.StartOfficeSession(), QString());
     EXPECT_EQ(factory.creates, 1);
     EXPECT_EQ(factory.last->visibleSet, false);
     EXPECT_EQ(calls.printers, QStringList({"Qarvo Printer", "Qarvo Printer"}));
@@ -106,11 +104,10 @@ TEST(OfficeSession, ADeadInstanceIsQuitAndReplaced)
     FakeFactory factory;
     Calls calls;
     OfficeSession session(factory, Services(calls, {}, "/usr/bin/gs"));
-    QString error;
-    ASSERT_TRUE(session.StartOfficeSession(error));
+    ASSERT_EQ(session.StartOfficeSession(), QString());
     factory.last->alive = false;
     EXPECT_EQ(session.OfficeVersion(), -1);
-    EXPECT_TRUE(session.StartOfficeSession(error));
+    EXPECT_EQ(session.StartOfficeSession(), QString());
     EXPECT_EQ(factory.creates, 2);
     EXPECT_EQ(factory.quits, 1);
     EXPECT_TRUE(session.Application()->IsAlive());
@@ -144,9 +141,7 @@ TEST(OfficeSession, FailuresComeInTheirOrder)
         factory.failure = item.factoryFailure;
         Calls calls;
         OfficeSession session(factory, Services(calls, item.printerReason, item.ghostscript));
-        QString error;
-        EXPECT_FALSE(session.StartOfficeSession(error));
-        EXPECT_EQ(error.toStdString(), item.error.toStdString());
+        EXPECT_EQ(session.StartOfficeSession().toStdString(), item.error.toStdString());
         EXPECT_EQ(factory.creates, item.creates);
         EXPECT_TRUE(session.SessionUsed());
         EXPECT_EQ(session.Application(), nullptr);
@@ -165,12 +160,11 @@ TEST(OfficeSession, EndQuitsOnlyAStartedInstance)
     EXPECT_EQ(calls.printers.size(), 0);
 
     OfficeSession session(factory, Services(calls, {}, "/usr/bin/gs"));
-    QString error;
-    ASSERT_TRUE(session.StartOfficeSession(error));
+    ASSERT_EQ(session.StartOfficeSession(), QString());
     session.EndOfficeSession();
     EXPECT_EQ(factory.quits, 1);
     EXPECT_EQ(session.Application(), nullptr);
     EXPECT_EQ(session.OfficeVersion(), -1);
-    ASSERT_TRUE(session.StartOfficeSession(error));
+    ASSERT_EQ(session.StartOfficeSession(), QString());
     EXPECT_EQ(factory.creates, 2);
 }
