@@ -90,7 +90,8 @@ std::shared_ptr<ConversionService::Batch> ConversionService::Open(const Conversi
     Batch *const raw = batch.get();
     connect(batch->queued, &QueuedBatch::FileStarted, this,
             [this, raw](const ConversionProgress &progress) { OnFileStarted(*raw, progress.entry); });
-    connect(batch->queued, &QueuedBatch::FileDone, this,
+    // Each request is answered when its own file ends, not in source order.
+    connect(batch->queued, &QueuedBatch::FileFinished, this,
             [this, raw](const ConversionProgress &progress, const QString &errorLine) {
                 OnFileDone(*raw, progress.entry, errorLine);
             });

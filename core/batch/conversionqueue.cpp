@@ -148,6 +148,8 @@ void ConversionQueue::OnFileDone(RunId batch, int sequence, const ConversionProg
 {
     if (!IsRunning(batch))
         return;
+    if (!progress.source.isEmpty())
+        Q_EMIT m_running->FileFinished(progress, errorLine);
     m_heldBack.insert(sequence, Outcome{progress, errorLine});
     while (!m_heldBack.isEmpty() && m_heldBack.firstKey() == m_nextSequence) {
         WriteOutcome(m_heldBack.take(m_nextSequence));

@@ -42,6 +42,10 @@ Q_SIGNALS:
     void LineWritten(const QString &line, ConversionLog::LineKind kind);
     // A file's result, in source order: errorLine is empty when it converted.
     void FileDone(const ConversionProgress &progress, const QString &errorLine);
+    // The same result as soon as its worker reports it, before the files
+    // ahead of it in source order end: an entrance that answers each file on
+    // its own (the HTTP service) need not wait behind a long one.
+    void FileFinished(const ConversionProgress &progress, const QString &errorLine);
     // The batch ended (completed or stopped): its error lines, without times.
     void Done(int errorCount, const QStringList &errorLines);
 

@@ -403,6 +403,31 @@ TEST_F(QueueTest, LinesFollowSourceOrderWhenFilesFinishOutOfOrder)
         EXPECT_TRUE(result.lines.at(index).contains(QString("in/%1.doc to ").arg(index + 1))) << result.lines.at(index).toStdString();
 }
 
+// A file's own end is told at once, while its log line still waits for
+// the files ahead of it in source order.
+TEST_F(QueueTest, AFileIsFinishedAtOnceAndDoneInSourceOrder)
+{
+    for (const char *name : {"1.doc", "2.doc", "3.doc", "4.doc"})
+        folder.Write(QString("in/") + name, "x");
+    office.heldSource = "1.doc";
+    const auto queue = MakeQueue(2);
+    QList<int> finished;
+    QList<int> done;
+    QueuedBatch *batch = queue->Submit(FolderRequest("in/", "*.doc", folder.Path() + "out"));
+    QObject::connect(batch, &QueuedBatch::FileFinished, [&](const ConversionProgress &p, const QString &error) {
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        finished << p.number;
+        // The held file ends only once every file behind it has been told.
+        if (finished.size() == 3)
+            office.gate.release();
+    });
+    QObject::connect(batch, &QueuedBatch::FileDone, [&](const ConversionProgress &p) { done << p.number; });
+    const BatchResult result = WaitFor(batch);
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(finished, (QList<int>{2, 3, 4, 1}));
+    EXPECT_EQ(done, (QList<int>{1, 2, 3, 4}));
+}
+
 // A stop while two files are in flight: both end and are logged, no other
 // file starts, and no output is left half-written.
 TEST_F(QueueTest, StopWithTwoWorkersEndsTheFilesInFlight)

@@ -42,8 +42,13 @@ QByteArray PagesRtf(int pages)
 }
 
 // PostScript whose loop keeps Ghostscript busy for seconds without the office.
-const QByteArray kSlowPostScript =
-    "%!PS\n0 1 60000000 { pop } for\n/Helvetica findfont 12 scalefont setfont 72 720 moveto (slowpage) show showpage\n";
+// A page that keeps Ghostscript busy for about a second per 15 million loops.
+QByteArray SlowPostScript(int loops)
+{
+    return "%!PS\n0 1 " + QByteArray::number(loops)
+           + " { pop } for\n/Helvetica findfont 12 scalefont setfont 72 720 moveto (slowpage) show showpage\n";
+}
+const QByteArray kSlowPostScript = SlowPostScript(60000000);
 
 struct Answer
 {
@@ -174,6 +179,21 @@ protected:
         QProcess curl;
         StartCurl(curl, CurlArguments(fields, name, more));
         return Collect(curl, name);
+    }
+
+    // Waits up to the seconds until one of the service's Ghostscript runs
+    // names the text.
+    bool GhostscriptRunsOn(const QByteArray &text, int seconds = 60) const
+    {
+        for (int pass = 0; pass <= seconds * 10; ++pass) {
+            for (const qint64 gs : ChildProcesses(m_service.processId(), "gs")) {
+                QFile commandLine(QString("/proc/%1/cmdline").arg(gs));
+                if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(text))
+                    return true;
+            }
+            QThread::msleep(100);
+        }
+        return false;
     }
 
     // Every file below the folders, for a message.
@@ -377,6 +397,21 @@ TEST_F(ServiceProgram, ANonLoopbackAddressNeedsATokenThatEveryRequestThenBears)
             EXPECT_FALSE(log.readAll().contains(token.toUtf8())) << path.toStdString();
         }
     }
+}
+
+// A short request posted behind a long one is answered when its own file
+// is done, not when the long one ends.
+TEST_F(ServiceProgram, AShortRequestIsNotAnsweredBehindALongOne)
+{
+    ASSERT_TRUE(StartService("Office Processes=2\r\n")) << m_output.toStdString();
+    QProcess slow;
+    StartCurl(slow, CurlArguments({"file=@" + Write("slow.ps", SlowPostScript(300000000)), "format=-1"}, "slow"));
+    ASSERT_TRUE(GhostscriptRunsOn("slow")) << m_output.toStdString();
+    const Answer quick = Post({"file=@" + kLetter, "format=-1"});
+    EXPECT_EQ(quick.status, 200);
+    EXPECT_TRUE(PdfText(quick.bodyPath).contains("Meeting notes"));
+    EXPECT_TRUE(GhostscriptRunsOn("slow", 0)) << "the long request ended first";
+    EXPECT_EQ(Collect(slow, "slow").status, 200);
 }
 
 TEST_F(ServiceProgram, AClientThatLeavesLeavesNoFileOrProcessBehind)
