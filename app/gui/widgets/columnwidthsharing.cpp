@@ -9,10 +9,11 @@
 ColumnWidthSharing::ColumnWidthSharing(QTreeView *view, const QList<int> &widths)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_widths(widths)
 {
     view->header()->setStretchLastSection(false);
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     view->installEventFilter(this);
     connect(view->header(), &QHeaderView::sectionResized, this, [this] {
         if (!m_sharing)
@@ -26,10 +27,10 @@ bool ColumnWidthSharing::eventFilter(QObject *watched, QEvent *event)
     // Headers in another language may need wider columns.
     if (watched == m_view && event->type() == QEvent::LanguageChange)
         Share();
-    if (watched == m_view->viewport()) {
+    if (watched == m_viewport) {
         // Painted first, the list has the size the window opened with.
         if (event->type() == QEvent::Paint && m_firstWidth < 0)
-            m_firstWidth = m_view->viewport()->width();
+            m_firstWidth = m_viewport->width();
         else if (event->type() == QEvent::Resize && m_firstWidth >= 0)
             Share();
     }
@@ -53,7 +54,7 @@ int ColumnWidthSharing::ExtraWidth(int columnsWidth) const
 {
     if (m_firstWidth < 0)
         return 0;
-    return qMax(0, m_view->viewport()->width() - qMax(m_firstWidth, columnsWidth));
+    return qMax(0, m_viewport->width() - qMax(m_firstWidth, columnsWidth));
 }
 
 int ColumnWidthSharing::HeaderTextWidth(int column) const

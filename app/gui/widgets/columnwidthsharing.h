@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QTreeView;
+class QWidget;
 
 // A list's columns keep their own widths at the size the list is first
 // shown with, and share the width the list gains beyond it in the
@@ -27,6 +28,9 @@ private:
     int HeaderTextWidth(int column) const;
 
     QTreeView *m_view;
+    // Kept, not asked of the view: events reach the filter while the view
+    // is being destroyed, when it is no scroll area any more.
+    QWidget *m_viewport;
     QList<int> m_widths;
     // The viewport's width when the list was first painted.
     int m_firstWidth = -1;
