@@ -191,13 +191,16 @@ TEST_F(NothingLost, TheExitCodeStopsAt255)
 
 namespace {
 // The Ghostscripts the given process started that convert: the program asks
-// Ghostscript its version once, in a run that ends at once.
+// Ghostscript its version once, in a run that ends at once, so a child whose
+// command line is already gone is that run too.
 QList<qint64> GhostscriptChildrenOf(qint64 parent)
 {
     QList<qint64> children = ChildProcesses(parent, "gs");
     children.removeIf([](qint64 pid) {
         QFile commandLine(QString("/proc/%1/cmdline").arg(pid));
-        return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains("--version");
+        const QList<QByteArray> words = commandLine.open(QIODevice::ReadOnly) ? commandLine.readAll().split('\0')
+                                                                              : QList<QByteArray>();
+        return words.value(0).isEmpty() || words.contains("--version");
     });
     return children;
 }
